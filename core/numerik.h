@@ -1,0 +1,35 @@
+#pragma once
+// Small numeric toolkit of the sphere-centre computation.
+//
+// Vectors and matrices are used from index 1; element 0, row 0 and column 0
+// are allocated but never touched. Expressions are evaluated in extended
+// precision (long double, x87 80-bit) and rounded to double when stored.
+
+#include <vector>
+
+namespace kugel {
+
+using TVektor = std::vector<double>;
+using TMatrix = std::vector<TVektor>;
+
+// rho = 200/pi: radians to gon.
+inline constexpr long double rho = 63.661977236758134307553505349005744813783858296182579499L;
+inline constexpr long double pi = 3.141592653589793238462643383279502884197169399375105820974944L;
+
+// New zero-filled vector of k+1 elements / matrix of (k+1) x (k+1) for k unknowns.
+TVektor NeuerVektor(int k);
+TMatrix NeueMatrix(int k);
+
+// Sign of x: -1, 0 or +1.
+int Vorzeichen(double x);
+
+// Direction t (radians, 0 <= t < 2 pi, counted from +X towards +Y) and
+// horizontal distance s (m) of the difference (dX, dY). (0, 0) gives t = 0, s = 0.
+void RichtungStrecke(double dX, double dY, double& t, double& s);
+
+// Inverts rows/columns 1..n of A in place (exchange-form Gauss-Jordan,
+// diagonal pivots in order, no pivot search). False when a pivot's magnitude
+// is below 1e-32 (or NaN); A is then left part-way.
+bool Invertiere(TMatrix& A, int n);
+
+}  // namespace kugel

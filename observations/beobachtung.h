@@ -1,0 +1,47 @@
+#pragma once
+// The observation file: line kinds, the line parser, the grouping key and
+// the lines that the run writes.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/tokens.h"
+
+namespace beob {
+
+enum class Zeilenart { Standpunkt = 0, Beobachtung = 1, Kommentar = 2 };
+
+struct Beobachtungsfelder {
+  double Hz = 0;            // gon, reduced to face I
+  double S = 0;             // m
+  double z = 0;             // gon, reduced to face I (<= 200)
+  double iH = 0;            // m; set by station lines only
+  std::string punktnummer;  // empty for a comment line
+  std::string feld5;        // text of field 5 (observation lines)
+  std::string feld6;        // text of field 6 (observation lines)
+};
+
+// Parses one trimmed line. Resets Hz, S, z and the texts; leaves iH alone
+// unless the line is a station line. Invalid numbers go through `melde`.
+Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felder,
+                             const text::Meldungsziel& melde);
+
+// Text of the line before its first blank; "" when it holds no blank.
+std::string HolePunktnummer(std::string_view zeile);
+std::string HolePunktnummer(const std::vector<std::string>& zeilen, std::size_t i);
+
+// "*" followed directly by the trimmed line.
+std::string Auskommentiert(std::string_view zeile);
+
+// Centre line as written into the file:
+// "%-16s %10.4f %10.3f %10.4f 0.00 %s".
+std::string MittelpunktzeileDatei(const std::string& punktnummer, double Hz, double S, double z,
+                                  const std::string& rest);
+
+// Centre line as shown in the observation view and the protocol:
+// "%-16s RI%10.4f DI%10.3f ZD%10.4f RF 0.00 %s".
+std::string MittelpunktzeileAnzeige(const std::string& punktnummer, double Hz, double S,
+                                    double z, const std::string& rest);
+
+}  // namespace beob

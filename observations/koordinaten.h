@@ -1,0 +1,62 @@
+#pragma once
+// The coordinate file (*.KOR): read into a list, written back in the
+// program's own layout.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "observations/textdatei.h"
+#include "text/tokens.h"
+
+namespace beob {
+
+struct TKoord {
+  std::string NR;
+  std::string Code;
+  std::string Bem;
+  double Y = 0;  // easting, m ("Rechts")
+  double X = 0;  // northing, m ("Hoch")
+  double Z = 0;  // height, m ("Höhe")
+};
+
+// Entries in file order; centres new to the list are appended. A lookup by
+// point number finds the first entry with that NR, in constant time.
+class Koordinatenliste {
+ public:
+  std::size_t size() const { return eintraege_.size(); }
+  bool empty() const { return eintraege_.empty(); }
+  const TKoord& operator[](std::size_t i) const { return eintraege_[i]; }
+  const std::vector<TKoord>& Eintraege() const { return eintraege_; }
+
+  std::optional<std::size_t> Finde(const std::string& nr) const;
+  std::size_t Anhaengen(TKoord eintrag);
+  void SetzeKoordinaten(std::size_t i, double Y, double X, double Z);
+  void Leeren();
+
+ private:
+  std::vector<TKoord> eintraege_;
+  std::unordered_map<std::string, std::size_t> erster_;
+};
+
+// Reads the file into `liste` (emptied first). A missing file or an empty
+// name leaves the list unchanged and returns std::nullopt; otherwise the
+// encoding the file was read in. Throws Dateifehler when the file exists but
+// cannot be read. Invalid numbers go through `melde` and read as 0.
+std::optional<Kodierung> LiesKoordinatendatei(const std::string& pfad, Koordinatenliste& liste,
+                                              const text::Meldungsziel& melde);
+
+// Header line, then one line per entry ("%16s  %12.3f  %12.3f  %10.3f %s %s").
+std::vector<std::string> FormatiereKoordinaten(const Koordinatenliste& liste);
+
+// Asks "Koordinatendatei überschreiben" through `frage` when the file exists
+// and writes only on Yes; writes nothing for an empty name. Returns true
+// when the file was written. Throws Dateifehler when writing fails.
+bool SchreibeKoordinatendatei(const std::string& pfad, const std::vector<std::string>& zeilen,
+                              Kodierung kodierung,
+                              const std::function<bool(const std::string&)>& frage);
+
+}  // namespace beob

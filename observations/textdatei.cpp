@@ -1,0 +1,1 @@
+#include "observations/textdatei.h"

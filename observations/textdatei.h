@@ -1,0 +1,49 @@
+#pragma once
+// The 8-bit text files of both programs.
+//
+// Reading: Windows-1252 unless a byte-order mark says UTF-8, UTF-16 LE or
+// UTF-16 BE. The bytes 81, 8D, 8F, 90 and 9D (undefined in Windows-1252)
+// read as U+0081 ... and are written back as the same byte. Lines end at
+// CR LF, LF or CR; a last line without an end is kept, an empty rest after
+// the last line end is not a line. Inside the programs text is UTF-8.
+//
+// Writing: in the given encoding (a BOM is written again), every line ended
+// by CR LF; a character Windows-1252 cannot hold is written as '?'. The file
+// is written to a temporary file in the same folder and renamed over the
+// target, so a failed write leaves the old file whole.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace beob {
+
+enum class Kodierung { Windows1252, Utf8, Utf16LE, Utf16BE };
+
+// A file that cannot be opened, read or written. what() is a German
+// message naming the file and the reason.
+class Dateifehler : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Textinhalt {
+  std::vector<std::string> zeilen;
+  Kodierung kodierung = Kodierung::Windows1252;
+};
+
+// Throws Dateifehler (also for an empty name or a missing file).
+Textinhalt LiesTextdatei(const std::string& pfad);
+
+// Throws Dateifehler; the old file is then unchanged.
+void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& zeilen,
+                       Kodierung kodierung = Kodierung::Windows1252);
+
+// True when a file (not a folder) of that name exists; false for "".
+bool DateiExistiert(const std::string& pfad);
+
+// Text conversions used by the reader and writer.
+std::string Windows1252NachUtf8(std::string_view bytes);
+std::string Utf8NachWindows1252(std::string_view utf8);
+
+}  // namespace beob

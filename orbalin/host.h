@@ -1,0 +1,49 @@
+#pragma once
+// What the scan-and-compute run asks of the program around it: the window,
+// the batch program or a test. No toolkit types cross this line.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbalin {
+
+// Colour as 0x00BBGGRR (red in the low byte): kRot = 255.
+using Farbe = std::uint32_t;
+inline constexpr Farbe kRot = 0x0000FF;
+inline constexpr Farbe kSchwarz = 0x000000;
+
+// Font styles, combinable.
+enum Stil : unsigned { kFett = 1, kKursiv = 2, kUnterstrichen = 4, kDurchgestrichen = 8 };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Modal message with an OK button ("Kugelmittelnpunkt Fehler", number errors).
+  virtual void ZeigeMeldung(const std::string& text) = 0;
+  // A file that cannot be opened, read or written has ended the run.
+  virtual void ZeigeFehler(const std::string& text) = 0;
+  // Modal Yes/No question; true for Yes.
+  virtual bool FrageBestaetigung(const std::string& text) = 0;
+  virtual void SetzeStatustext(const std::string& text) = 0;
+
+  // The protocol view. The run keeps the lines itself and writes the file.
+  virtual void ProtokollLeeren() = 0;
+  virtual void ProtokollAnhaengen(const std::string& zeile) = 0;
+
+  // The observation view: the input file's lines as read (untrimmed); centre
+  // lines are inserted at the same index as in the output file.
+  virtual void MessdatenSetzen(const std::vector<std::string>& zeilen) = 0;
+  virtual void MessdatenEinfuegen(std::size_t index, const std::string& zeile) = 0;
+  // Mark every occurrence of `text` (any letter case) in the view.
+  virtual void MessdatenMarkieren(const std::string& text, Farbe farbe, unsigned stil) = 0;
+
+  // The coordinate view: header line, then one line per list entry.
+  virtual void KoordinatenSetzen(const std::vector<std::string>& zeilen) = 0;
+  // Mark every occurrence of the text that row `zeile` holds.
+  virtual void KoordinatenZeileMarkieren(std::size_t zeile, Farbe farbe, unsigned stil) = 0;
+};
+
+}  // namespace orbalin

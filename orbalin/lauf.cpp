@@ -1,0 +1,1 @@
+#include "orbalin/lauf.h"

@@ -1,0 +1,92 @@
+#include "text/format.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+struct Fall {
+  const char* muster;
+  double wert;
+  const char* erwartet;
+};
+
+// Expected texts are what C's printf writes, except the signless zero.
+const Fall kReal[] = {
+    {"%10.3f", 802192.5047, "802192.505"},
+    {"%10.4f", 123.4567, "  123.4567"},
+    {"%7.4f", -0.0034, "-0.0034"},
+    {"%7.4f", 0.0012, " 0.0012"},
+    {"%5.4f", 0.0012, "0.0012"},  // width too small: never cut
+    {"%4.1f", 1.26, " 1.3"},
+    {"%10.4f", -0.00004, "    0.0000"},  // rounds to zero: no minus sign
+    {"%10.4f", -0.0, "    0.0000"},
+    {"%.2f", 0.125, "0.12"},      // exact tie, rounded to even like printf
+    {"%.2f", 2.675, "2.67"},      // binary value lies below the tie
+    {"%.0f", 2.5, "2"},
+    {"%.0f", 3.5, "4"},
+    {"%12.3f", 4500123.4567, " 4500123.457"},
+    {"%10.2f", -1000000.0, "-1000000.00"},
+};
+
+TEST(Formatiere, RealWieC) {
+  for (const Fall& f : kReal) {
+    SCOPED_TRACE(f.muster);
+    EXPECT_EQ(text::Fmt(f.muster, f.wert), f.erwartet);
+  }
+}
+
+TEST(Formatiere, TexteUndGanzzahlen) {
+  EXPECT_EQ(text::Fmt("%-16s vR %7.4f", "P1", 0.0012), "P1               vR  0.0012");
+  EXPECT_EQ(text::Fmt("%16s, vR", "1"), "               1, vR");
+  EXPECT_EQ(text::Fmt("Ausgleichung %16s", "K1"), "Ausgleichung               K1");
+  EXPECT_EQ(text::Fmt("%d Punkte zenrtiert", 3), "3 Punkte zenrtiert");
+  EXPECT_EQ(text::Fmt("P%2d", 0), "P 0");
+  EXPECT_EQ(text::Fmt("P%2d", 100), "P100");
+  EXPECT_EQ(text::Fmt("%5d|%%", -7), "   -7|%");
+  // A longer name is written whole and shifts the rest.
+  EXPECT_EQ(text::Fmt("%-4s|", "ABCDEF"), "ABCDEF|");
+}
+
+TEST(Formatiere, BreiteZaehltZeichenNichtBytes) {
+  EXPECT_EQ(text::Fmt("%-6s|", "Höhe"), "Höhe  |");
+  EXPECT_EQ(text::Fmt("%6s|", "Höhe"), "  Höhe|");
+}
+
+TEST(Formatiere, UnabhaengigVomLocale) {
+  const char* alt = std::setlocale(LC_ALL, nullptr);
+  std::string gesichert = alt ? alt : "C";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 fehlt";
+  char probe[32];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  EXPECT_STREQ(probe, "1,5");  // the locale is really in force
+  EXPECT_EQ(text::Fmt("%10.3f", 1234567.5), "1234567.500");
+  EXPECT_EQ(text::KurzeZahl(3.642), "3.642");
+  std::setlocale(LC_ALL, gesichert.c_str());
+}
+
+TEST(Formatiere, KurzeZahl) {
+  EXPECT_EQ(text::KurzeZahl(3.642), "3.642");
+  EXPECT_EQ(text::KurzeZahl(0.05), "0.05");
+  EXPECT_EQ(text::KurzeZahl(0.0), "0");
+  EXPECT_EQ(text::KurzeZahl(-0.0), "0");
+  EXPECT_EQ(text::KurzeZahl(0.1 + 0.2), "0.3");
+}
+
+TEST(Formatiere, FalscheArgumenteSindProgrammierfehler) {
+  EXPECT_THROW(text::Fmt("%d", 1.5), std::logic_error);
+  EXPECT_THROW(text::Fmt("%f %f", 1.5), std::logic_error);
+  EXPECT_THROW(text::Fmt("%f", 1.5, 2.5), std::logic_error);
+  EXPECT_THROW(text::Fmt("%x", 1), std::logic_error);
+}
+
+TEST(SchneideZeichen, ZaehltCodepunkte) {
+  EXPECT_EQ(text::SchneideZeichen("Höhe", 2), "Hö");
+  EXPECT_EQ(text::SchneideZeichen("ab", 5), "ab");
+  EXPECT_EQ(text::ZaehleZeichen("Höhe"), 4u);
+}
+
+}  // namespace

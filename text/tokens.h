@@ -1,0 +1,36 @@
+#pragma once
+// Taking the next blank-separated field off the front of a line.
+//
+// Two copies with the same steps: Orbalin's works on text of any length;
+// Tessavo's on text of at most 255 characters (its old single-byte strings),
+// accepts a lone point and a bare exponent mark, and reports an invalid word
+// in two messages. Text is UTF-8 inside the programs.
+//
+// Numbers are read without the process locale: a decimal point, the first
+// comma of a word taken as the point, no thousands separator.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// Shows one message to the user (a message box in the windows, a line on
+// stderr in the batch programs).
+using Meldungsziel = std::function<void(const std::string&)>;
+
+// Removes every character with a code up to U+0020 from both ends.
+std::string Trimme(std::string_view s);
+
+namespace orbalin {
+std::string HoleWort(std::string& Zeile);
+double HoleReal(std::string& Zeile, const Meldungsziel& melde);
+}  // namespace orbalin
+
+namespace tessavo {
+constexpr std::size_t Kapazitaet = 255;
+std::string HoleWort(std::string& Zeile);
+double HoleReal(std::string& Zeile, const Meldungsziel& melde);
+}  // namespace tessavo
+
+}  // namespace text
