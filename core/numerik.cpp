@@ -1,1 +1,61 @@
 #include "core/numerik.h"
+
+#include <cmath>
+
+namespace kugel {
+
+TVektor NeuerVektor(int k) { return TVektor(static_cast<std::size_t>(k < 0 ? 0 : k) + 1, 0.0); }
+
+TMatrix NeueMatrix(int k) {
+  const std::size_t groesse = static_cast<std::size_t>(k < 0 ? 0 : k) + 1;
+  return TMatrix(groesse, TVektor(groesse, 0.0));
+}
+
+int Vorzeichen(double x) {
+  if (x < 0) return -1;
+  if (x > 0) return 1;
+  return 0;
+}
+
+void RichtungStrecke(double dX, double dY, double& t, double& s) {
+  const long double x = dX;
+  const long double y = dY;
+  long double w;
+  if (dX != 0)
+    w = std::atan(y / x);
+  else
+    w = static_cast<long double>(Vorzeichen(dY)) * pi / 2;
+  if (dX < 0) w = w + pi;
+  if (w < 0) w = w + 2 * pi;
+  t = static_cast<double>(w);
+  // A tiny negative angle plus 2 pi rounds up to 2 pi itself; the direction
+  // is then 0, as the half-open range asks.
+  if (t >= static_cast<double>(2 * pi)) t = 0;
+  s = static_cast<double>(std::sqrt(y * y + x * x));
+  if (dX == 0 && dY == 0) t = 0;
+}
+
+bool Invertiere(TMatrix& A, int n) {
+  for (int k = 1; k <= n; ++k) {
+    const auto kk = static_cast<std::size_t>(k);
+    // Written so that a NaN pivot fails too.
+    if (!(std::fabs(A[kk][kk]) >= 1e-32)) return false;
+    const double q = static_cast<double>(1.0L / static_cast<long double>(A[kk][kk]));
+    A[kk][kk] = q;
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
+      if (i == kk) continue;
+      A[i][kk] = static_cast<double>(-static_cast<long double>(q) * A[i][kk]);
+      for (std::size_t j = 1; j <= static_cast<std::size_t>(n); ++j) {
+        if (j == kk) continue;
+        A[i][j] = static_cast<double>(static_cast<long double>(A[i][kk]) * A[kk][j] + A[i][j]);
+      }
+    }
+    for (std::size_t j = 1; j <= static_cast<std::size_t>(n); ++j) {
+      if (j == kk) continue;
+      A[kk][j] = static_cast<double>(static_cast<long double>(q) * A[kk][j]);
+    }
+  }
+  return true;
+}
+
+}  // namespace kugel
