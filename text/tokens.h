@@ -7,7 +7,10 @@
 // in two messages. Text is UTF-8 inside the programs.
 //
 // Numbers are read without the process locale: a decimal point, the first
-// comma of a word taken as the point, no thousands separator.
+// comma of a word taken as the point, no thousands separator. A word that is
+// no number, or whose value does not fit a double (1E400), is reported
+// through the callback and reads as 0; a value too small for a double reads
+// as 0 without a report.
 
 #include <functional>
 #include <string>
@@ -27,6 +30,8 @@ std::string HoleWort(std::string& Zeile);
 double HoleReal(std::string& Zeile, const Meldungsziel& melde);
 }  // namespace orbalin
 
+// A line longer than the capacity is cut to it (in characters) before the
+// word is taken, as the program's line variables hold no more.
 namespace tessavo {
 constexpr std::size_t Kapazitaet = 255;
 std::string HoleWort(std::string& Zeile);
