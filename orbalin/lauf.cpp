@@ -1,1 +1,264 @@
 #include "orbalin/lauf.h"
+
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/kugel.h"
+#include "core/numerik.h"
+#include "observations/beobachtung.h"
+#include "observations/koordinaten.h"
+#include "observations/textdatei.h"
+#include "orbalin/stationierung.h"
+#include "text/format.h"
+#include "text/tokens.h"
+
+namespace orbalin {
+
+namespace {
+
+// The output name less its last three characters, plus "LST".
+std::string Protokollname(const std::string& ausgabedatei) {
+  const std::size_t zeichen = text::ZaehleZeichen(ausgabedatei);
+  return text::SchneideZeichen(ausgabedatei, zeichen > 3 ? zeichen - 3 : 0) + "LST";
+}
+
+struct Polar {
+  double Hz = 0;  // gon
+  double S = 0;   // m
+  double z = 0;   // gon
+};
+
+// Polar observation from the instrument to the centre (X0, Y0, Z0).
+Polar PolarZumMittelpunkt(const kugel::TPunkt& m) {
+  using kugel::rho;
+  const long double X0 = m.X;
+  const long double Y0 = m.Y;
+  const long double Z0 = m.Z;
+  Polar p;
+  p.S = static_cast<double>(std::sqrt(X0 * X0 + Y0 * Y0 + Z0 * Z0));
+  double t = 0;
+  double s = 0;
+  kugel::RichtungStrecke(m.X, m.Y, t, s);
+  p.Hz = static_cast<double>(t * rho);
+  // atan2 keeps a centre straight above or below the instrument finite.
+  p.z = static_cast<double>(100 - rho * std::atan2(Z0, static_cast<long double>(s)));
+  return p;
+}
+
+// The run's working list. Lines before the scan position are final and kept
+// in `fertig`; the rest is still the input, read from `eingabe[pos]` on. A
+// centre line is inserted only at the scan position, so appending it to
+// `fertig` gives the same list as inserting it in the middle would.
+class Arbeitsliste {
+ public:
+  explicit Arbeitsliste(std::vector<std::string>& eingabe) : eingabe_(eingabe) {
+    fertig_.reserve(eingabe.size() + eingabe.size() / 4);
+  }
+
+  // Index of the scan position in the whole list.
+  std::size_t Position() const { return fertig_.size(); }
+  // Lines from the scan position to the end.
+  std::size_t Rest() const { return eingabe_.size() - pos_; }
+  // Line `i` counted from the scan position.
+  std::string& Zeile(std::size_t i) { return eingabe_[pos_ + i]; }
+
+  // Moves `anzahl` lines from the scan position into the final part.
+  void Weiter(std::size_t anzahl) {
+    for (std::size_t i = 0; i < anzahl; ++i) fertig_.push_back(std::move(eingabe_[pos_ + i]));
+    pos_ += anzahl;
+  }
+  void Einfuegen(std::string zeile) { fertig_.push_back(std::move(zeile)); }
+
+  std::vector<std::string> Abschliessen() {
+    Weiter(Rest());
+    eingabe_.clear();
+    return std::move(fertig_);
+  }
+
+ private:
+  std::vector<std::string>& eingabe_;
+  std::size_t pos_ = 0;
+  std::vector<std::string> fertig_;
+};
+
+class Lauf {
+ public:
+  explicit Lauf(Host& host)
+      : host_(host), melde_([this](const std::string& t) { host_.ZeigeMeldung(t); }) {}
+
+  bool Ausfuehren(const std::string& eingabedatei, const std::string& ausgabedatei,
+                  const std::string& koordinatendatei);
+
+ private:
+  void Protokoll(const std::string& zeile) {
+    protokoll_.push_back(zeile);
+    host_.ProtokollAnhaengen(zeile);
+  }
+  void Scanne(Arbeitsliste& liste);
+  // Returns true when the sphere was centred.
+  bool Zentriere(Arbeitsliste& liste, std::size_t n);
+  bool SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei,
+                        const std::vector<std::string>& beobachtungszeilen,
+                        beob::Kodierung kodierung);
+
+  Host& host_;
+  text::Meldungsziel melde_;
+  std::vector<std::string> protokoll_;
+  beob::Koordinatenliste koordinaten_;
+  std::optional<beob::Kodierung> koordinatenkodierung_;
+  Stationierung station_;
+  std::vector<std::size_t> markierteZeilen_;
+  std::vector<kugel::TPunkt> kugelpunkte_;
+  int zentriert_ = 0;
+};
+
+bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgabedatei,
+                      const std::string& koordinatendatei) {
+  host_.ProtokollLeeren();
+  beob::Textinhalt eingabe = beob::LiesTextdatei(eingabedatei);
+  koordinatenkodierung_ = beob::LiesKoordinatendatei(koordinatendatei, koordinaten_, melde_);
+  host_.MessdatenSetzen(eingabe.zeilen);
+  for (std::string& zeile : eingabe.zeilen) zeile = text::Trimme(zeile);
+
+  Arbeitsliste liste(eingabe.zeilen);
+  Scanne(liste);
+  const std::vector<std::string> beobachtungszeilen = liste.Abschliessen();
+  return SchreibeAusgaben(ausgabedatei, koordinatendatei, beobachtungszeilen, eingabe.kodierung);
+}
+
+void Lauf::Scanne(Arbeitsliste& liste) {
+  // Line 0 is always examined; after that a line among the last three of
+  // the list (whose length grows with every centre) never begins a group.
+  if (liste.Rest() == 0) return;
+  do {
+    beob::Beobachtungsfelder felder;
+    felder.iH = station_.iH;
+    const beob::Zeilenart art = beob::ZerlegeBeobachtung(liste.Zeile(0), felder, melde_);
+    if (!koordinaten_.empty()) {
+      AktualisiereStationierung(station_, koordinaten_, art, felder.punktnummer, felder.Hz,
+                                felder.S, felder.z, felder.iH);
+    }
+
+    std::size_t n = 0;  // lines of the group starting here
+    if (liste.Rest() >= 3) {
+      const std::string schluessel = beob::HolePunktnummer(liste.Zeile(0));
+      if (beob::HolePunktnummer(liste.Zeile(1)) == schluessel &&
+          beob::HolePunktnummer(liste.Zeile(2)) == schluessel) {
+        n = 3;
+        while (n < liste.Rest() && beob::HolePunktnummer(liste.Zeile(n)) == schluessel) ++n;
+      }
+    }
+
+    if (n == 0) {
+      liste.Weiter(1);
+    } else if (Zentriere(liste, n)) {
+      // The centre line now stands in front of the commented group; the
+      // scan goes on at the group's last line.
+      liste.Weiter(n - 1);
+    } else {
+      liste.Weiter(n);
+    }
+  } while (liste.Rest() > 3);
+}
+
+bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
+  using kugel::rho;
+  kugelpunkte_.assign(n + 1, kugel::TPunkt{});
+  double R = 0;
+  for (std::size_t i = 1; i <= n; ++i) {
+    std::string zeile = liste.Zeile(i - 1);
+    kugel::TPunkt& p = kugelpunkte_[i];
+    p.PktNr = text::orbalin::HoleWort(zeile);
+    // The values as written: face II converts to the same point.
+    const long double Hz = text::orbalin::HoleReal(zeile, melde_);
+    const long double S = text::orbalin::HoleReal(zeile, melde_);
+    const long double z = text::orbalin::HoleReal(zeile, melde_);
+    R = text::orbalin::HoleReal(zeile, melde_);
+    p.X = static_cast<double>((std::cos(Hz / rho) * S) * std::sin(z / rho));
+    p.Y = static_cast<double>((std::sin(Hz / rho) * S) * std::sin(z / rho));
+    p.Z = static_cast<double>(std::cos(z / rho) * S);
+    p.v = 0;
+  }
+  kugelpunkte_[0].PktNr = kugelpunkte_[1].PktNr;
+
+  const kugel::Bericht bericht{kugel::Berichtsart::Orbalin,
+                               [this](const std::string& t) { Protokoll(t); }};
+  if (kugel::BerechneKugelmittelpunkt(kugelpunkte_, static_cast<int>(n), false, R, bericht) !=
+      kugel::kErfolg) {
+    host_.ZeigeMeldung("Kugelmittelnpunkt Fehler");
+    return false;
+  }
+
+  ++zentriert_;
+  host_.SetzeStatustext(text::Fmt("%d Punkte zenrtiert", zentriert_));
+  for (std::size_t i = 0; i < n; ++i) liste.Zeile(i) = beob::Auskommentiert(liste.Zeile(i));
+
+  const std::string& punktnummer = kugelpunkte_[0].PktNr;
+  const Polar polar = PolarZumMittelpunkt(kugelpunkte_[0]);
+  std::string rest = liste.Zeile(0);
+  for (int i = 0; i < 5; ++i) text::orbalin::HoleWort(rest);
+
+  const std::size_t index = liste.Position();
+  liste.Einfuegen(beob::MittelpunktzeileDatei(punktnummer, polar.Hz, polar.S, polar.z, rest));
+  const std::string anzeige =
+      beob::MittelpunktzeileAnzeige(punktnummer, polar.Hz, polar.S, polar.z, rest);
+  host_.MessdatenEinfuegen(index, anzeige);
+  host_.MessdatenMarkieren(anzeige, kRot, kFett);
+
+  Protokoll("Polarkoordinaten des Kugelmittelpunktes");
+  Protokoll(anzeige);
+  if (!koordinaten_.empty()) {
+    if (auto zeile =
+            KoordiniereMittelpunkt(station_, koordinaten_, punktnummer, polar.Hz, polar.S, polar.z,
+                                   rest, [this](const std::string& t) { Protokoll(t); })) {
+      markierteZeilen_.push_back(*zeile);
+    }
+  }
+  return true;
+}
+
+bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei,
+                            const std::vector<std::string>& beobachtungszeilen,
+                            beob::Kodierung kodierung) {
+  // Without a name there is neither an output file nor a protocol name.
+  if (ausgabedatei.empty()) {
+    host_.ZeigeFehler(
+        "Keine Ausgabedatei angegeben: Beobachtungsdatei, Protokoll und Koordinatendatei wurden "
+        "nicht geschrieben.");
+    return false;
+  }
+  if (!beob::DateiExistiert(ausgabedatei) ||
+      host_.FrageBestaetigung("Beobachtungsdatei überschreiben")) {
+    beob::SchreibeTextdatei(ausgabedatei, beobachtungszeilen, kodierung);
+  }
+  beob::SchreibeTextdatei(Protokollname(ausgabedatei), protokoll_, beob::Kodierung::Windows1252);
+
+  const std::vector<std::string> koordinatenzeilen = beob::FormatiereKoordinaten(koordinaten_);
+  host_.KoordinatenSetzen(koordinatenzeilen);
+  for (std::size_t index : markierteZeilen_)
+    host_.KoordinatenZeileMarkieren(index + 1, kRot, kFett);
+
+  beob::SchreibeKoordinatendatei(
+      koordinatendatei, koordinatenzeilen,
+      koordinatenkodierung_.value_or(beob::Kodierung::Windows1252),
+      [this](const std::string& frage) { return host_.FrageBestaetigung(frage); });
+  return true;
+}
+
+}  // namespace
+
+bool ScanneUndRechne(const std::string& eingabedatei, const std::string& ausgabedatei,
+                     const std::string& koordinatendatei, Host& host) {
+  Lauf lauf(host);
+  try {
+    return lauf.Ausfuehren(eingabedatei, ausgabedatei, koordinatendatei);
+  } catch (const beob::Dateifehler& fehler) {
+    host.ZeigeFehler(fehler.what());
+    return false;
+  }
+}
+
+}  // namespace orbalin

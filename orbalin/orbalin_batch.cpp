@@ -1,0 +1,170 @@
+// orbalin-batch: Orbalin's scan-and-compute run from a console.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orbalin/host.h"
+#include "orbalin/lauf.h"
+#include "text/format.h"
+
+namespace {
+
+constexpr int kErfolg = 0;
+constexpr int kDateifehler = 1;
+constexpr int kAufruffehler = 2;
+
+constexpr std::string_view kAufruf =
+    "Aufruf: orbalin-batch [--overwrite | --keep] EINGABE.DAT AUSGABE.DAT [KOORDINATEN.KOR]\n";
+
+constexpr std::string_view kHilfe =
+    "Aufruf: orbalin-batch [--overwrite | --keep] EINGABE.DAT AUSGABE.DAT [KOORDINATEN.KOR]\n"
+    "\n"
+    "Rechnet eine Messung wie \"Scannen und Rechnen\" in Orbalin: sucht jede Folge von\n"
+    "drei oder mehr Beobachtungen zum selben Punkt, berechnet den Kugelmittelpunkt,\n"
+    "kommentiert die Folge aus und fügt davor eine polare Beobachtung zum Mittelpunkt\n"
+    "ein. Mit einer Koordinatendatei werden die Standpunkte orientiert und die\n"
+    "Koordinaten der Mittelpunkte in die Koordinatendatei übernommen.\n"
+    "\n"
+    "Geschrieben werden:\n"
+    "  AUSGABE.DAT       die geänderte Beobachtungsdatei (darf EINGABE.DAT sein)\n"
+    "  AUSGABE.LST       das Protokoll (Name der Ausgabedatei ohne die letzten drei\n"
+    "                    Zeichen, dazu \"LST\"); wird ohne Rückfrage ersetzt\n"
+    "  KOORDINATEN.KOR   die ergänzte Koordinatendatei (ohne Angabe keine)\n"
+    "Jede Datei wird erst vollständig geschrieben und dann ausgetauscht; scheitert das\n"
+    "Schreiben, bleibt die alte Datei unverändert.\n"
+    "\n"
+    "Optionen:\n"
+    "  --overwrite   vorhandene Beobachtungs- und Koordinatendatei ohne Rückfrage ersetzen\n"
+    "  --keep        vorhandene Beobachtungs- und Koordinatendatei nie ersetzen\n"
+    "  --help        diese Hilfe zeigen\n"
+    "Ohne --overwrite und --keep wird am Terminal gefragt. Ist die Standardeingabe kein\n"
+    "Terminal, lautet die Antwort Nein und die Datei bleibt unverändert.\n"
+    "\n"
+    "Meldungen (etwa ungültige Zahlen oder \"Kugelmittelnpunkt Fehler\") stehen zeilenweise\n"
+    "auf stderr. Am Ende steht auf stdout der letzte Statustext (\"n Punkte zenrtiert\");\n"
+    "wurde keine Kugel zentriert, bleibt stdout leer.\n"
+    "\n"
+    "Rückgabewert:\n"
+    "  0  der Lauf ist bis zum Ende gekommen\n"
+    "  1  eine Datei konnte nicht gelesen oder geschrieben werden (Grund auf stderr)\n"
+    "  2  falscher Aufruf\n";
+
+void Schreibe(std::FILE* ziel, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), ziel);
+  std::fflush(ziel);
+}
+
+enum class Antwort { Fragen, Ja, Nein };
+
+class Konsolenhost : public orbalin::Host {
+ public:
+  Konsolenhost(Antwort antwort, std::string ausgabedatei, std::string koordinatendatei)
+      : antwort_(antwort),
+        ausgabedatei_(std::move(ausgabedatei)),
+        koordinatendatei_(std::move(koordinatendatei)) {}
+
+  void ZeigeMeldung(const std::string& text) override { Schreibe(stderr, text + "\n"); }
+  void ZeigeFehler(const std::string& text) override { Schreibe(stderr, text + "\n"); }
+
+  bool FrageBestaetigung(const std::string& frage) override {
+    const std::string datei = DateiZurFrage(frage);
+    switch (antwort_) {
+      case Antwort::Ja:
+        return true;
+      case Antwort::Nein:
+        Schreibe(stderr, text::Fmt("%s? Nein (--keep): %s bleibt unverändert.\n", frage, datei));
+        return false;
+      case Antwort::Fragen:
+        break;
+    }
+    if (!isatty(STDIN_FILENO)) {
+      Schreibe(stderr, text::Fmt("%s? Nein (keine Eingabe vom Terminal, --overwrite ersetzt): "
+                                 "%s bleibt unverändert.\n",
+                                 frage, datei));
+      return false;
+    }
+    Schreibe(stderr, text::Fmt("%s (%s)? [j/N] ", frage, datei));
+    std::string antwort;
+    if (!std::getline(std::cin, antwort)) antwort.clear();
+    const bool ja = antwort == "j" || antwort == "J" || antwort == "ja" || antwort == "Ja" ||
+                    antwort == "y" || antwort == "Y";
+    if (!ja) Schreibe(stderr, text::Fmt("%s bleibt unverändert.\n", datei));
+    return ja;
+  }
+
+  void SetzeStatustext(const std::string& text) override { status_ = text; }
+  const std::string& Statustext() const { return status_; }
+
+  // The views exist only in the window.
+  void ProtokollLeeren() override {}
+  void ProtokollAnhaengen(const std::string&) override {}
+  void MessdatenSetzen(const std::vector<std::string>&) override {}
+  void MessdatenEinfuegen(std::size_t, const std::string&) override {}
+  void MessdatenMarkieren(const std::string&, orbalin::Farbe, unsigned) override {}
+  void KoordinatenSetzen(const std::vector<std::string>&) override {}
+  void KoordinatenZeileMarkieren(std::size_t, orbalin::Farbe, unsigned) override {}
+
+ private:
+  std::string DateiZurFrage(const std::string& frage) const {
+    if (frage.starts_with("Koordinatendatei")) return koordinatendatei_;
+    return ausgabedatei_;
+  }
+
+  Antwort antwort_;
+  std::string ausgabedatei_;
+  std::string koordinatendatei_;
+  std::string status_;
+};
+
+int Aufruffehler(std::string_view grund) {
+  Schreibe(stderr, text::Fmt("orbalin-batch: %s\n", grund));
+  Schreibe(stderr, kAufruf);
+  Schreibe(stderr, "Mehr mit: orbalin-batch --help\n");
+  return kAufruffehler;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Antwort antwort = Antwort::Fragen;
+  std::vector<std::string> dateien;
+  bool optionenEnde = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (!optionenEnde && arg == "--help") {
+      Schreibe(stdout, kHilfe);
+      return kErfolg;
+    }
+    if (!optionenEnde && (arg == "--overwrite" || arg == "--keep")) {
+      const Antwort neu = arg == "--overwrite" ? Antwort::Ja : Antwort::Nein;
+      if (antwort != Antwort::Fragen && antwort != neu) {
+        return Aufruffehler("--overwrite und --keep schließen einander aus");
+      }
+      antwort = neu;
+      continue;
+    }
+    if (!optionenEnde && arg == "--") {
+      optionenEnde = true;
+      continue;
+    }
+    if (!optionenEnde && arg.size() > 1 && arg[0] == '-') {
+      return Aufruffehler(text::Fmt("unbekannte Option %s", arg));
+    }
+    dateien.push_back(arg);
+  }
+  if (dateien.size() < 2 || dateien.size() > 3) {
+    return Aufruffehler(dateien.size() < 2 ? "Eingabe- oder Ausgabedatei fehlt"
+                                           : "zu viele Dateinamen");
+  }
+  if (dateien.size() == 2) dateien.emplace_back();
+
+  Konsolenhost host(antwort, dateien[1], dateien[2]);
+  const bool ok = orbalin::ScanneUndRechne(dateien[0], dateien[1], dateien[2], host);
+  if (!host.Statustext().empty()) Schreibe(stdout, host.Statustext() + "\n");
+  return ok ? kErfolg : kDateifehler;
+}

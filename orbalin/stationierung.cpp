@@ -1,0 +1,125 @@
+#include "orbalin/stationierung.h"
+
+#include <cmath>
+
+#include "core/numerik.h"
+#include "text/format.h"
+#include "text/tokens.h"
+
+namespace orbalin {
+
+namespace {
+
+void Unorientiert(Stationierung& st) {
+  st.o = 0;
+  st.q = 1;
+  st.r0 = 0;
+  st.s = 0;
+  st.fS = 0;
+}
+
+}  // namespace
+
+void AktualisiereStationierung(Stationierung& st, const beob::Koordinatenliste& liste,
+                               beob::Zeilenart art, const std::string& punktnummer, double Hz,
+                               double S, double z, double iH) {
+  using kugel::rho;
+  if (art == beob::Zeilenart::Standpunkt) {
+    st.standpunktname = punktnummer;
+    st.iH = iH;
+    st.standpunktindex = liste.Finde(punktnummer);
+    st.zielname.clear();
+    st.zielGesucht = false;
+    st.zielindex.reset();
+    // A scale of 0 here would put every centre of an unoriented station
+    // onto the station itself.
+    Unorientiert(st);
+    return;
+  }
+  if (art != beob::Zeilenart::Beobachtung || !st.zielname.empty()) return;
+
+  // An observation without a point number leaves the name empty, so the
+  // next observation line is tried again.
+  st.zielname = punktnummer;
+  st.zielGesucht = true;
+  st.zielindex = liste.Finde(punktnummer);
+  Unorientiert(st);
+  if (!st.zielindex || !st.standpunktindex || *st.standpunktindex >= liste.size()) return;
+
+  const beob::TKoord& stand = liste[*st.standpunktindex];
+  const beob::TKoord& ziel = liste[*st.zielindex];
+  double t = 0;
+  double s = 0;
+  kugel::RichtungStrecke(static_cast<double>(static_cast<long double>(ziel.X) - stand.X),
+                         static_cast<double>(static_cast<long double>(ziel.Y) - stand.Y), t, s);
+  // A target on the station's plumb line gives no bearing and no scale.
+  if (!(s > 0)) return;
+  const long double horizontal = static_cast<long double>(S) * std::sin(z / rho);
+  st.o = static_cast<double>(t - Hz / rho);
+  st.r0 = Hz;
+  st.s = s;
+  st.fS = static_cast<double>(s - horizontal);
+  st.q = static_cast<double>(horizontal / s);
+}
+
+std::optional<std::size_t> KoordiniereMittelpunkt(const Stationierung& st,
+                                                  beob::Koordinatenliste& liste,
+                                                  const std::string& punktnummer, double Hz,
+                                                  double S, double z, const std::string& rest,
+                                                  const Protokollziel& protokoll) {
+  using kugel::rho;
+  if (!st.standpunktindex || *st.standpunktindex >= liste.size()) {
+    protokoll(text::Fmt("Standpunkt %s nicht in der Koordinatenliste: keine Koordinaten für %s",
+                        st.standpunktname, punktnummer));
+    return std::nullopt;
+  }
+  // Copies: appending the centre below may move the list's storage.
+  const beob::TKoord stand = liste[*st.standpunktindex];
+
+  protokoll("Kugelmittelpunkt polar anhängen");
+  protokoll(text::Fmt("PS %-16s Y %12.3f X %12.3f Z %10.3f iH %6.3f", stand.NR, stand.Y, stand.X,
+                      stand.Z, st.iH));
+  if (st.zielindex) {
+    const beob::TKoord& ziel = liste[*st.zielindex];
+    protokoll(text::Fmt("PF %-16s Y %12.3f X %12.3f Z %10.3f", ziel.NR, ziel.Y, ziel.X, ziel.Z));
+  } else if (st.zielGesucht) {
+    protokoll(text::Fmt(
+        "Orientierungspunkt %s nicht in der Koordinatenliste: Standpunkt nicht orientiert",
+        st.zielname));
+  } else {
+    protokoll("Kein Orientierungspunkt beobachtet: Standpunkt nicht orientiert");
+  }
+  protokoll(text::Fmt("r0%10.4f o%10.4f S%10.4f fS%10.4f dM%10.2f ppm", st.r0, st.o * rho, st.s,
+                      st.fS, (static_cast<long double>(st.q) - 1) * 1e6L));
+
+  const long double zr = z / rho;
+  const long double hzr = Hz / rho + st.o;
+  const long double horizontal = static_cast<long double>(st.q) * S * std::sin(zr);
+  const long double tangens = std::tan(zr);
+  // Straight above the instrument the tangent is 0 and sine over tangent
+  // has no value; the cosine form is the same quantity there.
+  const long double hoehe =
+      tangens == 0 ? static_cast<long double>(st.q) * S * std::cos(zr) : horizontal / tangens;
+  const double Y = static_cast<double>(stand.Y + horizontal * std::sin(hzr));
+  const double X = static_cast<double>(stand.X + horizontal * std::cos(hzr));
+  const double Z = static_cast<double>((static_cast<long double>(stand.Z) + st.iH) + hoehe);
+
+  protokoll("Koordinaten des Kugelmittelpunktes");
+  protokoll(text::Fmt("%-16s Y %12.3f X %12.3f Z %10.3f %s", punktnummer, Y, X, Z, rest));
+
+  std::size_t index = 0;
+  if (auto gefunden = liste.Finde(punktnummer)) {
+    index = *gefunden;
+  } else {
+    beob::TKoord neu;
+    neu.NR = punktnummer;
+    std::string zeile = rest;
+    neu.Code = text::orbalin::HoleWort(zeile);
+    neu.Bem = text::Trimme(zeile);
+    index = liste.Anhaengen(std::move(neu));
+  }
+  liste.SetzeKoordinaten(index, Y, X, Z);
+  return index;
+}
+
+}  // namespace orbalin

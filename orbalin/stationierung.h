@@ -1,0 +1,52 @@
+#pragma once
+// Station orientation and the coordinates of a centred sphere.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "observations/beobachtung.h"
+#include "observations/koordinaten.h"
+
+namespace orbalin {
+
+// The run's station state. A fresh value is the state before the first
+// station line: the first list entry is the station, unoriented.
+struct Stationierung {
+  // Index of the station in the coordinate list; empty when the station of
+  // the last station line is not in the list.
+  std::optional<std::size_t> standpunktindex = 0;
+  std::string standpunktname;
+  double iH = 0;  // m
+
+  // The first observation after the station line orients it.
+  std::string zielname;
+  bool zielGesucht = false;              // the target of this station was looked up
+  std::optional<std::size_t> zielindex;  // set when the target is in the list
+  double r0 = 0;                         // gon, observed direction to the target
+  double o = 0;                          // rad, bearing minus observed direction
+  double s = 0;                          // m, horizontal distance from coordinates
+  double fS = 0;                         // m, s minus the measured horizontal distance
+  double q = 1;                          // measured horizontal distance / s
+};
+
+using Protokollziel = std::function<void(const std::string&)>;
+
+// Follows one examined line: a station line starts a new station, the first
+// observation line after it (with a point number) orients it. Hz and z are
+// the face-I values of ZerlegeBeobachtung.
+void AktualisiereStationierung(Stationierung& st, const beob::Koordinatenliste& liste,
+                               beob::Zeilenart art, const std::string& punktnummer, double Hz,
+                               double S, double z, double iH);
+
+// Protocol lines for a centre placed from the current station, its
+// coordinates added to or updated in the list. Returns the entry's index, or
+// nothing when the station is not in the list (then no coordinates).
+std::optional<std::size_t> KoordiniereMittelpunkt(const Stationierung& st,
+                                                  beob::Koordinatenliste& liste,
+                                                  const std::string& punktnummer, double Hz,
+                                                  double S, double z, const std::string& rest,
+                                                  const Protokollziel& protokoll);
+
+}  // namespace orbalin
