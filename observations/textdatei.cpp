@@ -1,1 +1,488 @@
 #include "observations/textdatei.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "text/format.h"
+
+namespace beob {
+
+namespace {
+
+constexpr char32_t kErsatz = 0xFFFD;
+
+// Windows-1252 0x80..0x9F. The five bytes the code page leaves undefined
+// map to the C1 control of the same value so that they survive a round trip.
+constexpr std::array<char16_t, 32> kCp1252Hoch = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void HaengeUtf8An(std::string& ziel, char32_t cp) {
+  if (cp < 0x80) {
+    ziel.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    ziel.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    ziel.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    ziel.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    ziel.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    ziel.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    ziel.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    ziel.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    ziel.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    ziel.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// Next code point of UTF-8 text at i, moving i past it. A broken sequence
+// gives U+FFFD and is skipped as far as it was well formed, so one bad byte
+// never swallows the good characters after it.
+char32_t NaechstesZeichen(std::string_view s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  int laenge = 0;
+  char32_t cp = 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    laenge = 2;
+    cp = b0 & 0x1Fu;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    laenge = 3;
+    cp = b0 & 0x0Fu;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    laenge = 4;
+    cp = b0 & 0x07u;
+  } else {
+    ++i;
+    return kErsatz;
+  }
+  std::size_t j = i + 1;
+  for (int k = 1; k < laenge; ++k, ++j) {
+    if (j >= s.size()) {
+      i = j;
+      return kErsatz;
+    }
+    const auto b = static_cast<unsigned char>(s[j]);
+    // The second byte also rules out overlong forms, surrogates and code
+    // points above U+10FFFF.
+    unsigned unten = 0x80, oben = 0xBF;
+    if (k == 1) {
+      if (b0 == 0xE0) unten = 0xA0;
+      if (b0 == 0xED) oben = 0x9F;
+      if (b0 == 0xF0) unten = 0x90;
+      if (b0 == 0xF4) oben = 0x8F;
+    }
+    if (b < unten || b > oben) {
+      i = j;
+      return kErsatz;
+    }
+    cp = (cp << 6) | (b & 0x3Fu);
+  }
+  i = j;
+  return cp;
+}
+
+void HaengeWindows1252An(std::string& ziel, std::string_view utf8) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      ziel.push_back(utf8[i++]);
+      continue;
+    }
+    const char32_t cp = NaechstesZeichen(utf8, i);
+    if ((cp >= 0xA0 && cp <= 0xFF) || cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 ||
+        cp == 0x9D) {
+      ziel.push_back(static_cast<char>(static_cast<unsigned char>(cp)));
+      continue;
+    }
+    char byte = '?';
+    for (std::size_t k = 0; k < kCp1252Hoch.size(); ++k) {
+      if (cp > 0xFF && kCp1252Hoch[k] == cp) {
+        byte = static_cast<char>(0x80 + k);
+        break;
+      }
+    }
+    ziel.push_back(byte);
+  }
+}
+
+// Copies UTF-8 text, replacing broken sequences by U+FFFD.
+void HaengeGueltigesUtf8An(std::string& ziel, std::string_view utf8) {
+  std::size_t lauf = 0;  // start of the well-formed run not yet copied
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t anfang = i;
+    if (NaechstesZeichen(utf8, i) == kErsatz) {
+      ziel.append(utf8.substr(lauf, anfang - lauf));
+      HaengeUtf8An(ziel, kErsatz);
+      lauf = i;
+    }
+  }
+  ziel.append(utf8.substr(lauf));
+}
+
+void HaengeUtf16An(std::string& ziel, std::string_view utf8, bool big_endian) {
+  auto einheit = [&](char32_t e) {
+    const char hoch = static_cast<char>((e >> 8) & 0xFF);
+    const char tief = static_cast<char>(e & 0xFF);
+    if (big_endian) {
+      ziel.push_back(hoch);
+      ziel.push_back(tief);
+    } else {
+      ziel.push_back(tief);
+      ziel.push_back(hoch);
+    }
+  };
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const char32_t cp = NaechstesZeichen(utf8, i);
+    if (cp >= 0x10000) {
+      const char32_t v = cp - 0x10000;
+      einheit(0xD800 + (v >> 10));
+      einheit(0xDC00 + (v & 0x3FF));
+    } else {
+      einheit(cp);
+    }
+  }
+}
+
+std::string Utf16NachUtf8(std::string_view bytes, bool big_endian) {
+  std::string ergebnis;
+  ergebnis.reserve(bytes.size());
+  auto einheit = [&](std::size_t k) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[k]);
+    const auto b = static_cast<unsigned char>(bytes[k + 1]);
+    return big_endian ? static_cast<char32_t>((a << 8) | b) : static_cast<char32_t>((b << 8) | a);
+  };
+  std::size_t k = 0;
+  while (k + 1 < bytes.size()) {
+    const char32_t e = einheit(k);
+    k += 2;
+    if (e >= 0xD800 && e <= 0xDBFF) {
+      if (k + 1 < bytes.size()) {
+        const char32_t f = einheit(k);
+        if (f >= 0xDC00 && f <= 0xDFFF) {
+          k += 2;
+          HaengeUtf8An(ergebnis, 0x10000 + ((e - 0xD800) << 10) + (f - 0xDC00));
+          continue;
+        }
+      }
+      HaengeUtf8An(ergebnis, kErsatz);
+    } else if (e >= 0xDC00 && e <= 0xDFFF) {
+      HaengeUtf8An(ergebnis, kErsatz);
+    } else {
+      HaengeUtf8An(ergebnis, e);
+    }
+  }
+  if (k < bytes.size()) HaengeUtf8An(ergebnis, kErsatz);  // odd last byte
+  return ergebnis;
+}
+
+std::vector<std::string> ZerlegeInZeilen(std::string_view text) {
+  std::vector<std::string> zeilen;
+  std::size_t anfang = 0;
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      ++i;
+      continue;
+    }
+    zeilen.emplace_back(text.substr(anfang, i - anfang));
+    ++i;
+    if (c == '\r' && i < n && text[i] == '\n') ++i;
+    anfang = i;
+  }
+  if (anfang < n) zeilen.emplace_back(text.substr(anfang));
+  return zeilen;
+}
+
+std::string Grund(int fehler) {
+  switch (fehler) {
+    case ENOENT:
+      return "Datei oder Verzeichnis nicht gefunden";
+    case EACCES:
+    case EPERM:
+      return "Keine Berechtigung";
+    case EISDIR:
+      return "Ist ein Verzeichnis";
+    case ENOTDIR:
+      return "Ein Teil des Pfades ist kein Verzeichnis";
+    case ENOSPC:
+      return "Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
+    case EDQUOT:
+      return "Der zugeteilte Plattenplatz ist erschöpft";
+    case EFBIG:
+      return "Die Datei ist zu groß";
+    case EROFS:
+      return "Das Dateisystem ist nur lesbar";
+    case ENAMETOOLONG:
+      return "Der Dateiname ist zu lang";
+    case ELOOP:
+      return "Zu viele Ebenen symbolischer Verknüpfungen";
+    case EIO:
+      return "Ein- oder Ausgabefehler";
+    case EMFILE:
+    case ENFILE:
+      return "Zu viele offene Dateien";
+    case EBUSY:
+    case ETXTBSY:
+      return "Die Datei ist belegt";
+    default:
+      return text::Fmt("Systemfehler %d (%s)", fehler, std::strerror(fehler));
+  }
+}
+
+[[noreturn]] void WirfLesefehler(const std::string& pfad, const std::string& grund) {
+  throw Dateifehler("Die Datei „" + pfad + "“ kann nicht geöffnet werden: " + grund);
+}
+
+[[noreturn]] void WirfSchreibfehler(const std::string& pfad, const std::string& grund) {
+  throw Dateifehler("Die Datei „" + pfad + "“ kann nicht geschrieben werden: " + grund);
+}
+
+// A descriptor that is closed on every way out.
+class Deskriptor {
+ public:
+  explicit Deskriptor(int fd) : fd_(fd) {}
+  Deskriptor(const Deskriptor&) = delete;
+  Deskriptor& operator=(const Deskriptor&) = delete;
+  ~Deskriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now and reports the error close() gives (0 when none).
+  int Schliesse() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string LiesAlleBytes(const std::string& pfad) {
+  if (pfad.empty()) WirfLesefehler(pfad, "Kein Dateiname angegeben");
+  Deskriptor fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) WirfLesefehler(pfad, Grund(errno));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) WirfLesefehler(pfad, Grund(errno));
+  if (S_ISDIR(st.st_mode)) WirfLesefehler(pfad, Grund(EISDIR));
+  std::string bytes;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::array<char, 1 << 16> puffer{};
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), puffer.data(), puffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      WirfLesefehler(pfad, Grund(errno));
+    }
+    if (n == 0) break;
+    bytes.append(puffer.data(), static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+std::string Kodiere(const std::vector<std::string>& zeilen, Kodierung kodierung) {
+  std::size_t groesse = 4;
+  for (const auto& z : zeilen) groesse += z.size() + 2;
+  std::string bytes;
+  switch (kodierung) {
+    case Kodierung::Windows1252:
+      bytes.reserve(groesse);
+      for (const auto& z : zeilen) {
+        HaengeWindows1252An(bytes, z);
+        bytes.append("\r\n");
+      }
+      break;
+    case Kodierung::Utf8:
+      bytes.reserve(groesse);
+      bytes.append("\xEF\xBB\xBF");
+      for (const auto& z : zeilen) {
+        HaengeGueltigesUtf8An(bytes, z);
+        bytes.append("\r\n");
+      }
+      break;
+    case Kodierung::Utf16LE:
+    case Kodierung::Utf16BE: {
+      const bool be = kodierung == Kodierung::Utf16BE;
+      bytes.reserve(2 * groesse);
+      HaengeUtf16An(bytes, "\xEF\xBB\xBF", be);  // U+FEFF
+      for (const auto& z : zeilen) {
+        HaengeUtf16An(bytes, z, be);
+        HaengeUtf16An(bytes, "\r\n", be);
+      }
+      break;
+    }
+  }
+  return bytes;
+}
+
+// The file that is really replaced: a symbolic link stays a link and its
+// target gets the new content.
+std::string Schreibziel(const std::string& pfad) {
+  struct stat st {};
+  if (::lstat(pfad.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char* echt = ::realpath(pfad.c_str(), nullptr);
+    if (echt != nullptr) {
+      std::string ergebnis(echt);
+      ::free(echt);
+      return ergebnis;
+    }
+  }
+  return pfad;
+}
+
+std::string TemporaererName(const std::filesystem::path& ordner, const std::string& basis) {
+  static std::mt19937_64 zufall{std::random_device{}() ^
+                                (static_cast<std::uint64_t>(::getpid()) << 32)};
+  // Short enough for any file-name limit, recognisable if it is ever left over.
+  std::string kurz = basis.substr(0, 100);
+  std::string name = text::Fmt(".%s.%d%d.tmp", kurz, static_cast<long long>(zufall() % 1000000000),
+                               static_cast<long long>(zufall() % 1000000000));
+  return (ordner / name).string();
+}
+
+// 0, or the errno of the first failing call.
+int SchreibeAlles(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+void ErsetzeDatei(const std::string& pfad, std::string_view bytes) {
+  if (pfad.empty()) WirfSchreibfehler(pfad, "Kein Dateiname angegeben");
+  const std::string ziel = Schreibziel(pfad);
+  const std::filesystem::path zielpfad(ziel);
+  if (!zielpfad.has_filename()) WirfSchreibfehler(pfad, Grund(EISDIR));
+  std::filesystem::path ordner = zielpfad.parent_path();
+  if (ordner.empty()) ordner = ".";
+
+  struct stat alt {};
+  const bool gibt_es = ::stat(ziel.c_str(), &alt) == 0;
+  if (gibt_es) {
+    if (S_ISDIR(alt.st_mode)) WirfSchreibfehler(pfad, Grund(EISDIR));
+    // A write-protected file stays protected, although the folder would
+    // let a rename replace it.
+    if (::faccessat(AT_FDCWD, ziel.c_str(), W_OK, AT_EACCESS) != 0)
+      WirfSchreibfehler(pfad, Grund(errno));
+  }
+
+  struct stat ordner_st {};
+  if (::stat(ordner.c_str(), &ordner_st) != 0) {
+    const int fehler = errno;
+    WirfSchreibfehler(pfad, fehler == ENOENT ? "Der Ordner existiert nicht" : Grund(fehler));
+  }
+  if (!S_ISDIR(ordner_st.st_mode)) WirfSchreibfehler(pfad, Grund(ENOTDIR));
+
+  std::string temp;
+  int fd = -1;
+  for (int versuch = 0; versuch < 100 && fd < 0; ++versuch) {
+    temp = TemporaererName(ordner, zielpfad.filename().string());
+    // 0666 lets the umask decide, as for any newly created file.
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) WirfSchreibfehler(pfad, Grund(errno));
+
+  Deskriptor datei(fd);
+  int fehler = 0;
+  if (gibt_es && ::fchmod(fd, alt.st_mode & 07777) != 0) fehler = errno;
+  if (fehler == 0) fehler = SchreibeAlles(fd, bytes);
+  if (fehler == 0 && ::fsync(fd) != 0) fehler = errno;
+  if (fehler == 0) fehler = datei.Schliesse();
+  if (fehler == 0 && ::rename(temp.c_str(), ziel.c_str()) != 0) fehler = errno;
+  if (fehler != 0) {
+    if (datei.get() >= 0) datei.Schliesse();
+    ::unlink(temp.c_str());
+    WirfSchreibfehler(pfad, Grund(fehler));
+  }
+
+  // Make the rename itself durable; the data is already safe either way.
+  Deskriptor ordner_fd(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (ordner_fd.get() >= 0) ::fsync(ordner_fd.get());
+}
+
+}  // namespace
+
+std::string Windows1252NachUtf8(std::string_view bytes) {
+  std::string ergebnis;
+  ergebnis.reserve(bytes.size() + bytes.size() / 8);
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      ergebnis.push_back(c);
+    } else if (b < 0xA0) {
+      HaengeUtf8An(ergebnis, kCp1252Hoch[b - 0x80u]);
+    } else {
+      HaengeUtf8An(ergebnis, b);
+    }
+  }
+  return ergebnis;
+}
+
+std::string Utf8NachWindows1252(std::string_view utf8) {
+  std::string ergebnis;
+  ergebnis.reserve(utf8.size());
+  HaengeWindows1252An(ergebnis, utf8);
+  return ergebnis;
+}
+
+Textinhalt LiesTextdatei(const std::string& pfad) {
+  const std::string bytes = LiesAlleBytes(pfad);
+  const std::string_view b(bytes);
+  Textinhalt inhalt;
+  std::string text;
+  if (b.starts_with("\xEF\xBB\xBF")) {
+    inhalt.kodierung = Kodierung::Utf8;
+    text.reserve(b.size());
+    HaengeGueltigesUtf8An(text, b.substr(3));
+  } else if (b.starts_with("\xFF\xFE")) {
+    inhalt.kodierung = Kodierung::Utf16LE;
+    text = Utf16NachUtf8(b.substr(2), false);
+  } else if (b.starts_with("\xFE\xFF")) {
+    inhalt.kodierung = Kodierung::Utf16BE;
+    text = Utf16NachUtf8(b.substr(2), true);
+  } else {
+    text = Windows1252NachUtf8(b);
+  }
+  inhalt.zeilen = ZerlegeInZeilen(text);
+  return inhalt;
+}
+
+void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& zeilen,
+                       Kodierung kodierung) {
+  ErsetzeDatei(pfad, Kodiere(zeilen, kodierung));
+}
+
+bool DateiExistiert(const std::string& pfad) {
+  if (pfad.empty()) return false;
+  struct stat st {};
+  return ::stat(pfad.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace beob

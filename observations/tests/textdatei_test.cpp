@@ -1,0 +1,325 @@
+#include "observations/textdatei.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using beob::Kodierung;
+
+namespace {
+
+std::string LiesBytes(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void SchreibeBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::set<std::string> Inhalt(const fs::path& ordner) {
+  std::set<std::string> namen;
+  for (const auto& e : fs::directory_iterator(ordner)) namen.insert(e.path().filename().string());
+  return namen;
+}
+
+bool IstRoot() { return ::geteuid() == 0; }
+
+class TextdateiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string muster = (fs::temp_directory_path() / "textdatei_test_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(muster.data()), nullptr);
+    ordner_ = muster;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(ordner_, ec))
+      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(ordner_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(ordner_, ec);
+  }
+  fs::path ordner_;
+};
+
+TEST(Windows1252, JedesByteUeberstehtDenHinUndRueckweg) {
+  std::string alle;
+  for (int b = 0; b < 256; ++b) alle.push_back(static_cast<char>(b));
+  const std::string utf8 = beob::Windows1252NachUtf8(alle);
+  EXPECT_EQ(beob::Utf8NachWindows1252(utf8), alle);
+}
+
+TEST(Windows1252, Zeichenzuordnung) {
+  struct Fall {
+    std::string byte;
+    std::string utf8;
+  };
+  const Fall faelle[] = {
+      {"\x80", "€"},      {"\xFC", "ü"},      {"\xF6", "ö"},      {"\xDF", "ß"},
+      {"\x84", "„"},      {"\x93", "“"},      {"\x9F", "Ÿ"},      {"\xA0", "\u00A0"},
+      {"\x81", "\u0081"}, {"\x8D", "\u008D"}, {"\x8F", "\u008F"}, {"\x90", "\u0090"},
+      {"\x9D", "\u009D"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.utf8);
+    EXPECT_EQ(beob::Windows1252NachUtf8(f.byte), f.utf8);
+    EXPECT_EQ(beob::Utf8NachWindows1252(f.utf8), f.byte);
+  }
+}
+
+TEST(Windows1252, NichtDarstellbaresWirdFragezeichen) {
+  struct Fall {
+    std::string utf8;
+    std::string erwartet;
+  };
+  const Fall faelle[] = {
+      {"a日b", "a?b"},
+      {"\U0001F600", "?"},  // outside the BMP: one character, one '?'
+      {"\u0080", "?"},      // a C1 control the code page does not hold
+      {"\u0100", "?"},      // just past Latin-1
+      {"a\xFF"
+       "b",
+       "a?b"},                  // broken UTF-8 inside the program
+      {"\xE2\x82", "?"},        // cut-off sequence at the end
+      {"\xED\xA0\x80", "???"},  // encoded surrogate
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.erwartet);
+    EXPECT_EQ(beob::Utf8NachWindows1252(f.utf8), f.erwartet);
+  }
+}
+
+// Every encoding: the lines read, the encoding recognised, and the bytes
+// written back from what was read.
+TEST_F(TextdateiTest, HinUndRueckwegJederKodierung) {
+  struct Fall {
+    const char* name;
+    std::string datei;
+    std::vector<std::string> zeilen;
+    Kodierung kodierung;
+    std::string zurueck;
+  };
+  const std::string bom8 = "\xEF\xBB\xBF";
+  const Fall faelle[] = {
+      {"leer", "", {}, Kodierung::Windows1252, ""},
+      {"eine Leerzeile", "\r\n", {""}, Kodierung::Windows1252, "\r\n"},
+      {"Zeilenenden gemischt, letzte offen",
+       "a\r\nb\nc\rd\r\re\n\nf",
+       {"a", "b", "c", "d", "", "e", "", "f"},
+       Kodierung::Windows1252,
+       "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n\r\nf\r\n"},
+      {"CR vor CR LF", "a\r\r\nb\r\n", {"a", "", "b"}, Kodierung::Windows1252, "a\r\n\r\nb\r\n"},
+      {"Umlaute und undefinierte Bytes",
+       "H\xF6he \x80\r\n\x81\x8D\x8F\x90\x9D\r\n",
+       {"Höhe €", "\u0081\u008D\u008F\u0090\u009D"},
+       Kodierung::Windows1252,
+       "H\xF6he \x80\r\n\x81\x8D\x8F\x90\x9D\r\n"},
+      {"UTF-8 mit BOM",
+       bom8 + "Höhe 日\nK1",
+       {"Höhe 日", "K1"},
+       Kodierung::Utf8,
+       bom8 + "Höhe 日\r\nK1\r\n"},
+      {"UTF-8 nur BOM", bom8, {}, Kodierung::Utf8, bom8},
+      {"UTF-8 kaputt",
+       bom8 + "a\xFF"
+              "b\xC3\r\n\xE2\x82",
+       {"a\uFFFDb\uFFFD", "\uFFFD"},
+       Kodierung::Utf8,
+       bom8 + "a\uFFFDb\uFFFD\r\n\uFFFD\r\n"},
+      {"UTF-16 LE",
+       std::string("\xFF\xFE"
+                   "H\0\xF6\0\r\0\n\0=\xD8\0\xDE",
+                   14),
+       {"Hö", "\U0001F600"},
+       Kodierung::Utf16LE,
+       std::string("\xFF\xFE"
+                   "H\0\xF6\0\r\0\n\0=\xD8\0\xDE\r\0\n\0",
+                   18)},
+      {"UTF-16 BE",
+       std::string("\xFE\xFF\0H\0\xF6\0\r\0a", 10),
+       {"Hö", "a"},
+       Kodierung::Utf16BE,
+       std::string("\xFE\xFF\0H\0\xF6\0\r\0\n\0a\0\r\0\n", 16)},
+      {"UTF-16 einzelnes Surrogat, ungerade Laenge",
+       std::string("\xFF\xFE\0\xD8"
+                   "a\0b",
+                   7),
+       {"\uFFFDa\uFFFD"},
+       Kodierung::Utf16LE,
+       std::string("\xFF\xFE\xFD\xFF"
+                   "a\0\xFD\xFF\r\0\n\0",
+                   12)},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const fs::path p = ordner_ / "datei.txt";
+    SchreibeBytes(p, f.datei);
+    const beob::Textinhalt inhalt = beob::LiesTextdatei(p.string());
+    EXPECT_EQ(inhalt.zeilen, f.zeilen);
+    EXPECT_EQ(inhalt.kodierung, f.kodierung);
+    beob::SchreibeTextdatei(p.string(), inhalt.zeilen, inhalt.kodierung);
+    EXPECT_EQ(LiesBytes(p), f.zurueck);
+    EXPECT_EQ(beob::LiesTextdatei(p.string()).zeilen, f.zeilen);
+  }
+  EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"datei.txt"});
+}
+
+TEST_F(TextdateiTest, SchreibtNichtDarstellbaresAlsFragezeichen) {
+  const fs::path p = ordner_ / "k.kor";
+  beob::SchreibeTextdatei(p.string(), {"Höhe 日 €", "\U0001F600"});
+  EXPECT_EQ(LiesBytes(p), "H\xF6he ? \x80\r\n?\r\n");
+}
+
+TEST_F(TextdateiTest, LesefehlerNennenDateiUndGrund) {
+  fs::create_directory(ordner_ / "ordner");
+  struct Fall {
+    std::string pfad;
+    std::string grund;
+  };
+  const Fall faelle[] = {
+      {"", "Kein Dateiname angegeben"},
+      {(ordner_ / "fehlt.dat").string(), "Datei oder Verzeichnis nicht gefunden"},
+      {(ordner_ / "ordner").string(), "Ist ein Verzeichnis"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.pfad);
+    try {
+      beob::LiesTextdatei(f.pfad);
+      ADD_FAILURE() << "keine Ausnahme";
+    } catch (const beob::Dateifehler& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Die Datei „" + f.pfad + "“ kann nicht geöffnet werden: " + f.grund);
+    }
+  }
+}
+
+// A write that fails leaves the old file byte for byte and no temporary
+// file behind.
+TEST_F(TextdateiTest, FehlgeschlagenesSchreibenLaesstAlteDateiStehen) {
+  const std::string alt = "alt\r\n\x81\xFC\r\n";
+  fs::create_directory(ordner_ / "nurlesen");
+  SchreibeBytes(ordner_ / "nurlesen" / "a.dat", alt);
+  SchreibeBytes(ordner_ / "schreibgeschuetzt.dat", alt);
+  fs::create_directory(ordner_ / "verzeichnis.dat");
+  SchreibeBytes(ordner_ / "verzeichnis.dat" / "drin", alt);
+  SchreibeBytes(ordner_ / "keinordner", alt);
+
+  struct Fall {
+    fs::path ziel;
+    std::string grund;
+    bool nur_ohne_root;
+  };
+  const Fall faelle[] = {
+      {"", "Kein Dateiname angegeben", false},
+      {ordner_ / "verzeichnis.dat", "Ist ein Verzeichnis", false},
+      {ordner_ / "fehlt" / "a.dat", "Der Ordner existiert nicht", false},
+      {ordner_ / "keinordner" / "a.dat", "Ein Teil des Pfades ist kein Verzeichnis", false},
+      {ordner_ / "nurlesen" / "a.dat", "Keine Berechtigung", true},
+      {ordner_ / "schreibgeschuetzt.dat", "Keine Berechtigung", true},
+  };
+  fs::permissions(ordner_ / "nurlesen", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(ordner_ / "schreibgeschuetzt.dat", fs::perms::owner_read);
+
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.ziel.string());
+    if (f.nur_ohne_root && IstRoot()) continue;  // root writes through permissions
+    const auto vorher = Inhalt(ordner_);
+    const auto vorher_ro = Inhalt(ordner_ / "nurlesen");
+    try {
+      beob::SchreibeTextdatei(f.ziel.string(), {"neu"});
+      ADD_FAILURE() << "keine Ausnahme";
+    } catch (const beob::Dateifehler& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Die Datei „" + f.ziel.string() + "“ kann nicht geschrieben werden: " + f.grund);
+    }
+    EXPECT_EQ(Inhalt(ordner_), vorher);
+    EXPECT_EQ(Inhalt(ordner_ / "nurlesen"), vorher_ro);
+  }
+  EXPECT_EQ(LiesBytes(ordner_ / "nurlesen" / "a.dat"), alt);
+  EXPECT_EQ(LiesBytes(ordner_ / "schreibgeschuetzt.dat"), alt);
+  EXPECT_EQ(LiesBytes(ordner_ / "verzeichnis.dat" / "drin"), alt);
+}
+
+// The write itself fails half-way (file size limit; it stops root too).
+TEST_F(TextdateiTest, AbbruchMittenImSchreibenLaesstAlteDateiStehen) {
+  const fs::path p = ordner_ / "gross.dat";
+  const std::string alt = "K1 1.000 2.000 3.000\r\n";
+  SchreibeBytes(p, alt);
+  const std::vector<std::string> zeilen(10000, std::string(80, 'x'));
+
+  struct rlimit vorher {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &vorher), 0);
+  auto* alter_handler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit klein = vorher;
+  klein.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &klein), 0);
+  EXPECT_THROW(beob::SchreibeTextdatei(p.string(), zeilen), beob::Dateifehler);
+  ::setrlimit(RLIMIT_FSIZE, &vorher);
+  ::signal(SIGXFSZ, alter_handler);
+
+  EXPECT_EQ(LiesBytes(p), alt);
+  EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"gross.dat"});
+}
+
+TEST_F(TextdateiTest, BehaeltDieRechteDerAltenDatei) {
+  const fs::path alt = ordner_ / "alt.dat";
+  SchreibeBytes(alt, "x\r\n");
+  ::chmod(alt.c_str(), 0640);
+  beob::SchreibeTextdatei(alt.string(), {"y"});
+  struct stat st {};
+  ASSERT_EQ(::stat(alt.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(LiesBytes(alt), "y\r\n");
+
+  // A new file gets what the umask allows, not the temporary file's mode.
+  const mode_t maske = ::umask(022);
+  const fs::path neu = ordner_ / "neu.dat";
+  beob::SchreibeTextdatei(neu.string(), {"y"});
+  ::umask(maske);
+  ASSERT_EQ(::stat(neu.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(TextdateiTest, SymbolischeVerknuepfungBleibtErhalten) {
+  fs::create_directory(ordner_ / "echt");
+  const fs::path ziel = ordner_ / "echt" / "k.kor";
+  SchreibeBytes(ziel, "alt\r\n");
+  const fs::path link = ordner_ / "link.kor";
+  fs::create_symlink(ziel, link);
+  beob::SchreibeTextdatei(link.string(), {"neu"});
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(LiesBytes(ziel), "neu\r\n");
+  EXPECT_EQ(Inhalt(ordner_ / "echt"), std::set<std::string>{"k.kor"});
+}
+
+TEST_F(TextdateiTest, DateiExistiert) {
+  SchreibeBytes(ordner_ / "da.dat", "");
+  fs::create_directory(ordner_ / "ordner");
+  EXPECT_TRUE(beob::DateiExistiert((ordner_ / "da.dat").string()));
+  EXPECT_FALSE(beob::DateiExistiert((ordner_ / "fehlt.dat").string()));
+  EXPECT_FALSE(beob::DateiExistiert((ordner_ / "ordner").string()));
+  EXPECT_FALSE(beob::DateiExistiert(""));
+}
+
+TEST_F(TextdateiTest, RelativerNameSchreibtInsArbeitsverzeichnis) {
+  const fs::path vorher = fs::current_path();
+  fs::current_path(ordner_);
+  beob::SchreibeTextdatei("OUT.LST", {"a"});
+  fs::current_path(vorher);
+  EXPECT_EQ(LiesBytes(ordner_ / "OUT.LST"), "a\r\n");
+  EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"OUT.LST"});
+}
+
+}  // namespace
