@@ -1,1 +1,70 @@
 #include "observations/beobachtung.h"
+
+#include "text/format.h"
+
+namespace beob {
+
+Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felder,
+                             const text::Meldungsziel& melde) {
+  felder.Hz = 0;
+  felder.S = 0;
+  felder.z = 0;
+  felder.punktnummer.clear();
+  felder.feld5.clear();
+  felder.feld6.clear();
+
+  if (!zeile.empty() && zeile[0] == '*') return Zeilenart::Kommentar;
+
+  std::string rest = zeile;
+  if (!zeile.empty() && zeile[0] == '-') {
+    felder.punktnummer = text::orbalin::HoleWort(rest).substr(1);
+    felder.iH = text::orbalin::HoleReal(rest, melde);
+    return Zeilenart::Standpunkt;
+  }
+
+  felder.punktnummer = text::orbalin::HoleWort(rest);
+  felder.Hz = text::orbalin::HoleReal(rest, melde);
+  felder.S = text::orbalin::HoleReal(rest, melde);
+  felder.z = text::orbalin::HoleReal(rest, melde);
+  felder.feld5 = text::orbalin::HoleWort(rest);
+  felder.feld6 = text::orbalin::HoleWort(rest);
+
+  // Face II to face I; 200 itself stays.
+  if (felder.z > 200) {
+    felder.z = static_cast<double>(400.0L - felder.z);
+    felder.Hz = static_cast<double>(static_cast<long double>(felder.Hz) - 200.0L);
+    if (felder.Hz < 0)
+      felder.Hz = static_cast<double>(static_cast<long double>(felder.Hz) + 400.0L);
+  }
+  return Zeilenart::Beobachtung;
+}
+
+std::string HolePunktnummer(std::string_view zeile) {
+  std::size_t blank = zeile.find(' ');
+  if (blank == std::string_view::npos) return {};
+  return std::string(zeile.substr(0, blank));
+}
+
+std::string HolePunktnummer(const std::vector<std::string>& zeilen, std::size_t i) {
+  return HolePunktnummer(zeilen.at(i));
+}
+
+std::string Auskommentiert(std::string_view zeile) { return "*" + text::Trimme(zeile); }
+
+std::string Zeilenrest(std::string_view zeile) {
+  std::string rest(zeile);
+  for (int feld = 0; feld < 5; ++feld) text::orbalin::HoleWort(rest);
+  return text::Trimme(rest);
+}
+
+std::string MittelpunktzeileDatei(const std::string& punktnummer, double Hz, double S, double z,
+                                  const std::string& rest) {
+  return text::Fmt("%-16s %10.4f %10.3f %10.4f 0.00 %s", punktnummer, Hz, S, z, rest);
+}
+
+std::string MittelpunktzeileAnzeige(const std::string& punktnummer, double Hz, double S, double z,
+                                    const std::string& rest) {
+  return text::Fmt("%-16s RI%10.4f DI%10.3f ZD%10.4f RF 0.00 %s", punktnummer, Hz, S, z, rest);
+}
+
+}  // namespace beob

@@ -29,10 +29,15 @@ Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felde
 
 // Text of the line before its first blank; "" when it holds no blank.
 std::string HolePunktnummer(std::string_view zeile);
+// Key of line i; i must index a line (std::out_of_range otherwise).
 std::string HolePunktnummer(const std::vector<std::string>& zeilen, std::size_t i);
 
 // "*" followed directly by the trimmed line.
 std::string Auskommentiert(std::string_view zeile);
+
+// What is left of a line after its first five words (HoleWort): code and
+// remark, trimmed, possibly empty. The rest that a centre line carries.
+std::string Zeilenrest(std::string_view zeile);
 
 // Centre line as written into the file:
 // "%-16s %10.4f %10.3f %10.4f 0.00 %s".
@@ -41,7 +46,7 @@ std::string MittelpunktzeileDatei(const std::string& punktnummer, double Hz, dou
 
 // Centre line as shown in the observation view and the protocol:
 // "%-16s RI%10.4f DI%10.3f ZD%10.4f RF 0.00 %s".
-std::string MittelpunktzeileAnzeige(const std::string& punktnummer, double Hz, double S,
-                                    double z, const std::string& rest);
+std::string MittelpunktzeileAnzeige(const std::string& punktnummer, double Hz, double S, double z,
+                                    const std::string& rest);
 
 }  // namespace beob

@@ -1,0 +1,179 @@
+#include "observations/beobachtung.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using beob::Zeilenart;
+
+std::string Ungueltig(const std::string& wort) {
+  return "Fehler: " + wort + " ist kein gültiger Real Wert.";
+}
+
+struct ZerlegeFall {
+  const char* zeile;
+  Zeilenart art;
+  double Hz, S, z, iH;
+  const char* punktnummer;
+  const char* feld5;
+  const char* feld6;
+  std::vector<std::string> meldungen;
+};
+
+// Every case starts from fields filled with leftovers of an earlier line and
+// an instrument height of 1.7.
+const std::vector<ZerlegeFall> kZerlege = {
+    {"-ST1 1.500", Zeilenart::Standpunkt, 0, 0, 0, 1.5, "ST1", "", "", {}},
+    {"-ST12 1,563 9 9 9", Zeilenart::Standpunkt, 0, 0, 0, 1.563, "ST12", "", "", {}},
+    {"- ST1 1.500", Zeilenart::Standpunkt, 0, 0, 0, 0, "", "", "", {Ungueltig("ST1")}},
+    {"-ST1", Zeilenart::Standpunkt, 0, 0, 0, 0, "ST1", "", "", {Ungueltig("")}},
+    {"",
+     Zeilenart::Beobachtung,
+     0,
+     0,
+     0,
+     1.7,
+     "",
+     "",
+     "",
+     {Ungueltig(""), Ungueltig(""), Ungueltig("")}},
+    {"K7 123.4567 10.123 98.7654 0.125 KUG Bem 2",
+     Zeilenart::Beobachtung,
+     123.4567,
+     10.123,
+     98.7654,
+     1.7,
+     "K7",
+     "0.125",
+     "KUG",
+     {}},
+    {"K7 1,5 2,25 3", Zeilenart::Beobachtung, 1.5, 2.25, 3, 1.7, "K7", "", "", {}},
+    {"K7 abc 2 3 0.1", Zeilenart::Beobachtung, 0, 2, 3, 1.7, "K7", "0.1", "", {Ungueltig("abc")}},
+    // Face II: 200 itself stays, above it Hz turns by 200 and stays in [0, 400).
+    {"P 50 10 200.0000", Zeilenart::Beobachtung, 50, 10, 200, 1.7, "P", "", "", {}},
+    {"P 150 10 250", Zeilenart::Beobachtung, 350, 10, 150, 1.7, "P", "", "", {}},
+    {"P 250 10 300", Zeilenart::Beobachtung, 50, 10, 100, 1.7, "P", "", "", {}},
+    {"P 200 10 300", Zeilenart::Beobachtung, 0, 10, 100, 1.7, "P", "", "", {}},
+    {"P 399.9999 10 200.0001",
+     Zeilenart::Beobachtung,
+     199.9999,
+     10,
+     199.9999,
+     1.7,
+     "P",
+     "",
+     "",
+     {}},
+    {"*K7 1 2 3", Zeilenart::Kommentar, 0, 0, 0, 1.7, "", "", "", {}},
+    {"**K7 abc", Zeilenart::Kommentar, 0, 0, 0, 1.7, "", "", "", {}},
+    {"*", Zeilenart::Kommentar, 0, 0, 0, 1.7, "", "", "", {}},
+};
+
+TEST(ZerlegeBeobachtung, Zeilenarten) {
+  for (const ZerlegeFall& f : kZerlege) {
+    SCOPED_TRACE(f.zeile);
+    beob::Beobachtungsfelder felder;
+    felder.Hz = felder.S = felder.z = 9;
+    felder.iH = 1.7;
+    felder.punktnummer = felder.feld5 = felder.feld6 = "alt";
+    std::vector<std::string> gemeldet;
+    text::Meldungsziel melde = [&](const std::string& m) { gemeldet.push_back(m); };
+
+    EXPECT_EQ(beob::ZerlegeBeobachtung(f.zeile, felder, melde), f.art);
+    EXPECT_DOUBLE_EQ(felder.Hz, f.Hz);
+    EXPECT_DOUBLE_EQ(felder.S, f.S);
+    EXPECT_DOUBLE_EQ(felder.z, f.z);
+    EXPECT_DOUBLE_EQ(felder.iH, f.iH);
+    EXPECT_EQ(felder.punktnummer, f.punktnummer);
+    EXPECT_EQ(felder.feld5, f.feld5);
+    EXPECT_EQ(felder.feld6, f.feld6);
+    EXPECT_EQ(gemeldet, f.meldungen);
+  }
+}
+
+TEST(HolePunktnummer, BisZumErstenBlank) {
+  const struct {
+    const char* zeile;
+    const char* schluessel;
+  } faelle[] = {
+      {"K7 1 2 3", "K7"},   {"*K7 1 2 3", "*K7"}, {"K7", ""},           {"", ""},
+      {"K7\t1 2", "K7\t1"}, {" K7 1", ""},        {"-ST1 1.5", "-ST1"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.zeile);
+    EXPECT_EQ(beob::HolePunktnummer(f.zeile), f.schluessel);
+  }
+  const std::vector<std::string> zeilen = {"K7 1 2 3", "K8"};
+  EXPECT_EQ(beob::HolePunktnummer(zeilen, 0), "K7");
+  EXPECT_EQ(beob::HolePunktnummer(zeilen, 1), "");
+  EXPECT_THROW(beob::HolePunktnummer(zeilen, 2), std::out_of_range);
+}
+
+TEST(Auskommentiert, SternVorDieGetrimmteZeile) {
+  EXPECT_EQ(beob::Auskommentiert("K7 123.4567 10.123 98.7654 0.125 KUG"),
+            "*K7 123.4567 10.123 98.7654 0.125 KUG");
+  EXPECT_EQ(beob::Auskommentiert(" \tK7 1 2\r"), "*K7 1 2");
+  EXPECT_EQ(beob::Auskommentiert("*K7 1"), "**K7 1");
+}
+
+TEST(Zeilenrest, AbFeldSechs) {
+  EXPECT_EQ(beob::Zeilenrest("*K7 123.4567 10.123 98.7654 0.125 KUG  Bem 1 "), "KUG  Bem 1");
+  EXPECT_EQ(beob::Zeilenrest("*K7 123.4567 10.123 98.7654 0.125"), "");
+  EXPECT_EQ(beob::Zeilenrest("*K7 1 2"), "");
+}
+
+TEST(Mittelpunktzeile, BeispielByteGenau) {
+  const std::string datei = beob::MittelpunktzeileDatei("K7", 123.4567, 10.1234, 98.7654, "KUG 1");
+  EXPECT_EQ(datei, "K7" + std::string(14, ' ') + "   123.4567     10.123    98.7654 0.00 KUG 1");
+  const std::string anzeige =
+      beob::MittelpunktzeileAnzeige("K7", 123.4567, 10.1234, 98.7654, "KUG 1");
+  EXPECT_EQ(anzeige,
+            "K7" + std::string(14, ' ') + " RI  123.4567 DI    10.123 ZD   98.7654 RF 0.00 KUG 1");
+}
+
+TEST(Mittelpunktzeile, LeererRestUndLangeNummer) {
+  EXPECT_EQ(beob::MittelpunktzeileDatei("K7", 0.00004, 1.5, 100, ""),
+            "K7" + std::string(14, ' ') + "     0.0000      1.500   100.0000 0.00 ");
+  EXPECT_EQ(beob::MittelpunktzeileAnzeige("K7", 0.00004, 1.5, 100, ""),
+            "K7" + std::string(14, ' ') + " RI    0.0000 DI     1.500 ZD  100.0000 RF 0.00 ");
+  EXPECT_EQ(beob::MittelpunktzeileDatei("Kugelpunkt-123456", 1, 2, 3, "C"),
+            "Kugelpunkt-123456     1.0000      2.000     3.0000 0.00 C");
+  EXPECT_EQ(beob::MittelpunktzeileDatei("*Höhe", 1, 2, 3, "C"),
+            "*Höhe" + std::string(11, ' ') + "     1.0000      2.000     3.0000 0.00 C");
+}
+
+TEST(Mittelpunktzeile, ParstWiederAlsBeobachtung) {
+  const struct {
+    const char* punktnummer;
+    double Hz, S, z;
+    const char* rest;
+    const char* feld6;
+  } faelle[] = {
+      {"K7", 123.4567, 10.1234, 98.7654, "KUG 1", "KUG"},
+      {"K9", 399.99994, 0.0004, 199.99994, "", ""},
+      {"K1", 0, 250.5, 0, "C Bem", "C"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.punktnummer);
+    const std::string zeile = beob::MittelpunktzeileDatei(f.punktnummer, f.Hz, f.S, f.z, f.rest);
+    std::vector<std::string> gemeldet;
+    beob::Beobachtungsfelder felder;
+    EXPECT_EQ(beob::ZerlegeBeobachtung(text::Trimme(zeile), felder,
+                                       [&](const std::string& m) { gemeldet.push_back(m); }),
+              Zeilenart::Beobachtung);
+    EXPECT_TRUE(gemeldet.empty());
+    EXPECT_EQ(felder.punktnummer, f.punktnummer);
+    EXPECT_NEAR(felder.Hz, f.Hz, 0.00005);
+    EXPECT_NEAR(felder.S, f.S, 0.0005);
+    EXPECT_NEAR(felder.z, f.z, 0.00005);
+    EXPECT_LT(felder.z, 200);
+    EXPECT_EQ(felder.feld5, "0.00");
+    EXPECT_EQ(felder.feld6, f.feld6);
+    EXPECT_EQ(beob::Zeilenrest(zeile), f.rest);
+  }
+}
+
+}  // namespace
