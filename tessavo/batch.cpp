@@ -1,0 +1,139 @@
+// tessavo-batch: Tessavo's file commands without a window.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tessavo/programm.h"
+#include "tessavo/zahlen.h"
+#include "text/format.h"
+
+namespace {
+
+constexpr int kFalscheBenutzung = 2;
+
+void Schreibe(std::FILE* ziel, const std::string& zeile) {
+  std::fwrite(zeile.data(), 1, zeile.size(), ziel);
+  std::fputc('\n', ziel);
+}
+
+// Messages go to stderr as they come, one per line.
+class BatchHost : public tessavo::SpeicherHost {
+ public:
+  void Meldung(const std::string& text) override {
+    std::string zeile = text;
+    for (char& c : zeile)
+      if (c == '\n' || c == '\r') c = ' ';
+    Schreibe(stderr, zeile);
+  }
+};
+
+const char* const kHilfe =
+    "Aufruf:\n"
+    "  tessavo-batch rechne-datei --format N DATEI\n"
+    "  tessavo-batch polarauswertung DATEI\n"
+    "  tessavo-batch konvert [EINGABE.beb AUSGABE.Kor]\n"
+    "  tessavo-batch --help\n"
+    "\n"
+    "Befehle:\n"
+    "  rechne-datei     Liest DATEI im Datenformat N (0 bis 7) und berechnet den\n"
+    "                   Kugelmittelpunkt. Ausgabe: die Protokollzeilen, dann jede\n"
+    "                   Zeile der Punkttabelle (Kopfzeile eingeschlossen), die\n"
+    "                   Zellen durch Tabulatoren getrennt.\n"
+    "  polarauswertung  Wertet eine Datei mit Polarbeobachtungen aus und schreibt\n"
+    "                   DATEI ohne die letzten drei Zeichen + \"TXT\" und + \"LST\".\n"
+    "  konvert          Rechnet Polarbeobachtungen (Nr Ri Zd S R) in örtliche\n"
+    "                   Koordinaten um (Standpunkt bei X = Y = Z = 100).\n"
+    "                   Ohne Dateinamen: ~/Tessavo/Konvert.beb nach\n"
+    "                   ~/Tessavo/Konvert.Kor.\n"
+    "\n"
+    "Datenformate:\n"
+    "  0 Nr X Y Z R     1 Nr Y X Z R     2 Nr Ri S dH R   3 Nr Ri S  Zd R\n"
+    "  4 Nr Ri Zd S R   5 Nr Ri D dH R   6 Nr Ri D Zd R   7 Nr Ri ZD D R\n"
+    "\n"
+    "Meldungen erscheinen zeilenweise auf der Standardfehlerausgabe.\n"
+    "Rückgabewert: 0 erfolgreich (auch nach \"Kugelmittelnpunkt Fehler\" oder einem\n"
+    "ungültigen Zahlenwert in der Polarauswertung), 1 wenn eine Datei nicht\n"
+    "geöffnet, gelesen oder geschrieben werden kann oder ein Wert der Datei keine\n"
+    "Zahl ist, 2 bei falschem Aufruf.\n";
+
+int FalscherAufruf(const std::string& warum) {
+  Schreibe(stderr, "tessavo-batch: " + warum);
+  Schreibe(stderr, "Hilfe: tessavo-batch --help");
+  return kFalscheBenutzung;
+}
+
+int Ende(tessavo::Status s) { return s == tessavo::Status::Ok ? 0 : 1; }
+
+int RechneDatei(const std::vector<std::string>& args) {
+  std::string datei;
+  std::int64_t format = -1;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    if (args[k] == "--format") {
+      if (k + 1 >= args.size()) return FalscherAufruf("--format verlangt eine Zahl von 0 bis 7.");
+      if (!tessavo::LiesGanzzahl(args[k + 1], 0, tessavo::kFormate - 1, format))
+        return FalscherAufruf("Ungültiges Datenformat \"" + args[k + 1] + "\" (erlaubt: 0 bis 7).");
+      ++k;
+    } else if (!datei.empty() || (args[k].size() > 1 && args[k][0] == '-')) {
+      return FalscherAufruf("Unerwartetes Argument \"" + args[k] + "\".");
+    } else {
+      datei = args[k];
+    }
+  }
+  if (format < 0) return FalscherAufruf("rechne-datei verlangt --format N.");
+  if (datei.empty()) return FalscherAufruf("rechne-datei verlangt einen Dateinamen.");
+
+  BatchHost host;
+  tessavo::Programm programm(host);
+  const tessavo::Status s = programm.RechneDatei(datei, static_cast<int>(format));
+  if (s == tessavo::Status::Ok) {
+    for (const std::string& z : host.MemoZeilen()) Schreibe(stdout, z);
+    for (int r = 0; r < host.Zeilenzahl(); ++r) {
+      std::string zeile;
+      for (int c = 0; c < tessavo::kSpalten; ++c) {
+        if (c > 0) zeile += '\t';
+        zeile += host.Zelle(c, r);
+      }
+      Schreibe(stdout, zeile);
+    }
+  }
+  return Ende(s);
+}
+
+int Polarauswertung(const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].empty())
+    return FalscherAufruf("polarauswertung verlangt genau einen Dateinamen.");
+  BatchHost host;
+  tessavo::Programm programm(host);
+  return Ende(programm.Polarauswertung(args[0]));
+}
+
+int Konvert(const std::vector<std::string>& args) {
+  BatchHost host;
+  tessavo::Programm programm(host);
+  if (args.empty()) return Ende(programm.Konvert());
+  if (args.size() != 2)
+    return FalscherAufruf("konvert verlangt keine oder zwei Dateinamen (Eingabe und Ausgabe).");
+  return Ende(programm.Konvert(args[0], args[1]));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return FalscherAufruf("Kein Befehl angegeben.");
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") {
+      std::fputs(kHilfe, stdout);
+      return 0;
+    }
+  }
+  const std::string befehl = args.front();
+  args.erase(args.begin());
+  if (befehl == "rechne-datei") return RechneDatei(args);
+  if (befehl == "polarauswertung") return Polarauswertung(args);
+  if (befehl == "konvert") return Konvert(args);
+  return FalscherAufruf("Unbekannter Befehl \"" + befehl + "\".");
+}

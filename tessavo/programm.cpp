@@ -1,0 +1,420 @@
+#include "tessavo/programm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "core/numerik.h"
+#include "observations/beobachtung.h"
+#include "observations/textdatei.h"
+#include "tessavo/zahlen.h"
+#include "text/format.h"
+#include "text/tokens.h"
+
+namespace tessavo {
+
+const char* const kFormatnamen[kFormate] = {
+    "Nr X Y Z R",   "Nr Y X Z R",   "Nr Ri S dH R", "Nr Ri S  Zd R",
+    "Nr Ri Zd S R", "Nr Ri D dH R", "Nr Ri D Zd R", "Nr Ri ZD D R",
+};
+
+namespace {
+
+using kugel::rho;
+using kugel::TPunkt;
+
+enum Slot { kX, kY, kZ };
+enum class Hoehe { WieGelesen, Kotangens, Kosinus };
+
+struct Format {
+  Slot slots[3];        // where a, b and c go
+  Hoehe hoehe;          // how Z is turned into a height difference
+  const char* kopf[3];  // headers of grid columns 1..3
+};
+
+const Format kFormatTabelle[kFormate] = {
+    {{kX, kY, kZ}, Hoehe::WieGelesen, {"X", "Y", "Höhe"}},
+    {{kY, kX, kZ}, Hoehe::WieGelesen, {"Y", "X", "Höhe"}},
+    {{kY, kX, kZ}, Hoehe::WieGelesen, {"S", "Ri", "dH"}},
+    {{kY, kX, kZ}, Hoehe::Kotangens, {"S", "Ri", "Zd"}},
+    {{kY, kZ, kX}, Hoehe::Kotangens, {"S", "Ri", "Zd"}},
+    {{kY, kX, kZ}, Hoehe::WieGelesen, {"D", "Ri", "dH"}},
+    {{kY, kX, kZ}, Hoehe::Kosinus, {"D", "Ri", "Zd"}},
+    {{kY, kZ, kX}, Hoehe::Kosinus, {"D", "Ri", "Zd"}},
+};
+
+double& Feld(TPunkt& p, Slot s) { return s == kX ? p.X : (s == kY ? p.Y : p.Z); }
+
+std::string Kopie255(std::string_view s) { return text::SchneideZeichen(s, kKapazitaet); }
+
+// Reads the numbers of a layout or "Konvert" file and names the place of a
+// bad one.
+class Leser {
+ public:
+  Leser(const std::string& pfad, const std::vector<std::string>& zeilen)
+      : pfad_(pfad), strom_(zeilen) {}
+
+  bool Ende() const { return strom_.Ende(); }
+  void UeberspringeZeile() { strom_.UeberspringeZeile(); }
+  std::size_t Zeilennummer() const { return strom_.Zeilennummer(); }
+  const std::string& Fehler() const { return fehler_; }
+
+  bool Real(double& x) {
+    const std::optional<std::string> w = strom_.NaechstesWort();
+    if (!w) return x = 0, true;
+    if (LiesZahl(*w, x)) return true;
+    fehler_ = Fmt("Datei %s, Zeile %d: \"%s\" ist keine gültige Zahl.", *w);
+    return false;
+  }
+
+  bool Ganzzahl(std::int64_t min, std::int64_t max, std::int64_t& x) {
+    const std::optional<std::string> w = strom_.NaechstesWort();
+    if (!w) return x = 0, true;
+    if (LiesGanzzahl(*w, min, max, x)) return true;
+    fehler_ =
+        Fmt("Datei %s, Zeile %d: \"%s\" ist keine gültige Punktnummer (ganze Zahl von %s bis %s).",
+            *w, std::to_string(min), std::to_string(max));
+    return false;
+  }
+
+  template <class... A>
+  std::string Fmt(std::string_view muster, const A&... args) const {
+    return text::Fmt(muster, pfad_, Zeilennummer(), args...);
+  }
+
+ private:
+  const std::string& pfad_;
+  Zahlenstrom strom_;
+  std::string fehler_;
+};
+
+}  // namespace
+
+SpeicherHost::SpeicherHost() { SetzeZeilenzahl(2); }
+
+void SpeicherHost::SetzeZeilenzahl(int zeilen) {
+  zellen_.resize(static_cast<std::size_t>(std::max(zeilen, 0)), std::vector<std::string>(kSpalten));
+}
+
+std::string SpeicherHost::Zelle(int spalte, int zeile) const {
+  if (zeile < 0 || spalte < 0 || zeile >= Zeilenzahl() || spalte >= kSpalten) return {};
+  return zellen_[static_cast<std::size_t>(zeile)][static_cast<std::size_t>(spalte)];
+}
+
+void SpeicherHost::SetzeZelle(int spalte, int zeile, const std::string& text) {
+  if (zeile < 0 || spalte < 0 || zeile >= Zeilenzahl() || spalte >= kSpalten) return;
+  zellen_[static_cast<std::size_t>(zeile)][static_cast<std::size_t>(spalte)] = text;
+}
+
+Konvertpfade StandardKonvertpfade() {
+  const char* home = std::getenv("HOME");
+  std::string ordner = (home && *home) ? std::string(home) + "/Tessavo" : std::string("Tessavo");
+  return {ordner + "/Konvert.beb", ordner + "/Konvert.Kor"};
+}
+
+Status Programm::PunkteAusGitter() {
+  const int zeilen = host_.Zeilenzahl();
+  Punkte.resize(static_cast<std::size_t>(std::max(zeilen - 1, 1)));
+  static const char* const kSpaltenname[] = {"", "X", "Y", "Z"};
+  for (int i = 1; i <= zeilen - 2; ++i) {
+    TPunkt& p = Punkte[static_cast<std::size_t>(i)];
+    double* ziel[] = {nullptr, &p.X, &p.Y, &p.Z};
+    for (int s = 1; s <= 3; ++s) {
+      const std::string zelle = host_.Zelle(s, i + 1);
+      if (!LiesZelle(zelle, *ziel[s])) {
+        host_.Meldung(text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Zeile P%2d, Spalte %s).",
+                                zelle, i, kSpaltenname[s]));
+        return Status::Zahlfehler;
+      }
+    }
+    p.v = 0;
+  }
+  return Status::Ok;
+}
+
+Status Programm::LiesFormatDatei(const std::string& pfad, int format, double& R, bool& Polar) {
+  return LiesFormat(pfad, format, R, Polar, false);
+}
+
+Status Programm::LiesFormat(const std::string& pfad, int format, double& R, bool& Polar,
+                            bool leereMemo) {
+  if (format < 0 || format >= kFormate) format = 0;
+  const Format& f = kFormatTabelle[format];
+  beob::Textinhalt inhalt;
+  try {
+    inhalt = beob::LiesTextdatei(pfad);
+  } catch (const beob::Dateifehler& e) {
+    host_.Meldung(e.what());
+    return Status::Dateifehler;
+  }
+  if (leereMemo) host_.LeereMemo();
+
+  Punkte.resize(1);
+  R = 0;
+  Polar = format >= 2;
+  Leser leser(pfad, inhalt.zeilen);
+  std::vector<std::size_t> herkunft(1, 0);  // file line of each element
+  while (!leser.Ende()) {
+    Punkte.emplace_back();
+    TPunkt& p = Punkte.back();
+    std::int64_t nr = 0;
+    bool gut = leser.Ganzzahl(0, 4294967295LL, nr);
+    herkunft.push_back(leser.Zeilennummer());
+    for (int k = 0; gut && k < 3; ++k) gut = leser.Real(Feld(p, f.slots[k]));
+    if (gut) gut = leser.Real(R);
+    if (!gut) {
+      host_.Meldung(leser.Fehler());
+      return Status::Zahlfehler;
+    }
+    leser.UeberspringeZeile();
+    p.PktNr = std::to_string(nr);
+  }
+
+  if (f.hoehe == Hoehe::WieGelesen) return Status::Ok;
+  for (std::size_t i = 1; i < Punkte.size(); ++i) {
+    TPunkt& p = Punkte[i];
+    const long double z = p.Z / rho;
+    long double dh = 0;
+    if (f.hoehe == Hoehe::Kosinus) {
+      dh = p.X * std::cos(z);
+    } else {
+      const long double s = std::sin(z);
+      // A zenith distance of 0 or 200 gon has no cotangent; a sine rounded to
+      // almost nothing would only give a height difference of no meaning.
+      if (s == 0 || std::fmod(p.Z, 200.0) == 0) {
+        host_.Meldung(
+            text::Fmt("Datei %s, Zeile %d: Die Zenitdistanz %s gon ergibt keinen Höhenunterschied "
+                      "(Kotangens nicht definiert).",
+                      pfad, herkunft[i], text::KurzeZahl(p.Z)));
+        return Status::Zahlfehler;
+      }
+      dh = p.X * std::cos(z) / s;
+    }
+    if (!std::isfinite(dh) || std::fabs(dh) > 1e300L) {
+      host_.Meldung(
+          text::Fmt("Datei %s, Zeile %d: Der Höhenunterschied ist zu groß.", pfad, herkunft[i]));
+      return Status::Zahlfehler;
+    }
+    p.Z = static_cast<double>(dh);
+  }
+  return Status::Ok;
+}
+
+void Programm::PunkteInsGitter(Beschriftung art) {
+  for (std::size_t i = 0; i < Punkte.size(); ++i) {
+    const TPunkt& p = Punkte[i];
+    const int zeile = static_cast<int>(i) + 1;
+    host_.SetzeZelle(0, zeile,
+                     art == Beschriftung::Index ? text::Fmt("P%2d", i) : Kopie255(p.PktNr));
+    host_.SetzeZelle(1, zeile, text::Fmt("%12.3f", p.X));
+    host_.SetzeZelle(2, zeile, text::Fmt("%12.3f", p.Y));
+    host_.SetzeZelle(3, zeile, text::Fmt("%12.3f", p.Z));
+    if (i >= 1) host_.SetzeZelle(4, zeile, text::Fmt("%12.4f", p.v));
+  }
+}
+
+int Programm::Berechne(bool polar, double R) {
+  if (Punkte.empty()) Punkte.resize(1);
+  const kugel::Bericht bericht{kugel::Berichtsart::Tessavo,
+                               [this](const std::string& z) { host_.MemoZeile(z); }};
+  return kugel::BerechneKugelmittelpunkt(Punkte, static_cast<int>(Punkte.size()) - 1, polar, R,
+                                         bericht);
+}
+
+void Programm::Startbeispiel() {
+  static const double kBeispiel[4][3] = {
+      {802192.254, 585697.677, 71.443},
+      {802192.620, 585697.595, 71.435},
+      {802192.646, 585697.951, 71.484},
+      {802192.316, 585697.904, 71.477},
+  };
+  const double R = 3.642;
+  Punkte.resize(5);
+  for (std::size_t i = 1; i <= 4; ++i) {
+    Punkte[i].X = kBeispiel[i - 1][0];
+    Punkte[i].Y = kBeispiel[i - 1][1];
+    Punkte[i].Z = kBeispiel[i - 1][2];
+  }
+  host_.SetzeRadius(text::KurzeZahl(R));
+  host_.SetzeZeilenzahl(6);
+  static const char* const kKopf[kSpalten] = {"Punkt", "X", "Y", "Z", "vZ"};
+  for (int s = 0; s < kSpalten; ++s) host_.SetzeZelle(s, 0, kKopf[s]);
+  Berechne(false, R);
+  PunkteInsGitter(Beschriftung::Index);
+}
+
+Status Programm::Rechne() {
+  const Status s = PunkteAusGitter();
+  if (s != Status::Ok) return s;
+  double R = 0;
+  const std::string feld = host_.Radius();
+  if (!LiesZelle(feld, R)) {
+    host_.Meldung(text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Reflektorhöhe).", feld));
+    return Status::Zahlfehler;
+  }
+  Berechne(false, R);
+  PunkteInsGitter(Beschriftung::Index);
+  return Status::Ok;
+}
+
+Status Programm::RechneDatei(const std::string& pfad, int format) {
+  if (format < 0 || format >= kFormate) format = 0;
+  double R = 0;
+  bool polar = false;
+  const Status s = LiesFormat(pfad, format, R, polar, true);
+  if (s != Status::Ok) return s;
+  host_.SetzeRadius(text::KurzeZahl(R));
+  if (Berechne(polar, R) != kugel::kErfolg) host_.Meldung("Kugelmittelnpunkt Fehler");
+  const int n = static_cast<int>(Punkte.size()) - 1;
+  host_.SetzeZeilenzahl(n + 2);
+  const Format& f = kFormatTabelle[format];
+  host_.SetzeZelle(0, 0, "Punkt");
+  for (int k = 0; k < 3; ++k) host_.SetzeZelle(k + 1, 0, f.kopf[k]);
+  host_.SetzeZelle(4, 0, "vdH");
+  PunkteInsGitter(Beschriftung::Name);
+  return Status::Ok;
+}
+
+Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe) {
+  beob::Textinhalt inhalt;
+  try {
+    inhalt = beob::LiesTextdatei(eingabe);
+  } catch (const beob::Dateifehler& e) {
+    host_.Meldung(e.what());
+    return Status::Dateifehler;
+  }
+  std::vector<std::string> zeilen;
+  Leser leser(eingabe, inhalt.zeilen);
+  std::string fehler;
+  while (!leser.Ende()) {
+    std::int64_t nr = 0;
+    double a = 0, b = 0, c = 0, R = 0;
+    const bool gut = leser.Ganzzahl(-2147483648LL, 2147483647LL, nr) && leser.Real(a) &&
+                     leser.Real(b) && leser.Real(c) && leser.Real(R);
+    if (!gut) {
+      fehler = leser.Fehler();
+      break;
+    }
+    leser.UeberspringeZeile();
+    const long double D = c * std::sin(b / rho);
+    const long double X = 100 + D * std::cos(a / rho);
+    const long double Y = 100 + D * std::sin(a / rho);
+    const long double Z = 100 + c * std::cos(b / rho);
+    if (!std::isfinite(X) || !std::isfinite(Y) || !std::isfinite(Z)) {
+      fehler = leser.Fmt("Datei %s, Zeile %d: Die Werte ergeben keine Koordinaten.");
+      break;
+    }
+    zeilen.push_back(text::Fmt("%5d %12.3f %12.3f %12.3f %10.3f", nr, static_cast<double>(X),
+                               static_cast<double>(Y), static_cast<double>(Z), R));
+  }
+  // Lines converted before a bad value are kept; the message comes after.
+  try {
+    beob::SchreibeTextdatei(ausgabe, zeilen, beob::Kodierung::Windows1252);
+  } catch (const beob::Dateifehler& e) {
+    if (!fehler.empty()) host_.Meldung(fehler);
+    host_.Meldung(e.what());
+    return Status::Dateifehler;
+  }
+  if (!fehler.empty()) {
+    host_.Meldung(fehler);
+    return Status::Zahlfehler;
+  }
+  return Status::Ok;
+}
+
+Status Programm::Polarauswertung(const std::string& pfad) {
+  host_.LeereMemo();
+  beob::Textinhalt inhalt;
+  try {
+    inhalt = beob::LiesTextdatei(pfad);
+  } catch (const beob::Dateifehler& e) {
+    host_.Meldung(e.what());
+    return Status::Dateifehler;
+  }
+  std::vector<std::string>& zeilen = inhalt.zeilen;
+  const auto schluessel = [&zeilen](std::size_t k) {
+    return Kopie255(beob::HolePunktnummer(zeilen[k]));
+  };
+  const text::Meldungsziel melde = [this](const std::string& m) { host_.Meldung(m); };
+
+  // Signed, so that Count - 3 stays meaningful for short files.
+  long i = 0;
+  do {
+    const long count = static_cast<long>(zeilen.size());
+    if (i + 2 < count) {
+      const auto u = static_cast<std::size_t>(i);
+      const std::string k0 = schluessel(u);
+      if (k0 == schluessel(u + 1) && k0 == schluessel(u + 2)) {
+        long j = i + 2;
+        while (j < count - 1 && schluessel(static_cast<std::size_t>(j)) ==
+                                    schluessel(static_cast<std::size_t>(j + 1)))
+          ++j;
+        const long n = j - i + 1;
+        Punkte.assign(static_cast<std::size_t>(n + 1), TPunkt{});
+        double R = 0;
+        for (long k = i; k <= j; ++k) {
+          TPunkt& p = Punkte[static_cast<std::size_t>(k - i + 1)];
+          std::string zeile = Kopie255(zeilen[static_cast<std::size_t>(k)]);
+          p.PktNr = Kopie255(text::tessavo::HoleWort(zeile));
+          const long double Ri = text::tessavo::HoleReal(zeile, melde) / rho;
+          const long double S = text::tessavo::HoleReal(zeile, melde);
+          const long double Zd = text::tessavo::HoleReal(zeile, melde) / rho;
+          R = text::tessavo::HoleReal(zeile, melde);
+          p.X = static_cast<double>((std::cos(Ri) * S) * std::sin(Zd));
+          p.Y = static_cast<double>((std::sin(Ri) * S) * std::sin(Zd));
+          p.Z = static_cast<double>(std::cos(Zd) * S);
+        }
+        Punkte[0].PktNr = Punkte[1].PktNr;
+        if (Berechne(false, R) != kugel::kErfolg) {
+          host_.Meldung("Kugelmittelnpunkt Fehler");
+        } else {
+          for (long k = i; k <= j; ++k) {
+            std::string& z = zeilen[static_cast<std::size_t>(k)];
+            z.insert(z.begin(), '*');
+          }
+          const TPunkt& m = Punkte[0];
+          const long double S0 =
+              std::sqrt(static_cast<long double>(m.X) * m.X + static_cast<long double>(m.Y) * m.Y +
+                        static_cast<long double>(m.Z) * m.Z);
+          double t = 0, D0 = 0;
+          kugel::RichtungStrecke(m.X, m.Y, t, D0);
+          const long double Ri0 = t * rho;
+          const long double Zd0 = 100 - rho * std::atan2(static_cast<long double>(m.Z), D0);
+          std::string rest = Kopie255(zeilen[u]);
+          for (int w = 0; w < 5; ++w) text::tessavo::HoleWort(rest);
+          const std::string mittelpunkt = Kopie255(
+              text::Fmt("%s  %10.4f  %10.3f  %10.4f     0.00 %s", m.PktNr, static_cast<double>(Ri0),
+                        static_cast<double>(S0), static_cast<double>(Zd0), rest));
+          zeilen.insert(zeilen.begin() + i, mittelpunkt);
+          host_.MemoZeile("Polarkoordinaten des Kugelmittelpunktes");
+          host_.MemoZeile(mittelpunkt);
+        }
+        i = j;
+      }
+    }
+    ++i;
+  } while (i < static_cast<long>(zeilen.size()) - 3);
+
+  std::string pfadrest = pfad;
+  for (int k = 0; k < 3; ++k) {
+    // Whole UTF-8 characters, not bytes.
+    while (!pfadrest.empty()) {
+      const auto c = static_cast<unsigned char>(pfadrest.back());
+      pfadrest.pop_back();
+      if ((c & 0xC0) != 0x80) break;
+    }
+  }
+  const std::string basis = Kopie255(pfadrest);
+  try {
+    beob::SchreibeTextdatei(basis + "TXT", zeilen, inhalt.kodierung);
+    beob::SchreibeTextdatei(basis + "LST", host_.MemoZeilen(), beob::Kodierung::Windows1252);
+  } catch (const beob::Dateifehler& e) {
+    host_.Meldung(e.what());
+    return Status::Dateifehler;
+  }
+  return Status::Ok;
+}
+
+}  // namespace tessavo

@@ -1,0 +1,127 @@
+#pragma once
+// Tessavo's commands, without a window.
+//
+// The window and tessavo-batch each hand in a Host that gives access to the
+// point grid, the radius field, the memo and the message box. The point list
+// `Punkte` lives as long as the Programm: element 0 is the centre slot,
+// elements 1..n the surface points.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/kugel.h"
+
+namespace tessavo {
+
+// What the window offers the commands. Grid cells are addressed as
+// (column, row); row 0 and column 0 are the headers.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  virtual int Zeilenzahl() const = 0;
+  virtual void SetzeZeilenzahl(int zeilen) = 0;
+  virtual std::string Zelle(int spalte, int zeile) const = 0;
+  virtual void SetzeZelle(int spalte, int zeile, const std::string& text) = 0;
+
+  // The field "Reflektorhöhe".
+  virtual std::string Radius() const = 0;
+  virtual void SetzeRadius(const std::string& text) = 0;
+
+  virtual void LeereMemo() = 0;
+  virtual void MemoZeile(const std::string& zeile) = 0;
+  virtual std::vector<std::string> MemoZeilen() const = 0;
+
+  // A modal message; returns once the user has closed it.
+  virtual void Meldung(const std::string& text) = 0;
+};
+
+// The grid and fields kept in memory: tessavo-batch and the tests.
+class SpeicherHost : public Host {
+ public:
+  SpeicherHost();
+
+  int Zeilenzahl() const override { return static_cast<int>(zellen_.size()); }
+  void SetzeZeilenzahl(int zeilen) override;
+  std::string Zelle(int spalte, int zeile) const override;
+  void SetzeZelle(int spalte, int zeile, const std::string& text) override;
+  std::string Radius() const override { return radius_; }
+  void SetzeRadius(const std::string& text) override { radius_ = text; }
+  void LeereMemo() override { memo_.clear(); }
+  void MemoZeile(const std::string& zeile) override { memo_.push_back(zeile); }
+  std::vector<std::string> MemoZeilen() const override { return memo_; }
+  void Meldung(const std::string& text) override { meldungen.push_back(text); }
+
+  std::vector<std::string> meldungen;
+
+ private:
+  std::vector<std::vector<std::string>> zellen_;  // [row][column]
+  std::string radius_ = "2.00";
+  std::vector<std::string> memo_;
+};
+
+inline constexpr int kSpalten = 5;
+inline constexpr std::size_t kKapazitaet = 255;  // names, keys, lines of the old strings
+
+// The eight layouts of "Datenformat", by index.
+inline constexpr int kFormate = 8;
+extern const char* const kFormatnamen[kFormate];
+
+// How a command ended. Only file and number errors count as failures; a
+// failed centre computation is reported to the user but is not one.
+enum class Status { Ok, Dateifehler, Zahlfehler };
+
+// Column 0 of the grid: "P%2d" of the index or the element's own name.
+enum class Beschriftung { Index, Name };
+
+// The fixed files of "Konvert".
+struct Konvertpfade {
+  std::string eingabe;  // *.beb
+  std::string ausgabe;  // *.Kor, same folder and base name
+};
+
+// $HOME/Tessavo/Konvert.beb and $HOME/Tessavo/Konvert.Kor (the working
+// directory's Tessavo/ when HOME is not set).
+Konvertpfade StandardKonvertpfade();
+
+class Programm {
+ public:
+  explicit Programm(Host& host) : host_(host) {}
+
+  std::vector<kugel::TPunkt> Punkte;
+
+  // Grid rows 2.. into Punkte as rectangular X, Y, Z; names stay.
+  Status PunkteAusGitter();
+
+  // Layout file into Punkte (centre slot kept). R is the last line's radius;
+  // Polar is true for layouts 2 to 7.
+  Status LiesFormatDatei(const std::string& pfad, int format, double& R, bool& Polar);
+
+  // Punkte into grid rows 1..n+1; row count and header row stay.
+  void PunkteInsGitter(Beschriftung art);
+
+  // The example points, computed once when the window first shows.
+  void Startbeispiel();
+
+  // "Rechne": grid and radius field, never polar.
+  Status Rechne();
+  // "Rechne Datei": layout file `pfad` in layout `format`.
+  Status RechneDatei(const std::string& pfad, int format);
+  // "Konvert": layout-4 observations into local coordinates (station at 100/100/100).
+  Status Konvert(const std::string& eingabe, const std::string& ausgabe);
+  Status Konvert() {
+    const Konvertpfade p = StandardKonvertpfade();
+    return Konvert(p.eingabe, p.ausgabe);
+  }
+  // "Polarauswertung": writes `pfad` less 3 characters + "TXT" and "LST".
+  Status Polarauswertung(const std::string& pfad);
+
+ private:
+  Status LiesFormat(const std::string& pfad, int format, double& R, bool& Polar, bool leereMemo);
+  int Berechne(bool polar, double R);
+
+  Host& host_;
+};
+
+}  // namespace tessavo
