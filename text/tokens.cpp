@@ -22,28 +22,30 @@ void TrimmeHier(std::string& s) {
   s.erase(0, anfang);
 }
 
-void EntferneFuehrendeBlanks(std::string& s) {
-  std::size_t anfang = 0;
-  while (anfang < s.size() && s[anfang] == ' ') ++anfang;
-  s.erase(0, anfang);
-}
-
 // Takes the word off the front. After the word, HoleWort trims the rest at
 // both ends of every control character; HoleReal only drops leading blanks.
+// Positions first, then one erase: lines are long and words are many.
 std::string NimmWort(std::string& zeile, bool trimmeRest) {
-  EntferneFuehrendeBlanks(zeile);
-  std::size_t blank = zeile.find(' ');
+  const std::size_t n = zeile.size();
+  std::size_t anfang = 0;
+  while (anfang < n && zeile[anfang] == ' ') ++anfang;
+  const std::size_t blank = zeile.find(' ', anfang);
   if (blank == std::string::npos) {
-    std::string wort = std::move(zeile);
+    std::string wort = zeile.substr(anfang);
     zeile.clear();
     return wort;
   }
-  std::string wort = zeile.substr(0, blank);
-  zeile.erase(0, blank);
-  if (trimmeRest)
-    TrimmeHier(zeile);
-  else
-    EntferneFuehrendeBlanks(zeile);
+  std::string wort = zeile.substr(anfang, blank - anfang);
+  std::size_t rest = blank;
+  if (trimmeRest) {
+    while (rest < n && Steuerzeichen(zeile[rest])) ++rest;
+    std::size_t ende = n;
+    while (ende > rest && Steuerzeichen(zeile[ende - 1])) --ende;
+    zeile.erase(ende);
+  } else {
+    while (rest < n && zeile[rest] == ' ') ++rest;
+  }
+  zeile.erase(0, rest);
   return wort;
 }
 
@@ -76,6 +78,8 @@ bool LiesZahl(std::string_view w, const Regeln& regeln, double& wert) {
   }
   if (ganz.empty() && bruch.empty() && !(punkt && regeln.punktAllein)) return false;
 
+  const std::size_t mantisseEnde = i;
+  bool exponentOhneZiffern = false;
   int exponent = 0;
   if (i < w.size() && (w[i] == 'E' || w[i] == 'e')) {
     ++i;
@@ -86,7 +90,8 @@ bool LiesZahl(std::string_view w, const Regeln& regeln, double& wert) {
     // makes the word invalid (1E5000), leading zeros do not (1E0012).
     while (i < w.size() && Ziffer(w[i]) && exponent < 500)
       exponent = exponent * 10 + (w[i++] - '0');
-    if (i == expAnfang && !regeln.exponentOhneZiffern) return false;
+    exponentOhneZiffern = i == expAnfang;
+    if (exponentOhneZiffern && !regeln.exponentOhneZiffern) return false;
     if (expNegativ) exponent = -exponent;
   }
   if (i != w.size()) return false;
@@ -96,23 +101,12 @@ bool LiesZahl(std::string_view w, const Regeln& regeln, double& wert) {
     return true;
   }
 
-  // from_chars knows no leading plus and no bare exponent mark: hand it the
-  // digits in a form it takes without question.
-  std::string normal;
-  normal.reserve(ganz.size() + bruch.size() + 10);
-  if (negativ) normal.push_back('-');
-  if (ganz.empty()) normal.push_back('0');
-  normal.append(ganz);
-  if (!bruch.empty()) {
-    normal.push_back('.');
-    normal.append(bruch);
-  }
-  if (exponent != 0) {
-    normal.push_back('e');
-    normal.append(std::to_string(exponent));
-  }
+  // from_chars knows no leading plus and no bare exponent mark; otherwise
+  // the checked word is in a form it reads exactly as written.
+  const char* von = w.data() + (w[0] == '+' ? 1 : 0);
+  const char* bis = w.data() + (exponentOhneZiffern ? mantisseEnde : w.size());
   double ergebnis = 0;
-  auto [ende, fehler] = std::from_chars(normal.data(), normal.data() + normal.size(), ergebnis);
+  auto [ende, fehler] = std::from_chars(von, bis, ergebnis);
   if (fehler == std::errc::result_out_of_range) {
     // Decimal position of the first significant digit tells an overflow
     // (reported) from a value too small for a double (reads as zero).
@@ -128,13 +122,14 @@ bool LiesZahl(std::string_view w, const Regeln& regeln, double& wert) {
     wert = negativ ? -0.0 : 0.0;
     return true;
   }
-  if (fehler != std::errc() || ende != normal.data() + normal.size() || !std::isfinite(ergebnis))
-    return false;
+  if (fehler != std::errc() || ende != bis || !std::isfinite(ergebnis)) return false;
   wert = ergebnis;
   return true;
 }
 
-std::string Kommastelle(std::string wort) {
+// The first comma of a number word is its decimal point.
+std::string NimmZahlwort(std::string& zeile) {
+  std::string wort = NimmWort(zeile, false);
   std::size_t komma = wort.find(',');
   if (komma != std::string::npos) wort[komma] = '.';
   return wort;
@@ -161,7 +156,7 @@ namespace orbalin {
 std::string HoleWort(std::string& Zeile) { return NimmWort(Zeile, true); }
 
 double HoleReal(std::string& Zeile, const Meldungsziel& melde) {
-  const std::string wort = Kommastelle(NimmWort(Zeile, false));
+  const std::string wort = NimmZahlwort(Zeile);
   double wert = 0;
   if (LiesZahl(wort, kOrbalin, wert)) return wert;
   Melde(melde, Fehlertext(wort));
@@ -189,7 +184,7 @@ std::string HoleWort(std::string& Zeile) {
 
 double HoleReal(std::string& Zeile, const Meldungsziel& melde) {
   Kappe(Zeile);
-  const std::string wort = Kommastelle(NimmWort(Zeile, false));
+  const std::string wort = NimmZahlwort(Zeile);
   double wert = 0;
   if (LiesZahl(wort, kTessavo, wert)) return wert;
   Melde(melde, Fehlertext(wort));
