@@ -1,1 +1,85 @@
 #include "observations/koordinaten.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "text/format.h"
+
+namespace beob {
+
+std::optional<std::size_t> Koordinatenliste::Finde(const std::string& nr) const {
+  const auto it = erster_.find(nr);
+  if (it == erster_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::size_t Koordinatenliste::Anhaengen(TKoord eintrag) {
+  const std::size_t index = eintraege_.size();
+  // emplace keeps an earlier entry of the same number: lookups find the first.
+  erster_.emplace(eintrag.NR, index);
+  eintraege_.push_back(std::move(eintrag));
+  return index;
+}
+
+void Koordinatenliste::SetzeKoordinaten(std::size_t i, double Y, double X, double Z) {
+  TKoord& k = eintraege_.at(i);
+  k.Y = Y;
+  k.X = X;
+  k.Z = Z;
+}
+
+void Koordinatenliste::Leeren() {
+  eintraege_.clear();
+  erster_.clear();
+}
+
+std::optional<Kodierung> LiesKoordinatendatei(const std::string& pfad, Koordinatenliste& liste,
+                                              const text::Meldungsziel& melde) {
+  if (pfad.empty()) return std::nullopt;
+  // Only a file that is not there counts as "no coordinate file"; one that is
+  // there but cannot be read is an error for the reader to report.
+  struct stat st {};
+  if (::stat(pfad.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+
+  Textinhalt inhalt = LiesTextdatei(pfad);
+  liste.Leeren();
+  for (const std::string& roh : inhalt.zeilen) {
+    std::string zeile = text::Trimme(roh);
+    if (!zeile.empty() && zeile[0] == '*') continue;
+    TKoord k;
+    k.NR = text::orbalin::HoleWort(zeile);
+    k.Y = text::orbalin::HoleReal(zeile, melde);
+    k.X = text::orbalin::HoleReal(zeile, melde);
+    k.Z = text::orbalin::HoleReal(zeile, melde);
+    k.Code = text::orbalin::HoleWort(zeile);
+    k.Bem = text::orbalin::HoleWort(zeile);
+    liste.Anhaengen(std::move(k));
+  }
+  return inhalt.kodierung;
+}
+
+std::vector<std::string> FormatiereKoordinaten(const Koordinatenliste& liste) {
+  std::vector<std::string> zeilen;
+  zeilen.reserve(liste.size() + 1);
+  zeilen.emplace_back("*Punktnummer         Rechts         Hoch          Höhe   Code Bemerkung");
+  for (const TKoord& k : liste.Eintraege())
+    zeilen.push_back(
+        text::Fmt("%16s  %12.3f  %12.3f  %10.3f %s %s", k.NR, k.Y, k.X, k.Z, k.Code, k.Bem));
+  return zeilen;
+}
+
+bool SchreibeKoordinatendatei(const std::string& pfad, const std::vector<std::string>& zeilen,
+                              Kodierung kodierung,
+                              const std::function<bool(const std::string&)>& frage) {
+  if (DateiExistiert(pfad)) {
+    if (!frage("Koordinatendatei überschreiben")) return false;
+  } else if (pfad.empty()) {
+    return false;
+  }
+  SchreibeTextdatei(pfad, zeilen, kodierung);
+  return true;
+}
+
+}  // namespace beob
