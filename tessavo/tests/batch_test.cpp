@@ -1,0 +1,119 @@
+// tessavo-batch as a user runs it: output, messages and exit codes.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lies(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ordner_ = fs::temp_directory_path() /
+              (std::string("tessavo_batch_") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(ordner_);
+    fs::create_directories(ordner_);
+  }
+  void TearDown() override { fs::remove_all(ordner_); }
+
+  // Runs the program with `args` (already quoted); stdout and stderr go to files.
+  int Starte(const std::string& args, const std::string& umgebung = "") {
+    const std::string befehl = umgebung + " '" TESSAVO_BATCH "' " + args + " >'" +
+                               (ordner_ / "out").string() + "' 2>'" + (ordner_ / "err").string() +
+                               "'";
+    const int r = std::system(befehl.c_str());
+    return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+  }
+  std::string Datei(const std::string& name, const std::string& inhalt) {
+    std::ofstream(ordner_ / name, std::ios::binary) << inhalt;
+    return "'" + (ordner_ / name).string() + "'";
+  }
+  std::string Aus() const { return Lies(ordner_ / "out"); }
+  std::string Err() const { return Lies(ordner_ / "err"); }
+
+  fs::path ordner_;
+};
+
+TEST_F(BatchTest, RechneDateiDrucktProtokollUndTabelle) {
+  const std::string f = Datei("d.txt",
+                              "1 802192.254 585697.677 71.443 3.642\n"
+                              "2 802192.620 585697.595 71.435 3.642\n"
+                              "3 802192.646 585697.951 71.484 3.642\n"
+                              "4 802192.316 585697.904 71.477 3.642\n");
+  ASSERT_EQ(Starte("rechne-datei --format 0 " + f), 0);
+  const std::string aus = Aus();
+  EXPECT_EQ(aus.rfind("Orbalin Punkt \n", 0), 0u) << aus;
+  EXPECT_NE(aus.find("                 XM 802192.5047 YM 585698.276, ZM 67.859\n"),
+            std::string::npos);
+  EXPECT_NE(aus.find("Punkt\tX\tY\tHöhe\tvdH\n"
+                     "\t  802192.505\t  585698.276\t      67.859\t\n"
+                     "1\t  802192.254\t  585697.677\t      71.443\t      0.0002\n"),
+            std::string::npos)
+      << aus;
+  EXPECT_EQ(Err(), "");
+}
+
+TEST_F(BatchTest, Rueckgabewerte) {
+  struct Fall {
+    const char* name;
+    std::string args;
+    int rc;
+    const char* fehlertext;  // part of stderr
+  };
+  const std::string leer = Datei("leer.txt", "");
+  const std::string schlecht = Datei("schlecht.txt", "1 2 drei 4 5\n");
+  const std::string polar = Datei("p.dat", "A 0 1 100 0\nA 0 1 100 0\nA x 1 100 0\n");
+  const Fall faelle[] = {
+      {"Kugelmittelpunkt Fehler ist kein Abbruch", "rechne-datei --format 3 " + leer, 0,
+       "Kugelmittelnpunkt Fehler\n"},
+      {"Zahlfehler", "rechne-datei --format 0 " + schlecht, 1, "\"drei\" ist keine gültige Zahl"},
+      {"fehlende Datei", "rechne-datei --format 0 '/nicht/da.txt'", 1, "/nicht/da.txt"},
+      {"HoleReal-Meldungen sind kein Abbruch", "polarauswertung " + polar, 0,
+       "Fehler: x ist kein gültiger Real Wert.\n-> 1 100 0\n"},
+      {"Polarauswertung ohne Datei", "polarauswertung '/nicht/da.dat'", 1, "/nicht/da.dat"},
+      {"Konvert mit Zahlfehler", "konvert " + schlecht + " '" + (ordner_ / "k.Kor").string() + "'",
+       1, "\"drei\""},
+      {"ohne Befehl", "", 2, "Kein Befehl"},
+      {"unbekannter Befehl", "rechne", 2, "Unbekannter Befehl"},
+      {"Format fehlt", "rechne-datei " + leer, 2, "--format"},
+      {"Format 8", "rechne-datei --format 8 " + leer, 2, "0 bis 7"},
+      {"Konvert mit einer Datei", "konvert " + leer, 2, "zwei Dateinamen"},
+      {"Polarauswertung mit zwei Dateien", "polarauswertung " + leer + " " + leer, 2,
+       "genau einen"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(Starte(f.args), f.rc);
+    EXPECT_NE(Err().find(f.fehlertext), std::string::npos) << Err();
+  }
+}
+
+TEST_F(BatchTest, KonvertMitStandardpfaden) {
+  fs::create_directories(ordner_ / "Tessavo");
+  std::ofstream(ordner_ / "Tessavo" / "Konvert.beb", std::ios::binary)
+      << "7 0.0000 100.0000 10.000 0.050\r\n";
+  ASSERT_EQ(Starte("konvert", "HOME='" + ordner_.string() + "'"), 0) << Err();
+  EXPECT_EQ(Lies(ordner_ / "Tessavo" / "Konvert.Kor"),
+            "    7      110.000      100.000      100.000      0.050\r\n");
+}
+
+TEST_F(BatchTest, HilfeAufDeutsch) {
+  ASSERT_EQ(Starte("--help"), 0);
+  EXPECT_NE(Aus().find("Aufruf:"), std::string::npos);
+  EXPECT_NE(Aus().find("~/Tessavo/Konvert.beb"), std::string::npos);
+}
+
+}  // namespace

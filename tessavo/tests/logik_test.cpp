@@ -1,0 +1,377 @@
+// Tessavo's commands on an in-memory host.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tessavo/programm.h"
+#include "tessavo/zahlen.h"
+
+namespace fs = std::filesystem;
+using tessavo::Beschriftung;
+using tessavo::Programm;
+using tessavo::SpeicherHost;
+using tessavo::Status;
+
+namespace {
+
+std::string LiesBytes(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void SchreibeBytes(const fs::path& p, const std::string& inhalt) {
+  std::ofstream f(p, std::ios::binary);
+  f << inhalt;
+}
+
+class TessavoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ordner_ = fs::temp_directory_path() /
+              ("tessavo_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(ordner_);
+    fs::create_directories(ordner_);
+  }
+  void TearDown() override { fs::remove_all(ordner_); }
+
+  std::string Datei(const std::string& name, const std::string& inhalt) {
+    const fs::path p = ordner_ / name;
+    SchreibeBytes(p, inhalt);
+    return p.string();
+  }
+  std::string Pfad(const std::string& name) const { return (ordner_ / name).string(); }
+
+  fs::path ordner_;
+  SpeicherHost host;
+  Programm programm{host};
+};
+
+TEST(Zahlen, ZellenUndWoerter) {
+  struct Fall {
+    const char* text;
+    bool gueltig;
+    double wert;
+  };
+  const Fall faelle[] = {
+      {"  802192.254", true, 802192.254},
+      {"  802192.254  ", true, 802192.254},
+      {"-.5", true, -0.5},
+      {"5.", true, 5.0},
+      {"+2E-2", true, 0.02},
+      {"1e3", true, 1000.0},
+      {"1,5", false, 0},
+      {"", false, 0},
+      {".", false, 0},
+      {"1E", false, 0},
+      {"1E400", false, 0},
+      {"-1E400", false, 0},
+      {"1.2.3", false, 0},
+      {"inf", false, 0},
+      {"nan", false, 0},
+      {"1 2", false, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.text);
+    double x = -99;
+    ASSERT_EQ(tessavo::LiesZelle(f.text, x), f.gueltig);
+    if (f.gueltig) {
+      EXPECT_DOUBLE_EQ(x, f.wert);
+    }
+  }
+}
+
+// One line per layout: which slot each value lands in, the conversion of Z,
+// the polar flag, and the headers "Rechne Datei" puts over the grid.
+TEST_F(TessavoTest, AchtFormate) {
+  struct Fall {
+    int format;
+    const char* zeile;
+    double X, Y, Z;
+    bool polar;
+    const char* kopf[3];
+  };
+  const Fall faelle[] = {
+      {0, "7 1.5 2.5 3.5 0.1", 1.5, 2.5, 3.5, false, {"X", "Y", "Höhe"}},
+      {1, "7 200.0 100.0 5.0 0.1", 100.0, 200.0, 5.0, false, {"Y", "X", "Höhe"}},
+      {2, "0012 100.0000 5.000 1.234 0.050", 5.0, 100.0, 1.234, true, {"S", "Ri", "dH"}},
+      {3, "7 100 10 50 0.1", 10.0, 100.0, 10.0, true, {"S", "Ri", "Zd"}},
+      {3, "7 100 10 100 0.1", 10.0, 100.0, 0.0, true, {"S", "Ri", "Zd"}},
+      {4, "7 100 50 10 0.1", 10.0, 100.0, 10.0, true, {"S", "Ri", "Zd"}},
+      {5, "7 100 10 1.5 0.1", 10.0, 100.0, 1.5, true, {"D", "Ri", "dH"}},
+      {6, "7 100 10 50 0.1", 10.0, 100.0, 7.0710678118654755, true, {"D", "Ri", "Zd"}},
+      {6, "7 100 10 100 0.1", 10.0, 100.0, 0.0, true, {"D", "Ri", "Zd"}},
+      {7, "7 100 50 10 0.1", 10.0, 100.0, 7.0710678118654755, true, {"D", "Ri", "Zd"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::to_string(f.format) + ": " + f.zeile);
+    const std::string pfad = Datei("format.txt", std::string(f.zeile) + "\r\n");
+    double R = -1;
+    bool polar = !f.polar;
+    ASSERT_EQ(programm.LiesFormatDatei(pfad, f.format, R, polar), Status::Ok);
+    EXPECT_EQ(polar, f.polar);
+    ASSERT_EQ(programm.Punkte.size(), 2u);
+    const kugel::TPunkt& p = programm.Punkte[1];
+    EXPECT_EQ(p.PktNr, f.format == 2 ? "12" : "7");
+    EXPECT_NEAR(p.X, f.X, 1e-12);
+    EXPECT_NEAR(p.Y, f.Y, 1e-12);
+    EXPECT_NEAR(p.Z, f.Z, 1e-12);
+    EXPECT_DOUBLE_EQ(R, f.format == 2 ? 0.05 : 0.1);
+
+    // One point cannot give a centre; the grid still gets the layout's headers.
+    host.meldungen.clear();
+    ASSERT_EQ(programm.RechneDatei(pfad, f.format), Status::Ok);
+    EXPECT_EQ(host.meldungen, std::vector<std::string>{"Kugelmittelnpunkt Fehler"});
+    EXPECT_EQ(host.Zelle(0, 0), "Punkt");
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(host.Zelle(k + 1, 0), f.kopf[k]);
+    EXPECT_EQ(host.Zelle(4, 0), "vdH");
+    EXPECT_EQ(host.Radius(), f.format == 2 ? "0.05" : "0.1");
+  }
+}
+
+TEST_F(TessavoTest, ZahlenUeberZeilenHinweg) {
+  struct Fall {
+    const char* name;
+    const char* inhalt;
+    std::vector<std::string> namen;  // PktNr of elements 1..n
+    double R;
+  };
+  const Fall faelle[] = {
+      // A short line borrows the rest of its record from the next line, whose
+      // remaining numbers are then skipped.
+      {"kurze Zeile", "5 1.0 2.0\n3.0 0.5 99 99\n6 4 5 6 0.25\n", {"5", "6"}, 0.25},
+      {"Tabulatoren", "5\t1.0\t2.0\t3.0\t0.5\n", {"5"}, 0.5},
+      {"leere Datei", "", {}, 0.0},
+      {"Zeilenende am Schluss",
+       "1 1 2 3 0.05\n2 1 2 3 0.05\n3 1 2 3 0.06\n",
+       {"1", "2", "3"},
+       0.06},
+      {"ohne Zeilenende", "1 1 2 3 0.05\n2 1 2 3 0.06", {"1", "2"}, 0.06},
+      {"Leerzeile dazwischen", "1 1 2 3 0.05\n\n2 1 2 3 0.06\n", {"1", "2"}, 0.06},
+      {"Leerzeile am Schluss", "1 1 2 3 0.05\n\n", {"1", "0"}, 0.0},
+      {"Blanks am Schluss", "1 1 2 3 0.05\n   ", {"1", "0"}, 0.0},
+      {"Dateiende mitten im Satz", "1 1 2", {"1"}, 0.0},
+      {"CR als Zeilenende", "1 1 2 3 0.05 9\r2 1 2 3 0.07\r", {"1", "2"}, 0.07},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    programm.Punkte.assign(1, kugel::TPunkt{"Z", 1, 2, 3, 0});
+    double R = -1;
+    bool polar = true;
+    ASSERT_EQ(programm.LiesFormatDatei(Datei("f.txt", f.inhalt), 0, R, polar), Status::Ok);
+    EXPECT_FALSE(polar);
+    EXPECT_DOUBLE_EQ(R, f.R);
+    ASSERT_EQ(programm.Punkte.size(), f.namen.size() + 1);
+    EXPECT_EQ(programm.Punkte[0].PktNr, "Z");  // the centre slot is never read
+    EXPECT_EQ(programm.Punkte[0].X, 1);
+    for (std::size_t i = 0; i < f.namen.size(); ++i)
+      EXPECT_EQ(programm.Punkte[i + 1].PktNr, f.namen[i]);
+  }
+  // The borrowing record takes its values from two lines.
+  double R = 0;
+  bool polar = false;
+  ASSERT_EQ(programm.LiesFormatDatei(Datei("f.txt", faelle[0].inhalt), 0, R, polar), Status::Ok);
+  EXPECT_EQ(programm.Punkte[1].Z, 3.0);
+  EXPECT_EQ(programm.Punkte[2].X, 4.0);
+}
+
+TEST_F(TessavoTest, ZahlfehlerInFormatdatei) {
+  struct Fall {
+    const char* name;
+    int format;
+    const char* inhalt;
+    const char* meldungsteil;
+    std::size_t elemente;  // list length when the command stopped
+  };
+  const Fall faelle[] = {
+      {"Buchstaben", 0, "1 1 2 3 0.05\n2 1 x 3 0.05\n", "Zeile 2: \"x\" ist keine gültige Zahl", 3},
+      {"Komma", 0, "1 1,5 2 3 0.05\n", "\"1,5\" ist keine gültige Zahl", 2},
+      {"Nummer mit Dezimalen", 0, "1.5 1 2 3 0.05\n", "\"1.5\" ist keine gültige Punktnummer", 2},
+      {"negative Nummer", 0, "-1 1 2 3 0.05\n", "\"-1\" ist keine gültige Punktnummer", 2},
+      {"Nummer zu groß", 0, "4294967296 1 2 3 0.05\n", "\"4294967296\"", 2},
+      {"jenseits double", 0, "1 1E400 2 3 0.05\n", "\"1E400\" ist keine gültige Zahl", 2},
+      {"Zenitdistanz 0", 3, "1 100 10 0 0.05\n", "Zeile 1: Die Zenitdistanz 0 gon", 2},
+      {"Zenitdistanz 200", 4, "1 100 200 10 0.05\n", "Die Zenitdistanz 200 gon", 2},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    host.meldungen.clear();
+    host.LeereMemo();
+    host.MemoZeile("alt");
+    const std::string pfad = Datei("fehler.txt", f.inhalt);
+    EXPECT_EQ(programm.RechneDatei(pfad, f.format), Status::Zahlfehler);
+    ASSERT_EQ(host.meldungen.size(), 1u);
+    EXPECT_NE(host.meldungen[0].find(pfad), std::string::npos) << host.meldungen[0];
+    EXPECT_NE(host.meldungen[0].find(f.meldungsteil), std::string::npos) << host.meldungen[0];
+    EXPECT_EQ(programm.Punkte.size(), f.elemente);
+    EXPECT_TRUE(host.MemoZeilen().empty());  // cleared once the file was open; nothing computed
+    EXPECT_EQ(host.Radius(), "2.00");
+  }
+}
+
+TEST_F(TessavoTest, RechneDateiOhneDatei) {
+  host.MemoZeile("alt");
+  EXPECT_EQ(programm.RechneDatei(Pfad("fehlt.txt"), 0), Status::Dateifehler);
+  ASSERT_EQ(host.meldungen.size(), 1u);
+  EXPECT_NE(host.meldungen[0].find("fehlt.txt"), std::string::npos);
+  EXPECT_EQ(host.MemoZeilen(), std::vector<std::string>{"alt"});
+}
+
+TEST_F(TessavoTest, RechneDateiBeispiel) {
+  host.MemoZeile("alt");
+  programm.Punkte.assign(1, kugel::TPunkt{"K9", 0, 0, 0, 0});
+  const std::string pfad = Datei("bsp.txt",
+                                 "1 802192.254 585697.677 71.443 3.642\r\n"
+                                 "2 802192.620 585697.595 71.435 3.642\r\n"
+                                 "3 802192.646 585697.951 71.484 3.642\r\n"
+                                 "4 802192.316 585697.904 71.477 3.642\r\n");
+  ASSERT_EQ(programm.RechneDatei(pfad, 0), Status::Ok);
+  EXPECT_TRUE(host.meldungen.empty());
+  EXPECT_EQ(host.Radius(), "3.642");
+  const std::vector<std::string> memo = host.MemoZeilen();
+  ASSERT_FALSE(memo.empty());
+  EXPECT_EQ(memo.front(), "Orbalin Punkt K9");
+  EXPECT_NE(std::find(memo.begin(), memo.end(),
+                      "              K9 XM 802192.5047 YM 585698.276, ZM 67.859"),
+            memo.end());
+  ASSERT_EQ(host.Zeilenzahl(), 6);
+  const std::vector<std::string> zeile1 = {"K9", "  802192.505", "  585698.276", "      67.859"};
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(host.Zelle(s, 1), zeile1[static_cast<std::size_t>(s)]);
+  EXPECT_EQ(host.Zelle(4, 1), "");  // the centre row has no residual
+  EXPECT_EQ(host.Zelle(0, 2), "1");
+  EXPECT_EQ(host.Zelle(1, 2), "  802192.254");
+  EXPECT_EQ(host.Zelle(4, 2), "      0.0002");
+  EXPECT_EQ(host.Zelle(4, 5), "     -0.0002");
+}
+
+TEST_F(TessavoTest, RechneDateiLeereDatei) {
+  ASSERT_EQ(programm.RechneDatei(Datei("leer.txt", ""), 0), Status::Ok);
+  EXPECT_EQ(host.Radius(), "0");
+  EXPECT_EQ(host.meldungen, std::vector<std::string>{"Kugelmittelnpunkt Fehler"});
+  EXPECT_EQ(host.Zeilenzahl(), 2);
+}
+
+TEST_F(TessavoTest, StartbeispielUndRechne) {
+  programm.Startbeispiel();
+  EXPECT_EQ(host.Radius(), "3.642");
+  ASSERT_EQ(host.Zeilenzahl(), 6);
+  const std::vector<std::string> kopf = {"Punkt", "X", "Y", "Z", "vZ"};
+  const std::vector<std::string> zeile2 = {"P 1", "  802192.254", "  585697.677", "      71.443",
+                                           "      0.0002"};
+  for (int s = 0; s < 5; ++s) {
+    EXPECT_EQ(host.Zelle(s, 0), kopf[static_cast<std::size_t>(s)]);
+    EXPECT_EQ(host.Zelle(s, 2), zeile2[static_cast<std::size_t>(s)]);
+  }
+  EXPECT_EQ(host.Zelle(0, 1), "P 0");
+  EXPECT_EQ(host.Zelle(1, 1), "  802192.505");
+
+  // "Rechne" reads the grid back as written and adds a second report.
+  const std::size_t memo = host.MemoZeilen().size();
+  ASSERT_EQ(programm.Rechne(), Status::Ok);
+  EXPECT_EQ(host.MemoZeilen().size(), 2 * memo);
+  EXPECT_EQ(host.Zelle(1, 1), "  802192.505");
+
+  // A bad cell stops the command before anything is computed.
+  host.SetzeZelle(2, 3, "58x");
+  EXPECT_EQ(programm.Rechne(), Status::Zahlfehler);
+  ASSERT_EQ(host.meldungen.size(), 1u);
+  EXPECT_NE(host.meldungen[0].find("\"58x\" ist kein gültiger Gleitkommawert"), std::string::npos);
+  EXPECT_EQ(host.MemoZeilen().size(), 2 * memo);
+  EXPECT_EQ(programm.Punkte[1].X, 802192.254);  // read before the bad cell
+
+  host.SetzeZelle(2, 3, "  585697.595");
+  host.SetzeRadius("3,642");
+  EXPECT_EQ(programm.Rechne(), Status::Zahlfehler);
+  EXPECT_EQ(host.MemoZeilen().size(), 2 * memo);
+}
+
+TEST_F(TessavoTest, RechneMitZuWenigPunkten) {
+  programm.Startbeispiel();
+  host.SetzeZeilenzahl(4);
+  const std::size_t memo = host.MemoZeilen().size();
+  ASSERT_EQ(programm.Rechne(), Status::Ok);
+  EXPECT_TRUE(host.meldungen.empty());
+  EXPECT_EQ(host.MemoZeilen().size(), memo);
+  ASSERT_EQ(programm.Punkte.size(), 3u);
+  const char* const marken[] = {"P 0", "P 1", "P 2"};
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(host.Zelle(0, r), marken[r - 1]);
+  EXPECT_EQ(host.Zelle(1, 2), "  802192.254");
+  EXPECT_EQ(host.Zelle(4, 2), "      0.0000");
+  EXPECT_EQ(host.Zelle(4, 3), "      0.0000");
+}
+
+TEST_F(TessavoTest, Zeilenmarken) {
+  programm.Punkte.resize(101);
+  programm.Punkte[0].PktNr = "Kugel";
+  host.SetzeZeilenzahl(102);
+  host.SetzeZelle(4, 1, "bleibt");
+  programm.PunkteInsGitter(Beschriftung::Index);
+  EXPECT_EQ(host.Zelle(0, 1), "P 0");
+  EXPECT_EQ(host.Zelle(0, 10), "P 9");
+  EXPECT_EQ(host.Zelle(0, 11), "P10");
+  EXPECT_EQ(host.Zelle(0, 101), "P100");
+  EXPECT_EQ(host.Zelle(4, 1), "bleibt");
+  programm.PunkteInsGitter(Beschriftung::Name);
+  EXPECT_EQ(host.Zelle(0, 1), "Kugel");
+  EXPECT_EQ(host.Zelle(0, 2), "");
+}
+
+TEST_F(TessavoTest, Konvert) {
+  const std::string ein = Datei("K.beb",
+                                "7 0.0000 100.0000 10.000 0.050\r\n"
+                                "12 100.0 50.0 2.0 0.05\r\n"
+                                "\r\n");
+  const std::string aus = Pfad("K.Kor");
+  ASSERT_EQ(programm.Konvert(ein, aus), Status::Ok);
+  EXPECT_TRUE(host.meldungen.empty());
+  EXPECT_EQ(LiesBytes(aus),
+            "    7      110.000      100.000      100.000      0.050\r\n"
+            "   12      100.000      101.414      101.414      0.050\r\n"
+            "    0      100.000      100.000      100.000      0.000\r\n");
+}
+
+TEST_F(TessavoTest, KonvertFehler) {
+  struct Fall {
+    const char* name;
+    const char* inhalt;
+    const char* ausgabe;
+    const char* meldungsteil;
+  };
+  const Fall faelle[] = {
+      {"Buchstaben in Zeile 2", "7 0 100 10 0.05\n8 0 1OO 10 0.05\n9 0 100 10 0.05\n",
+       "    7      110.000      100.000      100.000      0.050\r\n",
+       "Zeile 2: \"1OO\" ist keine gültige Zahl"},
+      {"jenseits double", "7 0 100 1E400 0.05\n", "", "\"1E400\""},
+      {"Nummer außerhalb 32 Bit", "2147483648 0 100 10 0.05\n", "", "\"2147483648\""},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    host.meldungen.clear();
+    const std::string aus = Pfad("K.Kor");
+    SchreibeBytes(aus, "alt\r\n");
+    EXPECT_EQ(programm.Konvert(Datei("K.beb", f.inhalt), aus), Status::Zahlfehler);
+    EXPECT_EQ(LiesBytes(aus), f.ausgabe);
+    ASSERT_EQ(host.meldungen.size(), 1u);
+    EXPECT_NE(host.meldungen[0].find(f.meldungsteil), std::string::npos) << host.meldungen[0];
+  }
+  // A missing input leaves the output alone.
+  host.meldungen.clear();
+  SchreibeBytes(Pfad("K.Kor"), "alt\r\n");
+  EXPECT_EQ(programm.Konvert(Pfad("fehlt.beb"), Pfad("K.Kor")), Status::Dateifehler);
+  EXPECT_EQ(LiesBytes(Pfad("K.Kor")), "alt\r\n");
+  EXPECT_EQ(host.meldungen.size(), 1u);
+}
+
+TEST(Konvertpfade, StandardImHeimordner) {
+  const tessavo::Konvertpfade p = tessavo::StandardKonvertpfade();
+  EXPECT_TRUE(p.eingabe.ends_with("/Tessavo/Konvert.beb")) << p.eingabe;
+  EXPECT_TRUE(p.ausgabe.ends_with("/Tessavo/Konvert.Kor")) << p.ausgabe;
+}
+
+}  // namespace
