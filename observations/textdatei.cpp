@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -97,10 +98,11 @@ char32_t NaechstesZeichen(std::string_view s, std::size_t& i) {
 void HaengeWindows1252An(std::string& ziel, std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
-    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-      ziel.push_back(utf8[i++]);
-      continue;
-    }
+    std::size_t j = i;
+    while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+    ziel.append(utf8.substr(i, j - i));
+    if (j == utf8.size()) break;
+    i = j;
     const char32_t cp = NaechstesZeichen(utf8, i);
     if ((cp >= 0xA0 && cp <= 0xFF) || cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 ||
         cp == 0x9D) {
@@ -194,23 +196,41 @@ std::string Utf16NachUtf8(std::string_view bytes, bool big_endian) {
   return ergebnis;
 }
 
-std::vector<std::string> ZerlegeInZeilen(std::string_view text) {
-  std::vector<std::string> zeilen;
-  std::size_t anfang = 0;
+bool NurAscii(std::string_view s) {
+  unsigned char oder = 0;
+  for (const char c : s) oder |= static_cast<unsigned char>(c);
+  return oder < 0x80;
+}
+
+// Position of the next `c` at or after `ab`, or the size.
+std::size_t Suche(std::string_view text, std::size_t ab, char c) {
+  const void* p = std::memchr(text.data() + ab, c, text.size() - ab);
+  return p == nullptr ? text.size()
+                      : static_cast<std::size_t>(static_cast<const char*>(p) - text.data());
+}
+
+// Splits at CR LF, LF or CR. Each kind of line end is searched for once
+// over the whole text, so a file with only CR ends stays linear.
+std::vector<std::string> ZerlegeInZeilen(std::string_view text, bool windows1252) {
   const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') {
-      ++i;
-      continue;
-    }
-    zeilen.emplace_back(text.substr(anfang, i - anfang));
-    ++i;
-    if (c == '\r' && i < n && text[i] == '\n') ++i;
-    anfang = i;
+  std::vector<std::string> zeilen;
+  zeilen.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  std::size_t lf = Suche(text, 0, '\n');
+  std::size_t cr = Suche(text, 0, '\r');
+  std::size_t anfang = 0;
+  while (anfang < n) {
+    if (lf < anfang) lf = Suche(text, anfang, '\n');
+    if (cr < anfang) cr = Suche(text, anfang, '\r');
+    const std::size_t ende = std::min(lf, cr);
+    const std::string_view zeile = text.substr(anfang, ende - anfang);
+    if (windows1252 && !NurAscii(zeile))
+      zeilen.push_back(Windows1252NachUtf8(zeile));
+    else
+      zeilen.emplace_back(zeile);
+    if (ende == n) break;
+    anfang = ende + 1;
+    if (text[ende] == '\r' && anfang < n && text[anfang] == '\n') ++anfang;
   }
-  if (anfang < n) zeilen.emplace_back(text.substr(anfang));
   return zeilen;
 }
 
@@ -309,7 +329,10 @@ std::string Kodiere(const std::vector<std::string>& zeilen, Kodierung kodierung)
     case Kodierung::Windows1252:
       bytes.reserve(groesse);
       for (const auto& z : zeilen) {
-        HaengeWindows1252An(bytes, z);
+        if (NurAscii(z))
+          bytes.append(z);
+        else
+          HaengeWindows1252An(bytes, z);
         bytes.append("\r\n");
       }
       break;
@@ -432,11 +455,15 @@ void ErsetzeDatei(const std::string& pfad, std::string_view bytes) {
 std::string Windows1252NachUtf8(std::string_view bytes) {
   std::string ergebnis;
   ergebnis.reserve(bytes.size() + bytes.size() / 8);
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      ergebnis.push_back(c);
-    } else if (b < 0xA0) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t j = i;
+    while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80) ++j;
+    ergebnis.append(bytes.substr(i, j - i));
+    if (j == bytes.size()) break;
+    const auto b = static_cast<unsigned char>(bytes[j]);
+    i = j + 1;
+    if (b < 0xA0) {
       HaengeUtf8An(ergebnis, kCp1252Hoch[b - 0x80u]);
     } else {
       HaengeUtf8An(ergebnis, b);
@@ -456,6 +483,10 @@ Textinhalt LiesTextdatei(const std::string& pfad) {
   const std::string bytes = LiesAlleBytes(pfad);
   const std::string_view b(bytes);
   Textinhalt inhalt;
+  if (!b.starts_with("\xEF\xBB\xBF") && !b.starts_with("\xFF\xFE") && !b.starts_with("\xFE\xFF")) {
+    inhalt.zeilen = ZerlegeInZeilen(b, true);
+    return inhalt;
+  }
   std::string text;
   if (b.starts_with("\xEF\xBB\xBF")) {
     inhalt.kodierung = Kodierung::Utf8;
@@ -464,13 +495,11 @@ Textinhalt LiesTextdatei(const std::string& pfad) {
   } else if (b.starts_with("\xFF\xFE")) {
     inhalt.kodierung = Kodierung::Utf16LE;
     text = Utf16NachUtf8(b.substr(2), false);
-  } else if (b.starts_with("\xFE\xFF")) {
+  } else {
     inhalt.kodierung = Kodierung::Utf16BE;
     text = Utf16NachUtf8(b.substr(2), true);
-  } else {
-    text = Windows1252NachUtf8(b);
   }
-  inhalt.zeilen = ZerlegeInZeilen(text);
+  inhalt.zeilen = ZerlegeInZeilen(text, false);
   return inhalt;
 }
 
