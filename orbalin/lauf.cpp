@@ -74,7 +74,7 @@ class Arbeitsliste {
 
   std::vector<std::string> Abschliessen() {
     Weiter(Rest());
-    eingabe_.clear();
+    std::vector<std::string>().swap(eingabe_);
     return std::move(fertig_);
   }
 
@@ -82,6 +82,28 @@ class Arbeitsliste {
   std::vector<std::string>& eingabe_;
   std::size_t pos_ = 0;
   std::vector<std::string> fertig_;
+};
+
+// The protocol, kept as blocks of lines joined by CR LF for the file. A
+// survey of 100,000 spheres writes two million protocol lines, and a string
+// of its own per line would cost twice the text.
+class Protokollpuffer {
+ public:
+  void Anhaengen(const std::string& zeile) {
+    if (bloecke_.empty() || bloecke_.back().size() >= kBlockgroesse) {
+      bloecke_.emplace_back();
+      bloecke_.back().reserve(kBlockgroesse + 256);
+    } else {
+      bloecke_.back().append("\r\n");
+    }
+    bloecke_.back().append(zeile);
+  }
+  // The writer ends every block with CR LF, as it would every line.
+  const std::vector<std::string>& Bloecke() const { return bloecke_; }
+
+ private:
+  static constexpr std::size_t kBlockgroesse = 1 << 16;
+  std::vector<std::string> bloecke_;
 };
 
 class Lauf {
@@ -94,19 +116,18 @@ class Lauf {
 
  private:
   void Protokoll(const std::string& zeile) {
-    protokoll_.push_back(zeile);
+    protokoll_.Anhaengen(zeile);
     host_.ProtokollAnhaengen(zeile);
   }
   void Scanne(Arbeitsliste& liste);
   // Returns true when the sphere was centred.
   bool Zentriere(Arbeitsliste& liste, std::size_t n);
   bool SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei,
-                        const std::vector<std::string>& beobachtungszeilen,
-                        beob::Kodierung kodierung);
+                        std::vector<std::string> beobachtungszeilen, beob::Kodierung kodierung);
 
   Host& host_;
   text::Meldungsziel melde_;
-  std::vector<std::string> protokoll_;
+  Protokollpuffer protokoll_;
   beob::Koordinatenliste koordinaten_;
   std::optional<beob::Kodierung> koordinatenkodierung_;
   Stationierung station_;
@@ -125,8 +146,7 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
 
   Arbeitsliste liste(eingabe.zeilen);
   Scanne(liste);
-  const std::vector<std::string> beobachtungszeilen = liste.Abschliessen();
-  return SchreibeAusgaben(ausgabedatei, koordinatendatei, beobachtungszeilen, eingabe.kodierung);
+  return SchreibeAusgaben(ausgabedatei, koordinatendatei, liste.Abschliessen(), eingabe.kodierung);
 }
 
 void Lauf::Scanne(Arbeitsliste& liste) {
@@ -221,7 +241,7 @@ bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
 }
 
 bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei,
-                            const std::vector<std::string>& beobachtungszeilen,
+                            std::vector<std::string> beobachtungszeilen,
                             beob::Kodierung kodierung) {
   // Without a name there is neither an output file nor a protocol name.
   if (ausgabedatei.empty()) {
@@ -234,7 +254,12 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
       host_.FrageBestaetigung("Beobachtungsdatei überschreiben")) {
     beob::SchreibeTextdatei(ausgabedatei, beobachtungszeilen, kodierung);
   }
-  beob::SchreibeTextdatei(Protokollname(ausgabedatei), protokoll_, beob::Kodierung::Windows1252);
+  // The observation lines are written; free them before the protocol's
+  // file image is built.
+  beobachtungszeilen.clear();
+  beobachtungszeilen.shrink_to_fit();
+  beob::SchreibeTextdatei(Protokollname(ausgabedatei), protokoll_.Bloecke(),
+                          beob::Kodierung::Windows1252);
 
   const std::vector<std::string> koordinatenzeilen = beob::FormatiereKoordinaten(koordinaten_);
   host_.KoordinatenSetzen(koordinatenzeilen);
