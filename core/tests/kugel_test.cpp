@@ -1,0 +1,536 @@
+#include "core/kugel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/numerik.h"
+
+namespace kugel {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Punkt3 {
+  double X, Y, Z;
+};
+
+std::vector<TPunkt> Punkte(std::initializer_list<Punkt3> liste) {
+  std::vector<TPunkt> P(1);
+  P[0].PktNr = "K";
+  for (const Punkt3& p : liste) {
+    TPunkt t;
+    t.PktNr = std::to_string(P.size());
+    t.X = p.X;
+    t.Y = p.Y;
+    t.Z = p.Z;
+    P.push_back(t);
+  }
+  return P;
+}
+
+int Rechne(std::vector<TPunkt>& P, double R, bool polar = false,
+           std::vector<std::string>* zeilen = nullptr) {
+  Bericht b;
+  if (zeilen) b.zeile = [zeilen](const std::string& z) { zeilen->push_back(z); };
+  return BerechneKugelmittelpunkt(P, static_cast<int>(P.size()) - 1, polar, R, b);
+}
+
+double Abstand(const TPunkt& p, const Punkt3& c) {
+  return std::sqrt((p.X - c.X) * (p.X - c.X) + (p.Y - c.Y) * (p.Y - c.Y) +
+                   (p.Z - c.Z) * (p.Z - c.Z));
+}
+
+// Points on the sphere (c, R) at polar angle theta from +Z (or -Z when unten).
+struct Kappe {
+  Punkt3 zentrum;
+  double R;
+  std::vector<TPunkt> P;
+};
+
+// Directions around the axis are random, or spread evenly with some jitter
+// like the positions of a turned pole.
+struct Kappenart {
+  bool ring = false;      // every point at the full half-angle
+  bool verteilt = false;  // directions spread around the axis
+  bool unten = false;     // the cap below the centre
+  double rauschen = 0;    // m, per coordinate
+  double rMin = 0.05, rMax = 5.05;
+};
+
+Kappe ZufallsKappe(unsigned saat, int n, double halbwinkelGrad, const Kappenart& art = {}) {
+  std::mt19937_64 zufall(saat);
+  std::uniform_real_distribution<double> eins(0, 1);
+  std::normal_distribution<double> gauss(0, 1);
+  Kappe k;
+  k.zentrum = {eins(zufall) * 6e6, eins(zufall) * 6e6, eins(zufall) * 1000 - 100};
+  k.R = art.rMin + eins(zufall) * (art.rMax - art.rMin);
+  const double alpha = halbwinkelGrad * kPi / 180;
+  k.P.resize(1);
+  k.P[0].PktNr = "K";
+  for (int i = 1; i <= n; ++i) {
+    const double theta = art.ring ? alpha : alpha * (0.2 + 0.8 * eins(zufall));
+    const double phi =
+        art.verteilt ? 2 * kPi * (i + 0.6 * (eins(zufall) - 0.5)) / n : 2 * kPi * eins(zufall);
+    TPunkt p;
+    p.PktNr = std::to_string(i);
+    p.X = k.zentrum.X + k.R * std::sin(theta) * std::cos(phi) + art.rauschen * gauss(zufall);
+    p.Y = k.zentrum.Y + k.R * std::sin(theta) * std::sin(phi) + art.rauschen * gauss(zufall);
+    p.Z = k.zentrum.Z + (art.unten ? -1 : 1) * k.R * std::cos(theta) + art.rauschen * gauss(zufall);
+    k.P.push_back(p);
+  }
+  return k;
+}
+
+// ---------------------------------------------------------------- closed forms
+
+TEST(DreiPunktLoesung, Ergebnisse) {
+  const double w3 = std::sqrt(3.0);
+  struct Fall {
+    const char* name;
+    std::vector<TPunkt> P;
+    double R;
+    int code;
+    Punkt3 zentrum;
+  };
+  const Fall faelle[] = {
+      {"waagrechter Kreis",
+       Punkte({{10 + w3, 20, 1}, {10 - w3 / 2, 21.5, 1}, {10 - w3 / 2, 18.5, 1}}),
+       2,
+       0,
+       {10, 20, 0}},
+      {"Radius zu klein",
+       Punkte({{10 + w3, 20, 1}, {10 - w3 / 2, 21.5, 1}, {10 - w3 / 2, 18.5, 1}}),
+       1.5,
+       kRadiusZuKlein,
+       {}},
+      {"Radius 0",
+       Punkte({{10 + w3, 20, 1}, {10 - w3 / 2, 21.5, 1}, {10 - w3 / 2, 18.5, 1}}),
+       0,
+       kKollinear,
+       {}},
+      {"Basispunkte mit gleichem X",
+       Punkte({{0, 0, 0}, {0, 2, 0}, {1, 1, 0.5}}),
+       2,
+       kKreisSingulaer,
+       {}},
+      {"im Grundriss auf einer Geraden",
+       Punkte({{0, 0, 0}, {1, 1, 0}, {2, 2, 0.5}}),
+       5,
+       kKeinDritterPunkt,
+       {}},
+      {"Gerade im Grundriss, R 0",
+       Punkte({{0, 0, 0}, {1, 1, 0}, {2, 2, 0.5}}),
+       0,
+       kKeinDritterPunkt,
+       {}},
+      {"im Grundriss ein Punkt",
+       Punkte({{5, 5, 0}, {5, 5, 1}, {5, 5, 2}, {5, 5, 3}}),
+       2,
+       kKeinDritterPunkt,
+       {}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    double XM = -7, YM = -7, ZM = -7;
+    const int code = DreiPunktLoesung(f.P, static_cast<int>(f.P.size()) - 1, f.R, XM, YM, ZM);
+    EXPECT_EQ(code, f.code);
+    if (code == 0) {
+      EXPECT_NEAR(XM, f.zentrum.X, 1e-12);
+      EXPECT_NEAR(YM, f.zentrum.Y, 1e-12);
+      EXPECT_NEAR(ZM, f.zentrum.Z, 1e-12);
+    }
+  }
+}
+
+TEST(DreiPunktLoesung, GeneigteEbeneLegtDasZentrumUnterDieEbene) {
+  // The plane of (0,0,0), (2,0,1), (0,2,0.5) is tilted; the centre moves along its normal.
+  const auto P = Punkte({{0, 0, 0}, {2, 0, 1}, {0, 2, 0.5}});
+  double XM = 0, YM = 0, ZM = 0;
+  ASSERT_EQ(DreiPunktLoesung(P, 3, 3, XM, YM, ZM), 0);
+  // Plan circle centre (1, 1); the plane's normal is (-1, -0.5, 2)/|.|.
+  const double laenge = std::sqrt(1 + 0.25 + 4);
+  const double h = std::sqrt(9.0 - 2.0);
+  EXPECT_NEAR(XM, 1 + h / laenge, 1e-12);
+  EXPECT_NEAR(YM, 1 + 0.5 * h / laenge, 1e-12);
+  EXPECT_NEAR(ZM, 0.5 - 2 * h / laenge, 1e-12);
+  EXPECT_LT(ZM, 0.5);
+}
+
+TEST(DreiPunktLoesung, MillionenMeterBehaltenDieMillimeter) {
+  // Points decimetres apart at coordinates of 6e6 m: the plan-circle right
+  // side must not lose the millimetres (in plain double it loses centimetres).
+  const Punkt3 c{5999999.123456, 5876543.21, 512.3};
+  const double R = 0.2, theta = 0.5;
+  std::vector<TPunkt> P(1);
+  for (double phi : {0.1, 2.2, 4.3}) {
+    TPunkt p;
+    p.X = c.X + R * std::sin(theta) * std::cos(phi);
+    p.Y = c.Y + R * std::sin(theta) * std::sin(phi);
+    p.Z = c.Z + R * std::cos(theta);
+    P.push_back(p);
+  }
+  double XM = 0, YM = 0, ZM = 0;
+  ASSERT_EQ(DreiPunktLoesung(P, 3, R, XM, YM, ZM), 0);
+  EXPECT_NEAR(XM, c.X, 1e-4);
+  EXPECT_NEAR(YM, c.Y, 1e-4);
+  EXPECT_NEAR(ZM, c.Z, 1e-4);
+}
+
+TEST(VierPunktLoesung, Ergebnisse) {
+  struct Fall {
+    const char* name;
+    std::vector<TPunkt> P;
+    double XM, YM, ZM, R4;
+  };
+  const Fall faelle[] = {
+      {"Kugel um (1,2,3)", Punkte({{6, 2, 3}, {1, 7, 3}, {1, 2, 8}, {-4, 2, 3}}), 1, 2, 3, 5},
+      {"fuenfter Punkt zaehlt nicht",
+       Punkte({{6, 2, 3}, {1, 7, 3}, {1, 2, 8}, {-4, 2, 3}, {100, 100, 100}}), 1, 2, 3, 5},
+      {"Punkte 1 und 2 mit gleichem X", Punkte({{4, 2, 7}, {4, 4.4, 6.2}, {1, 5, 7}, {-2, 2, 7}}),
+       0, 0, 0, 0},
+      {"vier Punkte in einer Ebene", Punkte({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}), 0, 0, 0,
+       0},
+      {"nur drei Punkte", Punkte({{6, 2, 3}, {1, 7, 3}, {1, 2, 8}}), 0, 0, 0, 0},
+      {"nicht endlicher Punkt",
+       Punkte({{6, 2, 3}, {1, 7, 3}, {1, 2, 8}, {std::numeric_limits<double>::infinity(), 2, 3}}),
+       0, 0, 0, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    double XM = -7, YM = -7, ZM = -7, R4 = -7;
+    VierPunktLoesung(f.P, static_cast<int>(f.P.size()) - 1, XM, YM, ZM, R4);
+    EXPECT_NEAR(XM, f.XM, 1e-12);
+    EXPECT_NEAR(YM, f.YM, 1e-12);
+    EXPECT_NEAR(ZM, f.ZM, 1e-12);
+    EXPECT_NEAR(R4, f.R4, 1e-12);
+  }
+}
+
+// ------------------------------------------------------------- result codes
+
+TEST(BerechneKugelmittelpunkt, Fehlercodes) {
+  const double w3 = std::sqrt(3.0);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Fall {
+    const char* name;
+    std::vector<TPunkt> P;
+    double R;
+    int code;
+    std::size_t zeilen;  // Orbalin report lines left behind
+  };
+  const Fall faelle[] = {
+      {"zwei Punkte", Punkte({{0, 0, 0}, {1, 0, 0}}), 1, kZuWenigPunkte, 0},
+      {"im Grundriss auf einer Geraden", Punkte({{0, 0, 0}, {1, 1, 0}, {2, 2, 0.5}}), 5,
+       kKeinDritterPunkt, 0},
+      {"im Grundriss ein Punkt", Punkte({{5, 5, 0}, {5, 5, 1}, {5, 5, 2}}), 2, kKeinDritterPunkt,
+       0},
+      {"R 0", Punkte({{10 + w3, 20, 1}, {10 - w3 / 2, 21.5, 1}, {10 - w3 / 2, 18.5, 1}}), 0,
+       kKollinear, 0},
+      {"Basispunkte mit gleichem X", Punkte({{0, 0, 0}, {0, 2, 0}, {1, 1, 0.5}}), 2,
+       kKreisSingulaer, 0},
+      {"R zu klein", Punkte({{10 + w3, 20, 1}, {10 - w3 / 2, 21.5, 1}, {10 - w3 / 2, 18.5, 1}}),
+       1.5, kRadiusZuKlein, 0},
+      // A radius of 1e10 m over 0.1 micrometre: every row of the design
+      // matrix points straight down and the first pivot falls below 1e-32.
+      {"Normalmatrix singulaer", Punkte({{0, 0, 0}, {1e-7, 0, 0}, {0, 1e-7, 0}}), 1e10,
+       kNormalmatrixSingulaer, 3},
+      {"Normalmatrix singulaer, vier Punkte",
+       Punkte({{0, 0, 0}, {1e-7, 0, 0}, {0, 1e-7, 0}, {1e-7, 1e-7, 0}}), 1e10,
+       kNormalmatrixSingulaer, 4},
+      {"nicht endlicher vierter Punkt",
+       Punkte({{10 + w3, 20, 1}, {10 - w3 / 2, 21.5, 1}, {10 - w3 / 2, 18.5, 1}, {nan, 20, 1}}), 2,
+       kNormalmatrixSingulaer, 4},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::vector<TPunkt> P = f.P;
+    P[0].X = P[0].Y = P[0].Z = 9;
+    for (std::size_t i = 1; i < P.size(); ++i) P[i].v = 0.5;
+    std::vector<std::string> zeilen;
+    EXPECT_EQ(Rechne(P, f.R, false, &zeilen), f.code);
+    EXPECT_EQ(zeilen.size(), f.zeilen);
+    for (const std::string& z : zeilen) {
+      EXPECT_EQ(z.find("nan"), std::string::npos) << z;
+      EXPECT_EQ(z.find("inf"), std::string::npos) << z;
+    }
+    const double null0 = f.code == kZuWenigPunkte ? 9 : 0;
+    EXPECT_EQ(P[0].X, null0);
+    EXPECT_EQ(P[0].Y, null0);
+    EXPECT_EQ(P[0].Z, null0);
+    for (std::size_t i = 1; i < P.size(); ++i) {
+      EXPECT_EQ(P[i].v, 0.5);
+      EXPECT_TRUE(P[i].X == f.P[i].X || (std::isnan(P[i].X) && std::isnan(f.P[i].X))) << i;
+    }
+  }
+}
+
+TEST(BerechneKugelmittelpunkt, ZuKurzesFeldIstZuWenig) {
+  std::vector<TPunkt> P = Punkte({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  EXPECT_EQ(BerechneKugelmittelpunkt(P, 4, false, 2, Bericht{}), kZuWenigPunkte);
+}
+
+TEST(BerechneKugelmittelpunkt, FehlerImPolarmodusLaesstRechtwinkligePunkte) {
+  // Directions 0, 100, 0 gon at distances 1, 1, 2: collinear in plan? No:
+  // (1,0), (0,1), (2,0) are not. R = 0 fails after the conversion.
+  std::vector<TPunkt> P = Punkte({{1, 0, 0}, {1, 100, 0}, {2, 0, 1}});
+  EXPECT_EQ(Rechne(P, 0, true), kKollinear);
+  EXPECT_NEAR(P[2].X, 0, 1e-15);
+  EXPECT_NEAR(P[2].Y, 1, 1e-15);
+}
+
+// ------------------------------------------------------------ exact points
+
+TEST(BerechneKugelmittelpunkt, BeispieleDerExaktenPunkte) {
+  const double w3 = std::sqrt(3.0);
+  struct Fall {
+    const char* name;
+    std::vector<TPunkt> P;
+    double R;
+    Punkt3 zentrum;
+  };
+  const Fall faelle[] = {
+      {"drei Punkte, waagrechter Kreis",
+       Punkte({{10 + w3, 20, 1}, {10 - w3 / 2, 21.5, 1}, {10 - w3 / 2, 18.5, 1}}),
+       2,
+       {10, 20, 0}},
+      {"vier Punkte um (1,2,3)",
+       Punkte({{4, 2, 7}, {1, 5, 7}, {-2, 2, 7}, {-1.4, -1.2, 6}}),
+       5,
+       {1, 2, 3}},
+      // The four-point system is singular: the start is the three-point
+      // centre, not the origin.
+      {"Vierpunktloesung singulaer",
+       Punkte({{4, 2, 7}, {4, 4.4, 6.2}, {1, 5, 7}, {-2, 2, 7}}),
+       5,
+       {1, 2, 3}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::vector<TPunkt> P = f.P;
+    P[0].v = 0.25;
+    ASSERT_EQ(Rechne(P, f.R), 0);
+    EXPECT_NEAR(P[0].X, f.zentrum.X, 1e-12);
+    EXPECT_NEAR(P[0].Y, f.zentrum.Y, 1e-12);
+    EXPECT_NEAR(P[0].Z, f.zentrum.Z, 1e-12);
+    EXPECT_EQ(P[0].v, 0.25);
+    for (std::size_t i = 1; i < P.size(); ++i) EXPECT_NEAR(P[i].v, 0, 1e-12) << i;
+  }
+}
+
+TEST(BerechneKugelmittelpunkt, ExakteKappeGibtDasZentrumZurueck) {
+  // Caps above the centre, half-angle 10..60 degrees, 3..30 points,
+  // coordinates up to 6e6 m.
+  std::mt19937 wahl(20261215);
+  for (unsigned fall = 0; fall < 200; ++fall) {
+    const int n = 3 + static_cast<int>(wahl() % 28);
+    const double halbwinkel = 10 + (wahl() % 5001) / 100.0;
+    Kappe k = ZufallsKappe(fall, n, halbwinkel);
+    SCOPED_TRACE(testing::Message()
+                 << "Fall " << fall << " n=" << n << " Halbwinkel " << halbwinkel << " R " << k.R);
+    ASSERT_EQ(Rechne(k.P, k.R), 0);
+    EXPECT_NEAR(k.P[0].X, k.zentrum.X, 1e-6);
+    EXPECT_NEAR(k.P[0].Y, k.zentrum.Y, 1e-6);
+    EXPECT_NEAR(k.P[0].Z, k.zentrum.Z, 1e-6);
+    for (std::size_t i = 1; i < k.P.size(); ++i) EXPECT_NEAR(k.P[i].v, 0, 1e-6) << i;
+  }
+}
+
+TEST(BerechneKugelmittelpunkt, DreiPunkteUnterDemZentrumGebenDasSpiegelzentrum) {
+  for (unsigned saat = 1; saat <= 20; ++saat) {
+    SCOPED_TRACE(saat);
+    Kappenart art;
+    art.unten = true;
+    art.verteilt = true;
+    Kappe k = ZufallsKappe(saat, 3, 10 + saat * 2.5, art);
+    // The centre mirrored in the plane of the three points.
+    const TPunkt &a = k.P[1], &b = k.P[2], &c = k.P[3];
+    const double ux = b.X - a.X, uy = b.Y - a.Y, uz = b.Z - a.Z;
+    const double vx = c.X - a.X, vy = c.Y - a.Y, vz = c.Z - a.Z;
+    double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    const double l = std::sqrt(nx * nx + ny * ny + nz * nz);
+    nx /= l;
+    ny /= l;
+    nz /= l;
+    const double d = (k.zentrum.X - a.X) * nx + (k.zentrum.Y - a.Y) * ny + (k.zentrum.Z - a.Z) * nz;
+    const Punkt3 spiegel{k.zentrum.X - 2 * d * nx, k.zentrum.Y - 2 * d * ny,
+                         k.zentrum.Z - 2 * d * nz};
+    ASSERT_EQ(Rechne(k.P, k.R), 0);
+    EXPECT_NEAR(k.P[0].X, spiegel.X, 1e-6);
+    EXPECT_NEAR(k.P[0].Y, spiegel.Y, 1e-6);
+    EXPECT_NEAR(k.P[0].Z, spiegel.Z, 1e-6);
+    EXPECT_LT(k.P[0].Z, k.zentrum.Z);
+  }
+}
+
+// ----------------------------------------------------- start value and passes
+
+TEST(BerechneKugelmittelpunkt, StartbeispielPasstAufAlleVierPunkte) {
+  // A poor four-point start (R4 = 4.388 for R = 3.642) and one linearised
+  // step would leave ZM at 67.733 with every residual 0.127 m.
+  std::vector<TPunkt> P = Punkte({{802192.254, 585697.677, 71.443},
+                                  {802192.620, 585697.595, 71.435},
+                                  {802192.646, 585697.951, 71.484},
+                                  {802192.316, 585697.904, 71.477}});
+  ASSERT_EQ(Rechne(P, 3.642), 0);
+  EXPECT_NEAR(P[0].X, 802192.5047, 0.00005);
+  EXPECT_NEAR(P[0].Y, 585698.2756, 0.00005);
+  EXPECT_NEAR(P[0].Z, 67.8591, 0.00005);
+  for (std::size_t i = 1; i < P.size(); ++i) {
+    EXPECT_LE(std::fabs(P[i].v), 0.0002) << i;
+    EXPECT_NEAR(Abstand(P[i], {P[0].X, P[0].Y, P[0].Z}) - 3.642, P[i].v, 1e-12);
+  }
+}
+
+TEST(BerechneKugelmittelpunkt, VerrauschteKappenTreffenDasWahreZentrum) {
+  // Tilted-pole data: the positions of a turned pole on a ring or a small
+  // cap, 1.5 mm noise. One step from the free-radius four-point centre
+  // misses most of these by decimetres to metres.
+  struct Fall {
+    unsigned saat;
+    int n;
+    double halbwinkel;
+    bool ring;
+  };
+  const Fall faelle[] = {
+      {1, 4, 6, true},    {2, 4, 10, true},   {3, 5, 8, true},    {4, 6, 12, true},
+      {5, 8, 20, true},   {6, 4, 35, true},   {7, 5, 25, false},  {8, 8, 15, false},
+      {9, 4, 9, false},   {10, 6, 30, false}, {11, 7, 7, true},   {12, 4, 18, true},
+      {13, 5, 12, false}, {14, 8, 6, true},   {15, 3, 20, false}, {16, 3, 10, true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(testing::Message() << "Saat " << f.saat << " n=" << f.n << " Halbwinkel "
+                                    << f.halbwinkel << (f.ring ? " Ring" : ""));
+    Kappenart art;
+    art.ring = f.ring;
+    art.verteilt = true;
+    art.rauschen = 0.0015;
+    art.rMin = 0.5;
+    art.rMax = 4;
+    Kappe k = ZufallsKappe(f.saat, f.n, f.halbwinkel, art);
+    ASSERT_EQ(Rechne(k.P, k.R), 0);
+    // The noise alone moves the centre by about sigma / sin(half-angle).
+    const double grenze = 6 * art.rauschen / std::sin(f.halbwinkel * kPi / 180);
+    EXPECT_LT(Abstand(k.P[0], k.zentrum), grenze);
+    // The adjusted centre fits the known radius at least as well as the truth.
+    double vv = 0, wahr = 0;
+    for (std::size_t i = 1; i < k.P.size(); ++i) {
+      vv += k.P[i].v * k.P[i].v;
+      const double w = Abstand(k.P[i], k.zentrum) - k.R;
+      wahr += w * w;
+    }
+    EXPECT_LE(vv, wahr + 1e-12);
+  }
+}
+
+// -------------------------------------------------------------------- Polar
+
+TEST(BerechneKugelmittelpunkt, PolarHinUndZurueck) {
+  // Rectangular sphere points turned into (distance, direction, height).
+  const Punkt3 c{0.3, 2.1, 0.5};
+  const double R = 1;
+  std::vector<TPunkt> P(1);
+  const Punkt3 richtungen[] = {{0.6, 0, 0.8},
+                               {0, 0.6, 0.8},
+                               {-0.6, 0, 0.8},
+                               {0, -0.48, std::sqrt(0.7696)},
+                               {0.36, 0.48, 0.8}};
+  std::vector<Punkt3> rechtwinklig;
+  for (const Punkt3& r : richtungen) {
+    const Punkt3 q{c.X + R * r.X, c.Y + R * r.Y, c.Z + R * r.Z};
+    rechtwinklig.push_back(q);
+    double t = 0, s = 0;
+    RichtungStrecke(q.X, q.Y, t, s);
+    TPunkt p;
+    p.X = s;
+    p.Y = static_cast<double>(t * rho);
+    p.Z = q.Z;
+    P.push_back(p);
+  }
+  const std::vector<TPunkt> eingabe = P;
+  ASSERT_EQ(Rechne(P, R, true), 0);
+  double t = 0, s = 0;
+  RichtungStrecke(c.X, c.Y, t, s);
+  EXPECT_NEAR(P[0].X, s, 1e-9);
+  EXPECT_NEAR(P[0].Y, t * static_cast<double>(rho), 1e-9);
+  EXPECT_NEAR(P[0].Z, std::atan(c.Z / s) * static_cast<double>(rho), 1e-9);
+  for (std::size_t i = 1; i < P.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(P[i].X, eingabe[i].X, 1e-12);
+    EXPECT_NEAR(P[i].Y, eingabe[i].Y, 1e-10);
+    const double vertikal = std::atan(rechtwinklig[i - 1].Z / eingabe[i].X) * 200 / kPi;
+    EXPECT_NEAR(P[i].Z, vertikal, 1e-10);
+    EXPECT_NEAR(P[i].v, 0, 1e-9);
+  }
+}
+
+TEST(BerechneKugelmittelpunkt, PolarPunktImUrsprungBleibtEndlich) {
+  // A surface point straight above the instrument (horizontal distance 0)
+  // and one straight below: vertical angles +100 and -100 gon.
+  const Punkt3 c{0, 0, 0};
+  const double R = 2;
+  std::vector<TPunkt> P(1);
+  auto polar = [&P](double x, double y, double z) {
+    double t = 0, s = 0;
+    RichtungStrecke(x, y, t, s);
+    TPunkt p;
+    p.X = s;
+    p.Y = static_cast<double>(t * rho);
+    p.Z = z;
+    P.push_back(p);
+  };
+  polar(0, 0, 2);
+  polar(1.2, 0, 1.6);
+  polar(0, 1.2, 1.6);
+  polar(-1.2, 0, 1.6);
+  polar(0, 0, -2);
+  (void)c;
+  ASSERT_EQ(Rechne(P, R, true), 0);
+  EXPECT_EQ(P[1].X, 0);
+  EXPECT_EQ(P[1].Y, 0);
+  EXPECT_NEAR(P[1].Z, 100, 1e-12);
+  EXPECT_NEAR(P[5].Z, -100, 1e-12);
+  for (const TPunkt& p : P) {
+    EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z) &&
+                std::isfinite(p.v));
+    EXPECT_GE(p.Y, 0);
+    EXPECT_LT(p.Y, 400);
+  }
+}
+
+TEST(BerechneKugelmittelpunkt, PolarpunktDesBeispiels) {
+  // (X = 2, Y = 100, Z = 1) is used as (0, 2, 1) and returns as (2, 100, 29.5167...).
+  std::vector<TPunkt> P(1);
+  const Punkt3 c{0.5, 1.5, -1};
+  const double R = std::sqrt(0.25 + 0.25 + 4);
+  TPunkt p;
+  p.X = 2;
+  p.Y = 100;
+  p.Z = 1;
+  P.push_back(p);
+  auto polar = [&P](double x, double y, double z) {
+    double t = 0, s = 0;
+    RichtungStrecke(x, y, t, s);
+    TPunkt q;
+    q.X = s;
+    q.Y = static_cast<double>(t * rho);
+    q.Z = z;
+    P.push_back(q);
+  };
+  polar(c.X + R * 0.6, c.Y, c.Z + R * 0.8);
+  polar(c.X, c.Y - R * 0.6, c.Z + R * 0.8);
+  polar(c.X - R * 0.36, c.Y + R * 0.48, c.Z + R * 0.8);
+  ASSERT_EQ(Rechne(P, R, true), 0);
+  EXPECT_NEAR(P[1].X, 2, 1e-12);
+  EXPECT_NEAR(P[1].Y, 100, 1e-12);
+  EXPECT_NEAR(P[1].Z, std::atan(0.5) * 200 / kPi, 1e-12);
+  EXPECT_NEAR(P[1].Z, 29.5167, 1e-4);
+  EXPECT_NEAR(P[1].v, 0, 1e-9);
+}
+
+}  // namespace
+}  // namespace kugel

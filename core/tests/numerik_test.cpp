@@ -1,0 +1,157 @@
+#include "core/numerik.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace kugel {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(Vorzeichen, GibtDasVorzeichen) {
+  struct Fall {
+    double x;
+    int erwartet;
+  };
+  const Fall faelle[] = {{0.0, 0}, {-0.0, 0}, {-2.5, -1}, {1e-300, 1}, {-1e-300, -1}, {7.0, 1}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.x);
+    EXPECT_EQ(Vorzeichen(f.x), f.erwartet);
+  }
+}
+
+TEST(RichtungStrecke, AchsenUndQuadranten) {
+  struct Fall {
+    double dX, dY, t, s;
+  };
+  const Fall faelle[] = {
+      {0, 0, 0, 0},
+      {1, 0, 0, 1},
+      {0, 1, kPi / 2, 1},
+      {-1, 0, kPi, 1},
+      {0, -1, 3 * kPi / 2, 1},
+      {1, -1, 7 * kPi / 4, std::sqrt(2.0)},
+      {-1, -1, 5 * kPi / 4, std::sqrt(2.0)},
+      {-1, 1, 3 * kPi / 4, std::sqrt(2.0)},
+      {3, 4, std::atan2(4.0, 3.0), 5},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(testing::Message() << "dX=" << f.dX << " dY=" << f.dY);
+    double t = -1, s = -1;
+    RichtungStrecke(f.dX, f.dY, t, s);
+    EXPECT_NEAR(t, f.t, 1e-15);
+    EXPECT_NEAR(s, f.s, 1e-15);
+  }
+}
+
+TEST(RichtungStrecke, WinkelBleibtUnterVollkreis) {
+  // A direction a hair below 400 gon must not round up to 400 itself.
+  const double dYs[] = {-1e-20, -1e-17, -1e-300, -1e-16};
+  for (double dY : dYs) {
+    SCOPED_TRACE(dY);
+    double t = -1, s = -1;
+    RichtungStrecke(1, dY, t, s);
+    EXPECT_GE(t, 0);
+    EXPECT_LT(static_cast<double>(t * rho), 400.0);
+  }
+}
+
+TEST(Invertiere, EinsMalEins) {
+  TMatrix A = NeueMatrix(1);
+  A[1][1] = 4;
+  ASSERT_TRUE(Invertiere(A, 1));
+  EXPECT_EQ(A[1][1], 0.25);
+  EXPECT_EQ(A[0][0], 0);
+}
+
+TEST(Invertiere, NullZeilenLaesstAllesStehen) {
+  TMatrix A = NeueMatrix(2);
+  A[1][1] = 5;
+  const TMatrix vorher = A;
+  EXPECT_TRUE(Invertiere(A, 0));
+  EXPECT_EQ(A, vorher);
+}
+
+TEST(Invertiere, PivotSchwelle) {
+  struct Fall {
+    const char* name;
+    double pivot;
+    bool erwartet;
+  };
+  const Fall faelle[] = {
+      {"genau 1e-32", 1e-32, true},
+      {"9.9e-33", 9.9e-33, false},
+      {"-1e-32", -1e-32, true},
+      {"null", 0, false},
+      {"NaN", std::numeric_limits<double>::quiet_NaN(), false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TMatrix A = NeueMatrix(2);
+    A[1][1] = f.pivot;
+    A[2][2] = 1;
+    EXPECT_EQ(Invertiere(A, 2), f.erwartet);
+  }
+}
+
+TEST(Invertiere, KeinePivotsuche) {
+  // Regular, but the first diagonal element is 0: fails at once, untouched.
+  TMatrix A = NeueMatrix(2);
+  A[1][2] = 1;
+  A[2][1] = 1;
+  const TMatrix vorher = A;
+  EXPECT_FALSE(Invertiere(A, 2));
+  EXPECT_EQ(A, vorher);
+}
+
+TEST(Invertiere, AbbruchLaesstDieErstenSchritteStehen) {
+  // ((1, 2), (2, 4)): step 1 leaves ((1, 2), (-2, 0)) and step 2 finds pivot 0.
+  TMatrix A = NeueMatrix(2);
+  A[1][1] = 1;
+  A[1][2] = 2;
+  A[2][1] = 2;
+  A[2][2] = 4;
+  EXPECT_FALSE(Invertiere(A, 2));
+  EXPECT_EQ(A[1][1], 1);
+  EXPECT_EQ(A[1][2], 2);
+  EXPECT_EQ(A[2][1], -2);
+  EXPECT_EQ(A[2][2], 0);
+}
+
+TEST(Invertiere, ProduktErgibtEinheitsmatrix) {
+  struct Fall {
+    int n;
+    double werte[4][4];
+  };
+  const Fall faelle[] = {
+      {3, {{4, 1, 2}, {1, 5, 3}, {2, 3, 6}}},
+      {3, {{2.5, -1, 0.5}, {3, 7, -2}, {-4, 1, 9}}},
+      {4, {{1, 0, 0, 0}, {1, 5, 0, 0}, {1, 0, 5, 0}, {1, 0, 0, 5}}},
+      {4, {{10, 2, -3, 1}, {2, 8, 1, -1}, {-3, 1, 9, 2}, {1, -1, 2, 7}}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.n);
+    TMatrix A = NeueMatrix(f.n);
+    for (int i = 0; i < f.n; ++i)
+      for (int j = 0; j < f.n; ++j) A[i + 1][j + 1] = f.werte[i][j];
+    const TMatrix vorher = A;
+    ASSERT_TRUE(Invertiere(A, f.n));
+    for (int i = 1; i <= f.n; ++i) {
+      for (int j = 1; j <= f.n; ++j) {
+        double summe = 0;
+        for (int k = 1; k <= f.n; ++k) summe += vorher[i][k] * A[k][j];
+        EXPECT_NEAR(summe, i == j ? 1.0 : 0.0, 1e-14) << i << "," << j;
+      }
+    }
+    // Row 0 and column 0 stay untouched.
+    for (int j = 0; j <= f.n; ++j) {
+      EXPECT_EQ(A[0][j], 0);
+      EXPECT_EQ(A[j][0], 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kugel
