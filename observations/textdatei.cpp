@@ -204,6 +204,7 @@ bool NurAscii(std::string_view s) {
 
 // Position of the next `c` at or after `ab`, or the size.
 std::size_t Suche(std::string_view text, std::size_t ab, char c) {
+  if (ab >= text.size()) return text.size();
   const void* p = std::memchr(text.data() + ab, c, text.size() - ab);
   return p == nullptr ? text.size()
                       : static_cast<std::size_t>(static_cast<const char*>(p) - text.data());
@@ -413,6 +414,15 @@ void ErsetzeDatei(const std::string& pfad, std::string_view bytes) {
     // let a rename replace it.
     if (::faccessat(AT_FDCWD, ziel.c_str(), W_OK, AT_EACCESS) != 0)
       WirfSchreibfehler(pfad, Grund(errno));
+    // A device or pipe is written into; renaming over it would destroy it.
+    if (!S_ISREG(alt.st_mode)) {
+      Deskriptor fd(::open(ziel.c_str(), O_WRONLY | O_CLOEXEC));
+      if (fd.get() < 0) WirfSchreibfehler(pfad, Grund(errno));
+      int fehler = SchreibeAlles(fd.get(), bytes);
+      if (fehler == 0) fehler = fd.Schliesse();
+      if (fehler != 0) WirfSchreibfehler(pfad, Grund(fehler));
+      return;
+    }
   }
 
   struct stat ordner_st {};
@@ -434,7 +444,13 @@ void ErsetzeDatei(const std::string& pfad, std::string_view bytes) {
 
   Deskriptor datei(fd);
   int fehler = 0;
-  if (gibt_es && ::fchmod(fd, alt.st_mode & 07777) != 0) fehler = errno;
+  if (gibt_es) {
+    // Owner and group where allowed (root, or a group one belongs to); the
+    // mode bits always, and after the owner, which would clear set-id bits.
+    if (alt.st_uid != ::geteuid() || alt.st_gid != ::getegid())
+      static_cast<void>(::fchown(fd, alt.st_uid, alt.st_gid));
+    if (::fchmod(fd, alt.st_mode & 07777) != 0) fehler = errno;
+  }
   if (fehler == 0) fehler = SchreibeAlles(fd, bytes);
   if (fehler == 0 && ::fsync(fd) != 0) fehler = errno;
   if (fehler == 0) fehler = datei.Schliesse();

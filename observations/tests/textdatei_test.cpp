@@ -12,6 +12,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -290,6 +291,31 @@ TEST_F(TextdateiTest, BehaeltDieRechteDerAltenDatei) {
   ::umask(maske);
   ASSERT_EQ(::stat(neu.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(TextdateiTest, BehaeltDenEigentuemerWennErDarf) {
+  if (!IstRoot()) GTEST_SKIP() << "only root can give a file away";
+  const fs::path p = ordner_ / "fremd.dat";
+  SchreibeBytes(p, "x\r\n");
+  ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+  beob::SchreibeTextdatei(p.string(), {"y"});
+  struct stat st {};
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+}
+
+// A pipe or device at the name is written into, not replaced by a file.
+TEST_F(TextdateiTest, GeraetWirdBeschriebenNichtErsetzt) {
+  const fs::path fifo = ordner_ / "rohr";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string gelesen;
+  std::thread leser([&] { gelesen = LiesBytes(fifo); });
+  beob::SchreibeTextdatei(fifo.string(), {"a", "b"});
+  leser.join();
+  EXPECT_EQ(gelesen, "a\r\nb\r\n");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"rohr"});
 }
 
 TEST_F(TextdateiTest, SymbolischeVerknuepfungBleibtErhalten) {
