@@ -374,4 +374,151 @@ TEST(Konvertpfade, StandardImHeimordner) {
   EXPECT_TRUE(p.ausgabe.ends_with("/Tessavo/Konvert.Kor")) << p.ausgabe;
 }
 
+// polar.dat holds runs on two spheres designed with centres (10, 5, 1.2) and
+// (-6, -8, -0.8), observations rounded to 0.1 mgon and 0.1 mm: K1 (four
+// lines, remark "Kugel A"), X5 (two lines, no run), K2 (radius 0: fails),
+// K3 (four lines ending at the last line, one decimal comma).
+TEST_F(TessavoTest, PolarauswertungGolden) {
+  const fs::path daten = TESSAVO_DATEN;
+  fs::copy_file(daten / "polar.dat", ordner_ / "polar.dat");
+  host.MemoZeile("alt");
+  ASSERT_EQ(programm.Polarauswertung(Pfad("polar.dat")), Status::Ok);
+  EXPECT_EQ(host.meldungen, std::vector<std::string>{"Kugelmittelnpunkt Fehler"});
+  EXPECT_EQ(LiesBytes(ordner_ / "polar.TXT"), LiesBytes(daten / "erwartet_lauf1.TXT"));
+  EXPECT_EQ(LiesBytes(ordner_ / "polar.LST"), LiesBytes(daten / "erwartet_lauf1.LST"));
+  EXPECT_EQ(LiesBytes(ordner_ / "polar.dat"), LiesBytes(daten / "polar.dat"));
+  // The last run's points stay in the list, named after the run.
+  EXPECT_EQ(programm.Punkte.size(), 5u);
+  EXPECT_EQ(programm.Punkte[0].PktNr, "K3");
+
+  // On its own output: the starred runs are found again and starred twice.
+  host.meldungen.clear();
+  ASSERT_EQ(programm.Polarauswertung(Pfad("polar.TXT")), Status::Ok);
+  EXPECT_EQ(host.meldungen, std::vector<std::string>{"Kugelmittelnpunkt Fehler"});
+  EXPECT_EQ(LiesBytes(ordner_ / "polar.TXT"), LiesBytes(daten / "erwartet_lauf2.TXT"));
+  EXPECT_EQ(LiesBytes(ordner_ / "polar.LST"), LiesBytes(daten / "erwartet_lauf2.LST"));
+}
+
+TEST_F(TessavoTest, PolarauswertungKleineDateien) {
+  struct Fall {
+    const char* name;
+    const char* inhalt;
+    const char* txt;
+    std::vector<std::string> meldungen;
+  };
+  const Fall faelle[] = {
+      {"leer", "", "", {}},
+      {"eine Zeile", "A 1 2 3 4\n", "A 1 2 3 4\r\n", {}},
+      {"zwei gleiche Zeilen", "A 1 2 3 4\nA 1 2 3 4\n", "A 1 2 3 4\r\nA 1 2 3 4\r\n", {}},
+      // Three lines without a blank share the empty key: a run whose fields
+      // are not numbers; the computation then fails and the lines stay.
+      {"leerer Schluessel",
+       "x\ny\nz\n",
+       "x\r\ny\r\nz\r\n",
+       {"Fehler:  ist kein gültiger Real Wert.",
+        "-> ",
+        "Fehler:  ist kein gültiger Real Wert.",
+        "-> ",
+        "Fehler:  ist kein gültiger Real Wert.",
+        "-> ",
+        "Fehler:  ist kein gültiger Real Wert.",
+        "-> ",
+        "Fehler:  ist kein gültiger Real Wert.",
+        "-> ",
+        "Fehler:  ist kein gültiger Real Wert.",
+        "-> ",
+        "Fehler:  ist kein gültiger Real Wert.",
+        "-> ",
+        "Fehler:  ist kein gültiger Real Wert.",
+        "-> ",
+        "Fehler:  ist kein gültiger Real Wert.",
+        "-> ",
+        "Fehler:  ist kein gültiger Real Wert.",
+        "-> ",
+        "Fehler:  ist kein gültiger Real Wert.",
+        "-> ",
+        "Fehler:  ist kein gültiger Real Wert.",
+        "-> ",
+        "Kugelmittelnpunkt Fehler"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    host.meldungen.clear();
+    fs::remove(ordner_ / "k.TXT");
+    fs::remove(ordner_ / "k.LST");
+    ASSERT_EQ(programm.Polarauswertung(Datei("k.dat", f.inhalt)), Status::Ok);
+    EXPECT_EQ(LiesBytes(ordner_ / "k.TXT"), f.txt);
+    EXPECT_TRUE(fs::exists(ordner_ / "k.LST"));
+    EXPECT_EQ(host.meldungen, f.meldungen);
+  }
+}
+
+// A run that begins on one of the last three lines of a longer file is not
+// looked at; a run of three at the start is.
+TEST_F(TessavoTest, PolarauswertungSuchbereich) {
+  const std::string kugel =
+      "K1   29.4269  11.2798   93.0138 0.050\n"
+      "K1   29.7224  11.2658   93.0390 0.050\n"
+      "K1   29.5917  11.2228   92.9491 0.050\n";
+  ASSERT_EQ(programm.Polarauswertung(Datei("s.dat", "X 1 2 3 4\n" + kugel)), Status::Ok);
+  EXPECT_TRUE(host.meldungen.empty());
+  EXPECT_TRUE(host.MemoZeilen().empty());
+  EXPECT_EQ(LiesBytes(ordner_ / "s.TXT").find('*'), std::string::npos);
+
+  ASSERT_EQ(programm.Polarauswertung(Datei("s.dat", kugel)), Status::Ok);
+  EXPECT_TRUE(host.meldungen.empty());
+  ASSERT_FALSE(host.MemoZeilen().empty());
+  EXPECT_EQ(host.MemoZeilen().front(), "Orbalin Punkt K1");
+  EXPECT_EQ(LiesBytes(ordner_ / "s.TXT").rfind("K1     29.", 0), 0u);
+}
+
+// The TXT keeps the input's encoding, the LST is Windows-1252.
+TEST_F(TessavoTest, PolarauswertungKodierung) {
+  const fs::path daten = TESSAVO_DATEN;
+  std::string inhalt = LiesBytes(daten / "polar.dat");
+  const std::string alt = "Kugel A";
+  inhalt.replace(inhalt.find(alt), alt.size(),
+                 "Kugel S\xC3\xBC"
+                 "d");
+  ASSERT_EQ(programm.Polarauswertung(Datei("u.dat", "\xEF\xBB\xBF" + inhalt)), Status::Ok);
+  const std::string txt = LiesBytes(ordner_ / "u.TXT");
+  EXPECT_EQ(txt.rfind("\xEF\xBB\xBF* Kugelmessung", 0), 0u);
+  EXPECT_NE(txt.find("     0.00 Kugel S\xC3\xBC"
+                     "d\r\n"),
+            std::string::npos);
+  const std::string lst = LiesBytes(ordner_ / "u.LST");
+  EXPECT_NE(lst.find("     0.00 Kugel S\xFC"
+                     "d\r\n"),
+            std::string::npos);
+  EXPECT_NE(lst.find("L\xF6sung"), std::string::npos);
+}
+
+TEST_F(TessavoTest, PolarauswertungSchreibfehler) {
+  fs::create_directories(ordner_ / "w.LST");  // a folder where the LST should go
+  host.MemoZeile("alt");
+  EXPECT_EQ(programm.Polarauswertung(Datei("w.dat", "A 1 2 3 4\n")), Status::Dateifehler);
+  EXPECT_TRUE(fs::exists(ordner_ / "w.TXT"));
+  ASSERT_EQ(host.meldungen.size(), 1u);
+  EXPECT_NE(host.meldungen[0].find("w.LST"), std::string::npos) << host.meldungen[0];
+
+  host.meldungen.clear();
+  EXPECT_EQ(programm.Polarauswertung(Pfad("fehlt.dat")), Status::Dateifehler);
+  EXPECT_TRUE(host.MemoZeilen().empty());
+  EXPECT_FALSE(fs::exists(ordner_ / "fehlt.TXT"));
+  EXPECT_EQ(host.meldungen.size(), 1u);
+}
+
+TEST_F(TessavoTest, MittelpunktzeileLang) {
+  // Name and remark of 200 characters each: the inserted line stops at 255.
+  const std::string name(200, 'N');
+  std::string zeilen;
+  for (int k = 0; k < 4; ++k)
+    zeilen += name + " " + std::to_string(k * 100) + " 10 50 7.0711 " + std::string(40, 'R') + "\n";
+  ASSERT_EQ(programm.Polarauswertung(Datei("lang.dat", zeilen)), Status::Ok);
+  const std::string txt = LiesBytes(ordner_ / "lang.TXT");
+  const std::string erste = txt.substr(0, txt.find("\r\n"));
+  EXPECT_EQ(erste.size(), 255u);
+  EXPECT_EQ(erste.rfind(name + "  ", 0), 0u);
+}
+
 }  // namespace
