@@ -17,8 +17,8 @@ std::optional<std::size_t> Koordinatenliste::Finde(const std::string& nr) const 
 
 std::size_t Koordinatenliste::Anhaengen(TKoord eintrag) {
   const std::size_t index = eintraege_.size();
-  // emplace keeps an earlier entry of the same number: lookups find the first.
-  erster_.emplace(eintrag.NR, index);
+  // An earlier entry of the same number stays the one that lookups find.
+  erster_.try_emplace(eintrag.NR, index);
   eintraege_.push_back(std::move(eintrag));
   return index;
 }

@@ -10,7 +10,9 @@
 // Writing: in the given encoding (a BOM is written again), every line ended
 // by CR LF; a character Windows-1252 cannot hold is written as '?'. The file
 // is written to a temporary file in the same folder and renamed over the
-// target, so a failed write leaves the old file whole.
+// target, so a failed write leaves the old file whole. The new file keeps
+// the old one's mode bits (and owner, where allowed); a write-protected file
+// is not replaced; a link is followed; a pipe or device is written into.
 
 #include <stdexcept>
 #include <string>
