@@ -82,9 +82,8 @@ class Berichtsschreiber {
  public:
   explicit Berichtsschreiber(const Bericht& b) : b_(b) {}
   bool orbalin() const { return b_.art == Berichtsart::Orbalin; }
-  void operator()(const std::string& zeile) const {
-    if (b_.zeile) b_.zeile(zeile);
-  }
+  bool aktiv() const { return static_cast<bool>(b_.zeile); }
+  void operator()(const std::string& zeile) const { b_.zeile(zeile); }
 
  private:
   const Bericht& b_;
@@ -306,7 +305,7 @@ int BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R
   if (code != kErfolg) return code;
 
   const Berichtsschreiber schreibe(bericht);
-  BerichteKopf(schreibe, P[0].PktNr, m3, R);
+  if (schreibe.aktiv()) BerichteKopf(schreibe, P[0].PktNr, m3, R);
 
   // The free-radius four-point centre is often far off on a small cap; it
   // only replaces the three-point start when it fits the known radius better.
@@ -315,7 +314,7 @@ int BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R
     Zentrum m4;
     double R4 = 0;
     const bool geloest = VierPunkte(P, n, m4, R4);
-    BerichteVierPunkte(schreibe, m4, R4);
+    if (schreibe.aktiv()) BerichteVierPunkte(schreibe, m4, R4);
     if (geloest && Radiusfehler(P, n, m4, R) <= Radiusfehler(P, n, m3, R)) start = m4;
   }
 
@@ -402,7 +401,7 @@ int BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R
     }
   }
 
-  BerichteAusgleichung(schreibe, P, n, a);
+  if (schreibe.aktiv()) BerichteAusgleichung(schreibe, P, n, a);
 
   if (Polar) {
     for (std::size_t i = 0; i <= anzahl; ++i) {
