@@ -8,7 +8,10 @@ namespace text {
 
 namespace {
 
-std::string Fixed(long double wert, int praezision) {
+// A double is formatted as a double: exact all the same, and far quicker
+// than the long double path of the standard library.
+template <class T>
+std::string Fixed(T wert, int praezision) {
   std::array<char, 6000> puffer{};
   auto [ende, fehler] = std::to_chars(puffer.data(), puffer.data() + puffer.size(), wert,
                                       std::chars_format::fixed, praezision);
@@ -68,14 +71,15 @@ std::string Formatiere(std::string_view muster, std::initializer_list<FormatArg>
     const FormatArg& a = *arg++;
     switch (art) {
       case 'f': {
-        long double wert;
-        if (a.art() == FormatArg::Art::Real)
-          wert = a.real();
+        int p = praezision < 0 ? 6 : praezision;
+        if (a.art() == FormatArg::Art::Real && a.erweitert())
+          Fuelle(ergebnis, Fixed(a.real(), p), breite, links);
+        else if (a.art() == FormatArg::Art::Real)
+          Fuelle(ergebnis, Fixed(static_cast<double>(a.real()), p), breite, links);
         else if (a.art() == FormatArg::Art::Ganzzahl)
-          wert = static_cast<long double>(a.ganz());
+          Fuelle(ergebnis, Fixed(static_cast<long double>(a.ganz()), p), breite, links);
         else
           throw std::logic_error("%f braucht eine Zahl");
-        Fuelle(ergebnis, Fixed(wert, praezision < 0 ? 6 : praezision), breite, links);
         break;
       }
       case 'd': {

@@ -28,8 +28,8 @@ class FormatArg {
   FormatArg(unsigned v) : art_(Art::Ganzzahl), ganz_(v) {}
   FormatArg(unsigned long v) : art_(Art::Ganzzahl), ganz_(static_cast<long long>(v)) {}
   FormatArg(unsigned long long v) : art_(Art::Ganzzahl), ganz_(static_cast<long long>(v)) {}
-  FormatArg(double v) : art_(Art::Real), real_(v) {}
-  FormatArg(long double v) : art_(Art::Real), real_(v) {}
+  FormatArg(double v) : art_(Art::Real), real_(v), erweitert_(false) {}
+  FormatArg(long double v) : art_(Art::Real), real_(v), erweitert_(true) {}
   FormatArg(std::string_view v) : art_(Art::Text), text_(v) {}
   FormatArg(const std::string& v) : art_(Art::Text), text_(v) {}
   FormatArg(const char* v) : art_(Art::Text), text_(v) {}
@@ -37,12 +37,15 @@ class FormatArg {
   Art art() const { return art_; }
   long long ganz() const { return ganz_; }
   long double real() const { return real_; }
+  // True for a long double argument: it is formatted at its own precision.
+  bool erweitert() const { return erweitert_; }
   std::string_view text() const { return text_; }
 
  private:
   Art art_;
   long long ganz_ = 0;
   long double real_ = 0;
+  bool erweitert_ = false;
   std::string_view text_;
 };
 

@@ -90,3 +90,12 @@ TEST(SchneideZeichen, ZaehltCodepunkte) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Formatiere, ErweiterteGenauigkeitBleibtErhalten) {
+  // 0.125 + 2^-60 is above the tie only in extended precision.
+  long double knapp = 0.125L + 0x1p-60L;
+  EXPECT_EQ(text::Fmt("%.2f", knapp), "0.13");
+  EXPECT_EQ(text::Fmt("%.2f", static_cast<double>(knapp)), "0.12");
+}
+}  // namespace
