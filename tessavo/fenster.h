@@ -1,0 +1,81 @@
+#pragma once
+// Tessavo's main window: the point grid, the layout choice, the radius and
+// file-name fields, the four command buttons and the report memo.
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+
+namespace tessavo {
+class Programm;
+}
+
+class FensterHost;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  tessavo::Programm& programm() { return *programm_; }
+
+  // Index of the selected layout in "Datenformat".
+  int Datenformat() const;
+
+  // Shows a message and waits; replaceable so that tests need no user.
+  std::function<void(const QString&)> zeigeMeldung;
+  // Asks for a file name; an empty result means the user cancelled.
+  std::function<QString()> waehleDatei;
+
+  QToolBar* ToolBar1 = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QTableWidget* StringGrid1 = nullptr;
+  QGroupBox* RadioGroup1 = nullptr;
+  QButtonGroup* RadioGroup1Knoepfe = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+
+ public slots:
+  // The start-up example; runs only the first time.
+  void FormActivate();
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void Edit2DblClick();
+
+ protected:
+  void changeEvent(QEvent* ereignis) override;
+  void resizeEvent(QResizeEvent* ereignis) override;
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+ private:
+  std::unique_ptr<FensterHost> host_;
+  std::unique_ptr<tessavo::Programm> programm_;
+  bool aktiviert_ = false;
+};

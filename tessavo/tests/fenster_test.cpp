@@ -1,0 +1,199 @@
+// Tessavo's window on the offscreen platform.
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tessavo/fenster.h"
+
+class FensterTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Grid cell as the commands see it: row 0 is the header.
+  static QString Zelle(const TForm1& f, int spalte, int zeile) {
+    if (zeile == 0) return f.StringGrid1->horizontalHeaderItem(spalte)->text();
+    const QTableWidgetItem* it = f.StringGrid1->item(zeile - 1, spalte);
+    return it ? it->text() : QString();
+  }
+
+  // A window past its first activation, with messages collected.
+  struct Offen {
+    TForm1 f;
+    QStringList meldungen;
+    Offen() {
+      f.zeigeMeldung = [this](const QString& m) { meldungen << m; };
+      f.show();
+      f.activateWindow();
+      (void)QTest::qWaitForWindowActive(&f);
+      f.FormActivate();  // in case the platform did not activate it
+    }
+  };
+
+  static QString Schreibe(const QTemporaryDir& d, const QString& name, const QByteArray& inhalt) {
+    QFile datei(d.filePath(name));
+    datei.open(QIODevice::WriteOnly);
+    datei.write(inhalt);
+    return datei.fileName();
+  }
+
+ private slots:
+  void startzustand() {
+    TForm1 f;
+    QCOMPARE(f.windowTitle(),
+             QString("Kugelmittelpunkt aus Punkten der Kugeloberfläche berechnen"));
+    QCOMPARE(f.Edit1->text(), QString("2.00"));  // nothing computed before activation
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+
+    QCOMPARE(f.Edit1->text(), QString("3.642"));
+    QCOMPARE(f.PageControl1->currentWidget(), f.TabSheet1);
+    QCOMPARE(f.PageControl1->tabText(0), QString("TabSheet1"));
+    QCOMPARE(f.StringGrid1->columnCount(), 5);
+    QCOMPARE(f.StringGrid1->rowCount() + 1, 6);
+    const QStringList kopf = {"Punkt", "X", "Y", "Z", "vZ"};
+    const QStringList zeile2 = {"P 1", "  802192.254", "  585697.677", "      71.443",
+                                "      0.0002"};
+    for (int s = 0; s < 5; ++s) {
+      QCOMPARE(Zelle(f, s, 0), kopf[s]);
+      QCOMPARE(Zelle(f, s, 2), zeile2[s]);
+    }
+    QCOMPARE(Zelle(f, 0, 1), QString("P 0"));
+    QVERIFY(f.Memo1->toPlainText().contains("XM 802192.5047 YM 585698.276, ZM 67.859"));
+    QVERIFY(f.Memo1->toPlainText().startsWith("Orbalin Punkt \n3 Punkt Umkreis Lösung"));
+    QVERIFY(!(f.StringGrid1->item(1, 0)->flags() & Qt::ItemIsEditable));
+    QVERIFY(f.StringGrid1->item(1, 1)->flags() & Qt::ItemIsEditable);
+
+    QStringList formate;
+    for (QAbstractButton* b : f.RadioGroup1Knoepfe->buttons()) formate << b->text();
+    QCOMPARE(formate,
+             QStringList({"Nr X Y Z R", "Nr Y X Z R", "Nr Ri S dH R", "Nr Ri S  Zd R",
+                          "Nr Ri Zd S R", "Nr Ri D dH R", "Nr Ri D Zd R", "Nr Ri ZD D R"}));
+    QCOMPARE(f.Datenformat(), 0);
+    QCOMPARE(f.RadioGroup1->title(), QString("Datenformat"));
+
+    // Activated again: the example is not computed a second time.
+    const QString memo = f.Memo1->toPlainText();
+    f.FormActivate();
+    QCOMPARE(f.Memo1->toPlainText(), memo);
+  }
+
+  void tabulatorfolge() {
+    Offen o;
+    const QList<QWidget*> folge = {o.f.Edit2,
+                                   o.f.StringGrid1,
+                                   o.f.Button1,
+                                   o.f.Edit1,
+                                   o.f.Button3,
+                                   o.f.Button2,
+                                   o.f.RadioGroup1Knoepfe->button(0),
+                                   o.f.Button4};
+    o.f.Edit2->setFocus();
+    QCOMPARE(QApplication::focusWidget(), folge[0]);
+    for (int k = 1; k < folge.size(); ++k) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), folge[k]);
+    }
+  }
+
+  void rechne() {
+    Offen o;
+    const int zeilen = o.f.Memo1->document()->blockCount();
+    o.f.StringGrid1->item(1, 3)->setText("71.4");  // P 1's height, typed
+    QTest::mouseClick(o.f.Button1, Qt::LeftButton);
+    QVERIFY(o.meldungen.isEmpty());
+    QVERIFY(o.f.Memo1->document()->blockCount() > zeilen);
+    QCOMPARE(Zelle(o.f, 3, 2), QString("      71.400"));
+    QVERIFY(Zelle(o.f, 4, 2) != QString("      0.0002"));
+
+    o.f.Edit1->setText("abc");
+    QTest::mouseClick(o.f.Button1, Qt::LeftButton);
+    QCOMPARE(o.meldungen.size(), 1);
+    QVERIFY(o.meldungen[0].contains("\"abc\" ist kein gültiger Gleitkommawert"));
+    QCOMPARE(o.f.Edit1->text(), QString("abc"));
+  }
+
+  void rechneDatei() {
+    Offen o;
+    QTemporaryDir d;
+    o.f.Edit2->setText(Schreibe(d, "p.txt",
+                                "12 100.0000 5.000 1.234 0.050\r\n"
+                                "13 200.0000 5.000 1.234 0.060\r\n"));
+    o.f.RadioGroup1Knoepfe->button(2)->setChecked(true);
+    QTest::mouseClick(o.f.Button3, Qt::LeftButton);
+    QCOMPARE(o.meldungen, QStringList({"Kugelmittelnpunkt Fehler"}));
+    QCOMPARE(o.f.Edit1->text(), QString("0.06"));
+    QCOMPARE(o.f.StringGrid1->rowCount() + 1, 4);
+    const QStringList kopf = {"Punkt", "S", "Ri", "dH", "vdH"};
+    for (int s = 0; s < 5; ++s) QCOMPARE(Zelle(o.f, s, 0), kopf[s]);
+    QCOMPARE(Zelle(o.f, 0, 2), QString("12"));
+    QCOMPARE(Zelle(o.f, 0, 3), QString("13"));
+    QVERIFY(o.f.Memo1->toPlainText().isEmpty());  // cleared; two points report nothing
+  }
+
+  void konvert() {
+    Offen o;
+    QTemporaryDir d;
+    QDir(d.path()).mkpath("Tessavo");
+    Schreibe(d, "Tessavo/Konvert.beb", "12 100.0 50.0 2.0 0.05\r\n");
+    const QByteArray altesHeim = qgetenv("HOME");
+    qputenv("HOME", d.path().toLocal8Bit());
+    const QString memo = o.f.Memo1->toPlainText();
+    QTest::mouseClick(o.f.Button2, Qt::LeftButton);
+    qputenv("HOME", altesHeim);
+    QVERIFY(o.meldungen.isEmpty());
+    QFile aus(d.filePath("Tessavo/Konvert.Kor"));
+    QVERIFY(aus.open(QIODevice::ReadOnly));
+    QCOMPARE(aus.readAll(),
+             QByteArray("   12      100.000      101.414      101.414      0.050\r\n"));
+    QCOMPARE(o.f.Memo1->toPlainText(), memo);
+    QCOMPARE(o.f.Edit1->text(), QString("3.642"));
+  }
+
+  void polarauswertung() {
+    Offen o;
+    QTemporaryDir d;
+    QFile::copy(QStringLiteral(TESSAVO_DATEN "/polar.dat"), d.filePath("S1.dat"));
+    o.f.Edit2->setText(d.filePath("S1.dat"));
+    QTest::mouseClick(o.f.Button4, Qt::LeftButton);
+    QCOMPARE(o.meldungen, QStringList({"Kugelmittelnpunkt Fehler"}));
+    QVERIFY(o.f.Memo1->toPlainText().startsWith("Orbalin Punkt K1\n"));
+    QVERIFY(o.f.Memo1->toPlainText().contains("Polarkoordinaten des Kugelmittelpunktes"));
+    QFile lst(d.filePath("S1.LST"));
+    QVERIFY(lst.open(QIODevice::ReadOnly));
+    QFile erwartet(QStringLiteral(TESSAVO_DATEN "/erwartet_lauf1.LST"));
+    QVERIFY(erwartet.open(QIODevice::ReadOnly));
+    QCOMPARE(lst.readAll(), erwartet.readAll());
+    QVERIFY(QFile::exists(d.filePath("S1.TXT")));
+    // Grid and radius stay as the start-up left them.
+    QCOMPARE(o.f.Edit1->text(), QString("3.642"));
+    QCOMPARE(Zelle(o.f, 0, 2), QString("P 1"));
+  }
+
+  void dateiwahl() {
+    TForm1 f;
+    f.Edit2->setText("alt.dat");
+    f.waehleDatei = [] { return QString(); };
+    f.show();
+    QTest::mouseDClick(f.Edit2, Qt::LeftButton);
+    QCOMPARE(f.Edit2->text(), QString("alt.dat"));
+    f.waehleDatei = [] { return QString("/daten/S1.dat"); };
+    QTest::mouseDClick(f.Edit2, Qt::LeftButton);
+    QCOMPARE(f.Edit2->text(), QString("/daten/S1.dat"));
+  }
+};
+
+QTEST_MAIN(FensterTest)
+#include "fenster_test.moc"
