@@ -1,0 +1,177 @@
+// orbalin-batch as a user calls it: exit status, stdout, stderr and files.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LiesBytes(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Ergebnis {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class OrbalinBatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ordner = fs::path(::testing::TempDir()) /
+             ("orbalin_batch_" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+              std::to_string(getpid()));
+    fs::remove_all(ordner);
+    fs::create_directories(ordner);
+    for (const char* name : {"Messung.DAT", "Messung.KOR"})
+      fs::copy_file(fs::path(ORBALIN_BEISPIELE) / name, ordner / name);
+  }
+  void TearDown() override { fs::remove_all(ordner); }
+
+  // Runs the program with stdin from /dev/null (not a terminal).
+  Ergebnis Starte(const std::vector<std::string>& argumente) {
+    std::string befehl = Quote(ORBALIN_BATCH);
+    for (const auto& a : argumente) befehl += " " + Quote(a);
+    befehl += " </dev/null >" + Quote((ordner / "stdout").string()) + " 2>" +
+              Quote((ordner / "stderr").string());
+    const int roh = std::system(befehl.c_str());
+    Ergebnis e;
+    e.status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
+    e.out = LiesBytes(ordner / "stdout");
+    e.err = LiesBytes(ordner / "stderr");
+    fs::remove(ordner / "stdout");
+    fs::remove(ordner / "stderr");
+    return e;
+  }
+  std::string Pfad(const std::string& name) const { return (ordner / name).string(); }
+
+  fs::path ordner;
+};
+
+TEST_F(OrbalinBatch, FalscherAufrufGibtStatus2) {
+  const std::vector<std::vector<std::string>> faelle = {
+      {},
+      {Pfad("Messung.DAT")},
+      {"--overwrite", "--keep", Pfad("Messung.DAT"), Pfad("A.DAT")},
+      {"--schnell", Pfad("Messung.DAT"), Pfad("A.DAT")},
+      {Pfad("Messung.DAT"), Pfad("A.DAT"), Pfad("Messung.KOR"), Pfad("zu.viel")},
+  };
+  for (const auto& argumente : faelle) {
+    SCOPED_TRACE(::testing::PrintToString(argumente));
+    const Ergebnis e = Starte(argumente);
+    EXPECT_EQ(e.status, 2);
+    EXPECT_NE(e.err.find("Aufruf: orbalin-batch"), std::string::npos) << e.err;
+    EXPECT_EQ(e.out, "");
+  }
+  EXPECT_FALSE(fs::exists(ordner / "A.DAT"));
+}
+
+TEST_F(OrbalinBatch, HilfeAufDeutsch) {
+  const Ergebnis e = Starte({"--help"});
+  EXPECT_EQ(e.status, 0);
+  EXPECT_NE(e.out.find("Aufruf: orbalin-batch [--overwrite | --keep]"), std::string::npos);
+  EXPECT_NE(e.out.find("Rückgabewert"), std::string::npos);
+  EXPECT_EQ(e.err, "");
+}
+
+// A new output file needs no answer; the coordinate file exists and is
+// replaced only with --overwrite.
+TEST_F(OrbalinBatch, UeberschreibenOderBehalten) {
+  const std::string kor = LiesBytes(ordner / "Messung.KOR");
+  struct Fall {
+    const char* option;
+    bool ersetzt;
+    const char* hinweis;  // on stderr when the file is kept
+  };
+  for (const Fall f : {Fall{"--overwrite", true, nullptr}, Fall{"--keep", false, "--keep"},
+                       Fall{nullptr, false, "keine Eingabe vom Terminal"}}) {
+    SCOPED_TRACE(f.option ? f.option : "ohne Option");
+    fs::copy_file(ordner / "Messung.KOR", ordner / "K.KOR", fs::copy_options::overwrite_existing);
+    fs::remove(ordner / "A.DAT");
+    std::vector<std::string> argumente = {Pfad("Messung.DAT"), Pfad("A.DAT"), Pfad("K.KOR")};
+    if (f.option) argumente.insert(argumente.begin(), f.option);
+    const Ergebnis e = Starte(argumente);
+    EXPECT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.out, "6 Punkte zenrtiert\n");
+    EXPECT_TRUE(fs::exists(ordner / "A.DAT"));
+    EXPECT_TRUE(fs::exists(ordner / "A.LST"));
+    const std::string neu = LiesBytes(ordner / "K.KOR");
+    if (f.ersetzt) {
+      EXPECT_NE(neu, kor);
+      EXPECT_NE(neu.find("              K5   4500149.882"), std::string::npos);
+      EXPECT_EQ(e.err, "");
+    } else {
+      EXPECT_EQ(neu, kor);
+      EXPECT_NE(e.err.find(f.hinweis), std::string::npos) << e.err;
+      EXPECT_NE(e.err.find("K.KOR bleibt unverändert"), std::string::npos) << e.err;
+    }
+  }
+}
+
+// The input may be its own output: with --overwrite it is replaced.
+TEST_F(OrbalinBatch, EingabeAlsAusgabe) {
+  const std::string vorher = LiesBytes(ordner / "Messung.DAT");
+  const Ergebnis e = Starte({"--overwrite", Pfad("Messung.DAT"), Pfad("Messung.DAT")});
+  EXPECT_EQ(e.status, 0) << e.err;
+  const std::string nachher = LiesBytes(ordner / "Messung.DAT");
+  EXPECT_NE(nachher, vorher);
+  EXPECT_NE(nachher.find("\r\n*K1 "), std::string::npos);
+  // No coordinate file named, none written.
+  EXPECT_EQ(LiesBytes(ordner / "Messung.KOR"),
+            LiesBytes(fs::path(ORBALIN_BEISPIELE) / "Messung.KOR"));
+}
+
+TEST_F(OrbalinBatch, DateifehlerGibtStatus1) {
+  struct Fall {
+    const char* name;
+    std::vector<std::string> argumente;
+    const char* imFehler;
+  };
+  const std::vector<Fall> faelle = {
+      {"Eingabe fehlt", {Pfad("Fehlt.DAT"), Pfad("A.DAT")}, "Fehlt.DAT"},
+      {"leerer Ausgabename", {Pfad("Messung.DAT"), ""}, "Keine Ausgabedatei"},
+      {"Ausgabeordner fehlt", {Pfad("Messung.DAT"), Pfad("nicht/da/A.DAT")}, "A.DAT"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const Ergebnis e = Starte(f.argumente);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.err.find(f.imFehler), std::string::npos) << e.err;
+    EXPECT_FALSE(fs::exists(ordner / "A.DAT"));
+    EXPECT_FALSE(fs::exists(ordner / "A.LST"));
+  }
+}
+
+// Messages go to stderr one per line, in the order the run shows them.
+TEST_F(OrbalinBatch, MeldungenZeilenweise) {
+  {
+    std::ofstream f(ordner / "E.DAT", std::ios::binary);
+    f << "P1 1x 2 3\r\nP2 4 5,5 y\r\nP3 1 2 3\r\n\r\n\r\n";
+  }
+  const Ergebnis e = Starte({Pfad("E.DAT"), Pfad("A.DAT")});
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.err,
+            "Fehler: 1x ist kein gültiger Real Wert.\n"
+            "Fehler: y ist kein gültiger Real Wert.\n");
+  EXPECT_EQ(e.out, "");
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The whole run against small surveys: output files byte for byte, the
+// host's requests in order, and what is left when a file fails.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "observations/textdatei.h"
+#include "orbalin/lauf.h"
+#include "orbalin/tests/testhost.h"
+
+namespace fs = std::filesystem;
+
+namespace orbalin::test {
+namespace {
+
+const fs::path kGolden = fs::path(ORBALIN_TESTDATEN) / "golden";
+
+std::string LiesBytes(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void SchreibeBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+std::set<std::string> Dateien(const fs::path& ordner) {
+  std::set<std::string> namen;
+  for (const auto& e : fs::directory_iterator(ordner)) namen.insert(e.path().filename().string());
+  return namen;
+}
+
+std::string Verbinde(const std::vector<std::string>& zeilen) {
+  std::string s;
+  for (const auto& z : zeilen) s += z + "\n";
+  return s;
+}
+
+// A scratch folder per test, removed afterwards.
+class Arbeitsordner {
+ public:
+  Arbeitsordner() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    pfad_ = fs::path(::testing::TempDir()) / ("orbalin_" + name + "_" + std::to_string(getpid()));
+    fs::remove_all(pfad_);
+    fs::create_directories(pfad_);
+  }
+  ~Arbeitsordner() {
+    std::error_code ec;
+    fs::permissions(pfad_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(pfad_, ec);
+  }
+  const fs::path& pfad() const { return pfad_; }
+  std::string operator/(const std::string& name) const { return (pfad_ / name).string(); }
+
+  // Copies the input files of a golden case (not its expected outputs).
+  void Kopiere(const std::string& fall) const {
+    for (const auto& e : fs::directory_iterator(kGolden / fall))
+      if (e.is_regular_file() && e.path().filename() != "README.md")
+        fs::copy_file(e.path(), pfad_ / e.path().filename());
+  }
+
+ private:
+  fs::path pfad_;
+};
+
+struct Goldfall {
+  std::string name;
+  std::string ausgabe;      // output observation file in the case's folder
+  std::string koordinaten;  // coordinate file name, "" for none
+  std::deque<bool> antworten;
+};
+
+void PrintTo(const Goldfall& fall, std::ostream* os) { *os << fall.name; }
+
+class OrbalinGolden : public ::testing::TestWithParam<Goldfall> {};
+
+TEST_P(OrbalinGolden, DateienUndAnfragenWieErwartet) {
+  const Goldfall& fall = GetParam();
+  Arbeitsordner ordner;
+  ordner.Kopiere(fall.name);
+  const std::set<std::string> vorher = Dateien(ordner.pfad());
+
+  Testhost host(fall.antworten);
+  const bool ok = ScanneUndRechne(ordner / "EIN.DAT", ordner / fall.ausgabe,
+                                  fall.koordinaten.empty() ? "" : ordner / fall.koordinaten, host);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(host.OffeneAntworten(), 0u);
+
+  const fs::path erwartet = kGolden / fall.name / "erwartet";
+  // ORBALIN_GOLDEN_SCHREIBEN=1 writes what the run produced, for a new case
+  // that is then checked by hand, line by line.
+  if (std::getenv("ORBALIN_GOLDEN_SCHREIBEN") != nullptr) {
+    fs::create_directories(erwartet);
+    for (const auto& name : Dateien(ordner.pfad()))
+      if (!vorher.contains(name) || name == fall.ausgabe || name == fall.koordinaten)
+        fs::copy_file(ordner.pfad() / name, erwartet / name, fs::copy_options::overwrite_existing);
+    SchreibeBytes(erwartet / "host.txt", Verbinde(host.log));
+  }
+
+  std::set<std::string> nachher = vorher;
+  for (const auto& e : fs::directory_iterator(erwartet)) {
+    const std::string name = e.path().filename().string();
+    if (name == "host.txt") continue;
+    SCOPED_TRACE(name);
+    nachher.insert(name);
+    EXPECT_EQ(LiesBytes(ordner.pfad() / name), LiesBytes(e.path()));
+  }
+  // No temporary file or other stray file is left behind.
+  EXPECT_EQ(Dateien(ordner.pfad()), nachher);
+  EXPECT_EQ(Verbinde(host.log), LiesBytes(erwartet / "host.txt"));
+
+  // The protocol view holds the lines of the protocol file.
+  const std::string lst = fall.ausgabe.substr(0, fall.ausgabe.size() - 3) + "LST";
+  EXPECT_EQ(beob::LiesTextdatei(ordner / lst).zeilen, host.protokoll);
+  // The observation view runs parallel to the output file, line for line.
+  const auto ausgabe = beob::LiesTextdatei(ordner / fall.ausgabe).zeilen;
+  ASSERT_EQ(host.messdaten.size(), ausgabe.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Golden,
+                         ::testing::Values(Goldfall{"grenzen", "AUS.DAT", "KOORD.KOR", {true}},
+                                           Goldfall{"wiederholung", "EIN.DAT", "", {true}},
+                                           Goldfall{"lage2_komma", "AUS.DAT", "KOORD.KOR", {}}),
+                         [](const auto& fall) { return fall.param.name; });
+
+// The answers decide which of the two asked-for files is replaced; the
+// protocol is replaced without asking.
+TEST(OrbalinLauf, AntwortenEntscheidenWasErsetztWird) {
+  const std::string altDat = "alte Ausgabe\r\n";
+  const std::string altKor = LiesBytes(kGolden / "grenzen" / "KOORD.KOR");
+  const std::string neuDat = LiesBytes(kGolden / "grenzen" / "erwartet" / "AUS.DAT");
+  const std::string neuKor = LiesBytes(kGolden / "grenzen" / "erwartet" / "KOORD.KOR");
+  struct Fall {
+    bool dat, kor;
+  };
+  for (const Fall f :
+       {Fall{true, true}, Fall{false, true}, Fall{true, false}, Fall{false, false}}) {
+    SCOPED_TRACE(std::string("Beobachtungsdatei ") + (f.dat ? "Ja" : "Nein") +
+                 ", Koordinatendatei " + (f.kor ? "Ja" : "Nein"));
+    Arbeitsordner ordner;
+    ordner.Kopiere("grenzen");
+    SchreibeBytes(ordner.pfad() / "AUS.DAT", altDat);
+    SchreibeBytes(ordner.pfad() / "AUS.LST", "altes Protokoll\r\n");
+    Testhost host({f.dat, f.kor});
+    EXPECT_TRUE(
+        ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+    EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT"), f.dat ? neuDat : altDat);
+    EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), f.kor ? neuKor : altKor);
+    EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.LST"),
+              LiesBytes(kGolden / "grenzen" / "erwartet" / "AUS.LST"));
+  }
+}
+
+bool IstRoot() { return geteuid() == 0; }
+
+// A file that cannot be written ends the run: what comes before it in the
+// order (observation file, protocol, coordinate file) is written, the rest
+// is not, and no old file is damaged.
+TEST(OrbalinLauf, SchreibfehlerBeendetDenLaufOhneDatenverlust) {
+  const std::string altDat = "alte Ausgabe\r\n";
+  const std::string altKor = LiesBytes(kGolden / "grenzen" / "KOORD.KOR");
+  const std::string neuDat = LiesBytes(kGolden / "grenzen" / "erwartet" / "AUS.DAT");
+
+  {
+    SCOPED_TRACE("Ordner ohne Schreibrecht");
+    if (IstRoot()) {
+      std::cout << "Übersprungen: als root gilt kein Schreibschutz eines Ordners\n";
+    } else {
+      Arbeitsordner ordner;
+      ordner.Kopiere("grenzen");
+      SchreibeBytes(ordner.pfad() / "AUS.DAT", altDat);
+      fs::permissions(ordner.pfad(),
+                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+      Testhost host({true});
+      EXPECT_FALSE(
+          ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+      fs::permissions(ordner.pfad(), fs::perms::owner_all, fs::perm_options::add);
+      EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT"), altDat);
+      EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), altKor);
+      EXPECT_FALSE(fs::exists(ordner.pfad() / "AUS.LST"));
+      EXPECT_EQ(Dateien(ordner.pfad()), (std::set<std::string>{"AUS.DAT", "EIN.DAT", "KOORD.KOR"}));
+      ASSERT_FALSE(host.log.empty());
+      EXPECT_TRUE(host.log.back().starts_with("Fehler: ")) << host.log.back();
+      EXPECT_NE(host.log.back().find("AUS.DAT"), std::string::npos) << host.log.back();
+    }
+  }
+  {
+    SCOPED_TRACE("Protokollname ist ein Ordner");
+    Arbeitsordner ordner;
+    ordner.Kopiere("grenzen");
+    fs::create_directory(ordner.pfad() / "AUS.LST");
+    Testhost host;
+    EXPECT_FALSE(
+        ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+    EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT"), neuDat);
+    EXPECT_TRUE(fs::is_directory(ordner.pfad() / "AUS.LST"));
+    EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), altKor);
+    EXPECT_EQ(Dateien(ordner.pfad()),
+              (std::set<std::string>{"AUS.DAT", "AUS.LST", "EIN.DAT", "KOORD.KOR"}));
+    ASSERT_FALSE(host.log.empty());
+    EXPECT_TRUE(host.log.back().starts_with("Fehler: ")) << host.log.back();
+    EXPECT_NE(host.log.back().find("AUS.LST"), std::string::npos) << host.log.back();
+    // The coordinate view is not reached.
+    EXPECT_TRUE(host.koordinaten.empty());
+  }
+}
+
+// Files that cannot be read end the run before anything is written.
+TEST(OrbalinLauf, LesefehlerSchreibenNichts) {
+  struct Fall {
+    const char* name;
+    const char* eingabe;
+    const char* koordinaten;
+    const char* imFehler;
+  };
+  for (const Fall f :
+       {Fall{"Eingabe fehlt", "FEHLT.DAT", "KOORD.KOR", "FEHLT.DAT"},
+        Fall{"Koordinatendatei ist ein Ordner", "EIN.DAT", "ORDNER.KOR", "ORDNER.KOR"}}) {
+    SCOPED_TRACE(f.name);
+    Arbeitsordner ordner;
+    ordner.Kopiere("grenzen");
+    fs::create_directory(ordner.pfad() / "ORDNER.KOR");
+    const std::set<std::string> vorher = Dateien(ordner.pfad());
+    Testhost host;
+    EXPECT_FALSE(
+        ScanneUndRechne(ordner / f.eingabe, ordner / "AUS.DAT", ordner / f.koordinaten, host));
+    EXPECT_EQ(Dateien(ordner.pfad()), vorher);
+    EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), LiesBytes(kGolden / "grenzen" / "KOORD.KOR"));
+    ASSERT_EQ(host.log.size(), 2u) << Verbinde(host.log);
+    EXPECT_EQ(host.log[0], "Protokoll leeren");
+    EXPECT_TRUE(host.log[1].starts_with("Fehler: ")) << host.log[1];
+    EXPECT_NE(host.log[1].find(f.imFehler), std::string::npos) << host.log[1];
+  }
+}
+
+// Without an output name there is no protocol name either: the run stops at
+// its first output step and writes nothing at all.
+TEST(OrbalinLauf, LeererAusgabenameSchreibtNichts) {
+  Arbeitsordner ordner;
+  ordner.Kopiere("grenzen");
+  const std::set<std::string> vorher = Dateien(ordner.pfad());
+  const fs::path vorherCwd = fs::current_path();
+  fs::current_path(ordner.pfad());
+  Testhost host;
+  const bool ok = ScanneUndRechne("EIN.DAT", "", "KOORD.KOR", host);
+  fs::current_path(vorherCwd);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(Dateien(ordner.pfad()), vorher);
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), LiesBytes(kGolden / "grenzen" / "KOORD.KOR"));
+  ASSERT_FALSE(host.log.empty());
+  EXPECT_TRUE(host.log.back().starts_with("Fehler: Keine Ausgabedatei")) << host.log.back();
+  // The scan itself ran: the spheres were centred before the outputs.
+  EXPECT_NE(std::find(host.log.begin(), host.log.end(), "Status: 3 Punkte zenrtiert"),
+            host.log.end());
+}
+
+// Fewer than four lines: line 0 is examined, nothing is read past the end,
+// and the outputs are written. Three lines that form a group are centred.
+TEST(OrbalinLauf, KurzeDateien) {
+  const std::string k = "K1 29.4288 22.4274 101.3058 0.080 KUG\r\n";
+  const std::string k2 = "K1 29.6629 22.3620 101.2491 0.080 KUG\r\n";
+  const std::string k3 = "K1 29.4204 22.3141 101.2799 0.080 KUG\r\n";
+  struct Fall {
+    const char* name;
+    std::string eingabe;
+    std::vector<std::string> meldungen;
+    std::size_t ausgabezeilen;
+  };
+  const std::vector<Fall> faelle = {
+      {"leer", "", {}, 0},
+      {"eine Leerzeile",
+       "\r\n",
+       {"Meldung: Fehler:  ist kein gültiger Real Wert.",
+        "Meldung: Fehler:  ist kein gültiger Real Wert.",
+        "Meldung: Fehler:  ist kein gültiger Real Wert."},
+       1},
+      {"eine Zeile", k, {}, 1},
+      {"zwei gleiche Zeilen", k + k2, {}, 2},
+      {"drei Zeilen einer Kugel", k + k2 + k3, {"Status: 1 Punkte zenrtiert"}, 4},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Arbeitsordner ordner;
+    SchreibeBytes(ordner.pfad() / "EIN.DAT", f.eingabe);
+    Testhost host;
+    EXPECT_TRUE(ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", "", host));
+    std::vector<std::string> meldungen;
+    for (const auto& z : host.log)
+      if (z.starts_with("Meldung: ") || z.starts_with("Status: ")) meldungen.push_back(z);
+    EXPECT_EQ(meldungen, f.meldungen);
+    EXPECT_EQ(beob::LiesTextdatei(ordner / "AUS.DAT").zeilen.size(), f.ausgabezeilen);
+    EXPECT_TRUE(fs::exists(ordner.pfad() / "AUS.LST"));
+  }
+}
+
+}  // namespace
+}  // namespace orbalin::test

@@ -1,0 +1,74 @@
+#pragma once
+// A host that records what the run asks of it and answers questions from a
+// script.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "orbalin/host.h"
+#include "text/format.h"
+
+namespace orbalin::test {
+
+class Testhost : public Host {
+ public:
+  explicit Testhost(std::deque<bool> antworten = {}) : antworten_(std::move(antworten)) {}
+
+  void ZeigeMeldung(const std::string& text) override { log.push_back("Meldung: " + text); }
+  void ZeigeFehler(const std::string& text) override { log.push_back("Fehler: " + text); }
+  bool FrageBestaetigung(const std::string& text) override {
+    if (antworten_.empty()) {
+      ADD_FAILURE() << "unerwartete Frage: " << text;
+      log.push_back("Frage: " + text + " -> keine Antwort");
+      return false;
+    }
+    const bool ja = antworten_.front();
+    antworten_.pop_front();
+    log.push_back("Frage: " + text + (ja ? " -> Ja" : " -> Nein"));
+    return ja;
+  }
+  void SetzeStatustext(const std::string& text) override { log.push_back("Status: " + text); }
+
+  void ProtokollLeeren() override {
+    protokoll.clear();
+    log.emplace_back("Protokoll leeren");
+  }
+  void ProtokollAnhaengen(const std::string& zeile) override { protokoll.push_back(zeile); }
+
+  void MessdatenSetzen(const std::vector<std::string>& zeilen) override {
+    messdaten = zeilen;
+    log.push_back(text::Fmt("Messdaten setzen: %d Zeilen", zeilen.size()));
+  }
+  void MessdatenEinfuegen(std::size_t index, const std::string& zeile) override {
+    ASSERT_LE(index, messdaten.size());
+    messdaten.insert(messdaten.begin() + static_cast<std::ptrdiff_t>(index), zeile);
+    log.push_back(text::Fmt("Messdaten einfügen %d: %s", index, zeile));
+  }
+  void MessdatenMarkieren(const std::string& text, Farbe farbe, unsigned stil) override {
+    log.push_back(text::Fmt("Messdaten markieren %d/%d: %s", farbe, stil, text));
+  }
+  void KoordinatenSetzen(const std::vector<std::string>& zeilen) override {
+    koordinaten = zeilen;
+    log.push_back(text::Fmt("Koordinaten setzen: %d Zeilen", zeilen.size()));
+  }
+  void KoordinatenZeileMarkieren(std::size_t zeile, Farbe farbe, unsigned stil) override {
+    ASSERT_LT(zeile, koordinaten.size());
+    log.push_back(text::Fmt("Koordinaten markieren %d/%d: Zeile %d", farbe, stil, zeile));
+  }
+
+  // Questions the script answered but the run never asked.
+  std::size_t OffeneAntworten() const { return antworten_.size(); }
+
+  std::vector<std::string> log;
+  std::vector<std::string> protokoll;
+  std::vector<std::string> messdaten;
+  std::vector<std::string> koordinaten;
+
+ private:
+  std::deque<bool> antworten_;
+};
+
+}  // namespace orbalin::test
