@@ -1,5 +1,6 @@
 #include "core/kugel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -166,7 +167,8 @@ double Mittelfehler(double kofaktor, double m0) {
 
 int DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, double& XM, double& YM,
                      double& ZM) {
-  const auto anzahl = static_cast<std::size_t>(n);
+  if (n < 0 || P.empty()) return kKeinDritterPunkt;
+  const std::size_t anzahl = std::min(static_cast<std::size_t>(n), P.size() - 1);
 
   // Base pair: the two points farthest apart in plan; the first pair wins a tie.
   std::size_t i1 = 0, i2 = 0;

@@ -48,6 +48,13 @@ void VierPunktLoesung(const std::vector<TPunkt>& P, int n, double& XM, double& Y
 // points; n = P.size() - 1. With Polar, X enters as horizontal distance and
 // Y as direction (gon), and every element comes back as (distance,
 // direction in gon, vertical angle in gon). Returns a Kugelergebnis.
+//
+// The adjustment starts from the three-point centre, or from the four-point
+// centre when that fits the known radius at least as well, and repeats its
+// linearised step until the correction stays within 1e-9 m (at most 10
+// steps). The report's dx, dy, dZ are the total correction from that start.
+// On success P[0] holds the centre and P[i].v the residuals; on failure
+// P[0] is zeroed and the residuals stay as they were.
 int BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R,
                              const Bericht& bericht);
 
