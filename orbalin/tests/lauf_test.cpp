@@ -131,7 +131,7 @@ TEST_P(OrbalinGolden, DateienUndAnfragenWieErwartet) {
   ASSERT_EQ(host.messdaten.size(), ausgabe.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faelle, Golden,
+INSTANTIATE_TEST_SUITE_P(Faelle, OrbalinGolden,
                          ::testing::Values(Goldfall{"grenzen", "AUS.DAT", "KOORD.KOR", {true}},
                                            Goldfall{"wiederholung", "EIN.DAT", "", {true}},
                                            Goldfall{"lage2_komma", "AUS.DAT", "KOORD.KOR", {}}),
