@@ -89,8 +89,9 @@ std::optional<std::size_t> KoordiniereMittelpunkt(const Stationierung& st,
   } else {
     protokoll("Kein Orientierungspunkt beobachtet: Standpunkt nicht orientiert");
   }
-  protokoll(text::Fmt("r0%10.4f o%10.4f S%10.4f fS%10.4f dM%10.2f ppm", st.r0, st.o * rho, st.s,
-                      st.fS, (static_cast<long double>(st.q) - 1) * 1e6L));
+  protokoll(text::Fmt("r0%10.4f o%10.4f S%10.4f fS%10.4f dM%10.2f ppm", st.r0,
+                      static_cast<double>(st.o * rho), st.s, st.fS,
+                      static_cast<double>((static_cast<long double>(st.q) - 1) * 1e6L)));
 
   const long double zr = z / rho;
   const long double hzr = Hz / rho + st.o;
