@@ -79,7 +79,7 @@ def erzeuge(ordner, gruppen, seed=7):
 
 
 def miss(programm, ordner):
-    """Runs one orbalin-batch; returns (seconds, peak RSS in MB, exit code, stdout)."""
+    """Runs one orbalin-batch; returns (seconds, CPU seconds, peak RSS in MB, exit code, stdout)."""
     args = [programm, "--overwrite", os.path.join(ordner, "Messung.DAT"),
             os.path.join(ordner, "Ergebnis.DAT"), os.path.join(ordner, "Messung.KOR")]
     start = time.perf_counter()
@@ -94,7 +94,8 @@ def miss(programm, ordner):
     dauer = time.perf_counter() - start
     with open(os.path.join(ordner, "stdout.txt")) as f:
         ausgabe = f.read().strip()
-    return dauer, nutzung.ru_maxrss / 1024.0, os.waitstatus_to_exitcode(status), ausgabe
+    cpu = nutzung.ru_utime + nutzung.ru_stime
+    return dauer, cpu, nutzung.ru_maxrss / 1024.0, os.waitstatus_to_exitcode(status), ausgabe
 
 
 def main():
@@ -106,8 +107,9 @@ def main():
     a = p.parse_args()
     programm = os.path.abspath(a.programm)
 
-    print(f"{'Gruppen':>8} {'Zeilen':>8} {'MB':>6} {'Sekunden':>9} {'Spitze MB':>10}"
-          f" {'s je 100k':>10}  Status")
+    # CPU seconds are the steadier figure on a machine that is busy otherwise.
+    print(f"{'Gruppen':>8} {'Zeilen':>8} {'MB':>6} {'Sekunden':>9} {'CPU s':>7} {'Spitze MB':>10}"
+          f" {'CPU s je 100k':>14}  Status")
     for n in a.groessen:
         ordner = tempfile.mkdtemp(prefix="orbalin-bench-")
         try:
@@ -118,9 +120,9 @@ def main():
                 shutil.copy(os.path.join(ordner, "Messung.KOR"), os.path.join(ordner, "Start.KOR"))
                 ergebnisse.append(miss(programm, ordner))
                 shutil.copy(os.path.join(ordner, "Start.KOR"), os.path.join(ordner, "Messung.KOR"))
-            dauer, spitze, code, ausgabe = min(ergebnisse)
-            print(f"{n:>8} {zeilen:>8} {groesse / 1e6:>6.1f} {dauer:>9.3f} {spitze:>10.1f}"
-                  f" {dauer * 100000 / n:>10.3f}  exit {code}: {ausgabe}")
+            dauer, cpu, spitze, code, ausgabe = min(ergebnisse)
+            print(f"{n:>8} {zeilen:>8} {groesse / 1e6:>6.1f} {dauer:>9.3f} {cpu:>7.3f}"
+                  f" {spitze:>10.1f} {cpu * 100000 / n:>14.3f}  exit {code}: {ausgabe}")
             sys.stdout.flush()
         finally:
             shutil.rmtree(ordner)
