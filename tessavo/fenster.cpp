@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -29,6 +31,16 @@ constexpr int kHoehe = 345;
 constexpr int kGitterBreite = 446;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Number cells hold "%12.3f" texts; the leading blanks only align them in the
+// original's font, so they are drawn right-aligned without them.
+class ZahlDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& wert, const QLocale& locale) const override {
+    return QStyledItemDelegate::displayText(wert, locale).trimmed();
+  }
+};
 
 }  // namespace
 
@@ -169,11 +181,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
   StringGrid1->setTabKeyNavigation(false);
+  StringGrid1->setItemDelegate(new ZahlDelegate(StringGrid1));
+  {
+    // Room for a coordinate of six integer digits in this system's bold font.
+    const int noetig = QFontMetrics(fett).horizontalAdvance(QStringLiteral("888888.888")) + 10;
+    for (int c = 1; c <= 3; ++c) StringGrid1->setColumnWidth(c, std::max(80, noetig));
+  }
 
   RadioGroup1 = new QGroupBox(QStringLiteral("Datenformat"), TabSheet1);
   RadioGroup1->setGeometry(455, 3, 98, 131);
   auto* radios = new QVBoxLayout(RadioGroup1);
-  radios->setContentsMargins(6, 2, 2, 2);
+  radios->setContentsMargins(4, 2, 2, 2);
   radios->setSpacing(0);
   RadioGroup1Knoepfe = new QButtonGroup(this);
   for (int k = 0; k < tessavo::kFormate; ++k) {
@@ -220,9 +238,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setTabOrder(Button2, RadioGroup1Knoepfe->button(0));
   setTabOrder(RadioGroup1Knoepfe->button(0), Button4);
 
+  OrdneAn();
+
   host_ = std::make_unique<FensterHost>(*this);
   programm_ = std::make_unique<tessavo::Programm>(*host_);
   host_->SetzeZeilenzahl(2);
+  for (int c = 0; c < tessavo::kSpalten; ++c) host_->SetzeZelle(c, 0, "");
   PageControl1->setCurrentIndex(0);
 
   // The designed client size; the tool and status bars come on top of the
@@ -259,10 +280,36 @@ void TForm1::changeEvent(QEvent* ereignis) {
   if (ereignis->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
 }
 
+void TForm1::OrdneAn() {
+  // The designed places and sizes, widened where the font on this system
+  // needs more room than the original's, so that no caption is cut.
+  const auto breite = [](QWidget* w) {
+    w->ensurePolished();
+    return w->sizeHint().width();
+  };
+  const int links = std::max({75, breite(Button1), breite(Button3)});
+  const int rechts = std::max({75, breite(Button2), breite(Button4)});
+  Button1->setGeometry(8, 184, links, 25);
+  Button3->setGeometry(8, 215, links, 25);
+  Button2->setGeometry(8 + links + 6, 184, rechts, 25);
+  Button4->setGeometry(8 + links + 6, 215, rechts, 25);
+
+  RadioGroup1->ensurePolished();
+  const QSize gruppe = RadioGroup1->sizeHint().expandedTo(QSize(98, 131));
+  const int gruppeLinks = std::min(455, 553 - gruppe.width());
+  RadioGroup1->setGeometry(gruppeLinks, 3, gruppe.width(), gruppe.height());
+  const int unten = 3 + gruppe.height();
+  Label1->setGeometry(gruppeLinks, unten + 6, gruppe.width(), 16);
+  Edit1->setGeometry(gruppeLinks + 16, unten + 25, 46, 21);
+
+  gitterRand_ = kBreite - (gruppeLinks - 6);
+  StringGrid1->setGeometry(3, 48, kBreite - gitterRand_ - 3, 113);
+}
+
 void TForm1::resizeEvent(QResizeEvent* ereignis) {
   QMainWindow::resizeEvent(ereignis);
   // The grid follows the window's width; everything else keeps its place.
-  StringGrid1->resize(std::max(kGitterBreite + ereignis->size().width() - kBreite, 40),
+  StringGrid1->resize(std::max(ereignis->size().width() - gitterRand_ - 3, 40),
                       StringGrid1->height());
 }
 

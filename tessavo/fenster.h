@@ -75,7 +75,10 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
  private:
+  void OrdneAn();
+
   std::unique_ptr<FensterHost> host_;
   std::unique_ptr<tessavo::Programm> programm_;
   bool aktiviert_ = false;
+  int gitterRand_ = 0;  // window width not covered by the grid
 };

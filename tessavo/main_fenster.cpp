@@ -25,5 +25,8 @@ int main(int argc, char** argv) {
 
   TForm1 Form1;
   Form1.show();
+  // Without a window manager nothing would activate the window, and the
+  // start-up example would never be computed.
+  Form1.activateWindow();
   return app.exec();
 }
