@@ -1,0 +1,92 @@
+#include "orbalin/ui/hilfefenster.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "orbalin/ui/rtf.h"
+#include "orbalin/ui/rueckfragen.h"
+
+#ifndef ORBALIN_DATENORDNER
+#define ORBALIN_DATENORDNER "/usr/local/share/orbalin"
+#endif
+
+namespace orbalin::ui {
+
+namespace {
+const QString kHilfedatei = QStringLiteral("HELP.RTF");
+}
+
+QStringList Hilfeorte() {
+  return {QDir::current().absoluteFilePath(kHilfedatei),
+          QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(kHilfedatei),
+          QDir(QStringLiteral(ORBALIN_DATENORDNER)).absoluteFilePath(kHilfedatei)};
+}
+
+TFormHelp::TFormHelp(Rueckfragen& rueckfragen, QWidget* parent)
+    : QDialog(parent), rueckfragen_(rueckfragen) {
+  setObjectName(QStringLiteral("FormHelp"));
+  setWindowTitle(QStringLiteral("Hilfe"));
+  resize(600, 240);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  RichEditHelp = new QTextEdit(this);
+  RichEditHelp->setObjectName(QStringLiteral("RichEditHelp"));
+  RichEditHelp->setAcceptRichText(true);
+  RichEditHelp->setLineWrapMode(QTextEdit::WidgetWidth);
+  RichEditHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEditHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  layout->addWidget(RichEditHelp);
+}
+
+void TFormHelp::showEvent(QShowEvent* ereignis) {
+  QDialog::showEvent(ereignis);
+  // After the window is on screen, so that an error box stands in front of it.
+  QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+bool TFormHelp::FormActivate() {
+  const QStringList orte = orte_.isEmpty() ? Hilfeorte() : orte_;
+  QString pfad;
+  for (const QString& ort : orte) {
+    if (QFileInfo(ort).isFile()) {
+      pfad = ort;
+      break;
+    }
+  }
+  if (pfad.isEmpty()) {
+    rueckfragen_.Fehler(
+        this, QCoreApplication::applicationName(),
+        QStringLiteral("Die Hilfedatei \"%1\" wurde nicht gefunden.\nGesucht in:\n%2")
+            .arg(kHilfedatei, orte.join(u'\n')));
+    return false;
+  }
+  QFile datei(pfad);
+  if (!datei.open(QIODevice::ReadOnly)) {
+    rueckfragen_.Fehler(this, QCoreApplication::applicationName(),
+                        QStringLiteral("Die Hilfedatei \"%1\" kann nicht gelesen werden:\n%2")
+                            .arg(QDir::toNativeSeparators(pfad), datei.errorString()));
+    return false;
+  }
+  // The help file is small; a cap keeps a wrong file from filling the memory.
+  constexpr qint64 kHoechstens = 16 * 1024 * 1024;
+  const QByteArray inhalt = datei.read(kHoechstens);
+  if (datei.error() != QFileDevice::NoError) {
+    rueckfragen_.Fehler(this, QCoreApplication::applicationName(),
+                        QStringLiteral("Die Hilfedatei \"%1\" kann nicht gelesen werden:\n%2")
+                            .arg(QDir::toNativeSeparators(pfad), datei.errorString()));
+    return false;
+  }
+  QTextDocument* doc = RichEditHelp->document();
+  doc->setUndoRedoEnabled(false);
+  LiesRtf(inhalt, *doc);
+  doc->setUndoRedoEnabled(true);
+  RichEditHelp->moveCursor(QTextCursor::Start);
+  return true;
+}
+
+}  // namespace orbalin::ui

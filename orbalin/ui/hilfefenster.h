@@ -1,0 +1,41 @@
+#pragma once
+// The help window: shows HELP.RTF, read anew every time it opens.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QTextEdit;
+
+namespace orbalin::ui {
+
+class Rueckfragen;
+
+// Where HELP.RTF is looked for, in this order: the working directory, the
+// program's folder, the installed data folder.
+QStringList Hilfeorte();
+
+class TFormHelp : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFormHelp(Rueckfragen& rueckfragen, QWidget* parent = nullptr);
+
+  // Loads the help file; on failure an error box names it and the window
+  // keeps what it showed. True when the file was read.
+  bool FormActivate();
+
+  // Replaces the places searched (tests); empty restores the usual ones.
+  void SetzeHilfeorte(const QStringList& orte) { orte_ = orte; }
+
+  QTextEdit* RichEditHelp;
+
+ protected:
+  void showEvent(QShowEvent* ereignis) override;
+
+ private:
+  Rueckfragen& rueckfragen_;
+  QStringList orte_;
+};
+
+}  // namespace orbalin::ui

@@ -1,0 +1,44 @@
+#include "orbalin/ui/rueckfragen.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace orbalin::ui {
+
+namespace {
+
+class Dialoge final : public Rueckfragen {
+ public:
+  std::optional<QString> WaehleDatei(QWidget* eltern, const QString& filter) override {
+    QFileDialog dialog(eltern);
+    dialog.setWindowTitle(QStringLiteral("Öffnen"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList gewaehlt = dialog.selectedFiles();
+    if (gewaehlt.isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(QFileInfo(gewaehlt.first()).absoluteFilePath());
+  }
+
+  void Meldung(QWidget* eltern, const QString& titel, const QString& text) override {
+    QMessageBox box(QMessageBox::NoIcon, titel, text, QMessageBox::Ok, eltern);
+    box.exec();
+  }
+
+  void Fehler(QWidget* eltern, const QString& titel, const QString& text) override {
+    QMessageBox::critical(eltern, titel, text);
+  }
+
+  bool Frage(QWidget* eltern, const QString& titel, const QString& text) override {
+    return QMessageBox::question(eltern, titel, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Rueckfragen> StandardRueckfragen() { return std::make_unique<Dialoge>(); }
+
+}  // namespace orbalin::ui

@@ -1,0 +1,30 @@
+#pragma once
+// Every modal dialog the windows open, behind one seam so that tests can
+// answer them.
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace orbalin::ui {
+
+class Rueckfragen {
+ public:
+  virtual ~Rueckfragen() = default;
+
+  // Open-file dialog; the full path of the chosen file, nothing on cancel.
+  virtual std::optional<QString> WaehleDatei(QWidget* eltern, const QString& filter) = 0;
+  // Message without icon, OK only.
+  virtual void Meldung(QWidget* eltern, const QString& titel, const QString& text) = 0;
+  // The standard error box.
+  virtual void Fehler(QWidget* eltern, const QString& titel, const QString& text) = 0;
+  // Question icon, Yes and No; true only for Yes.
+  virtual bool Frage(QWidget* eltern, const QString& titel, const QString& text) = 0;
+};
+
+// The real dialogs.
+std::unique_ptr<Rueckfragen> StandardRueckfragen();
+
+}  // namespace orbalin::ui

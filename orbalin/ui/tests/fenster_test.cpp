@@ -1,0 +1,362 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+#include <deque>
+#include <stdexcept>
+
+#include "orbalin/ui/hauptfenster.h"
+#include "orbalin/ui/hilfefenster.h"
+#include "projekt_version.h"
+
+using orbalin::ui::RichEditAnsicht;
+using orbalin::ui::TForm1;
+
+namespace {
+
+// Answers every dialog from prepared lists and records what was shown.
+struct Antworten {
+  std::deque<QString> dateien;  // an empty name cancels
+  std::deque<bool> fragen;
+  QStringList filter;
+  QStringList meldungen;
+  QStringList fehler;
+  QStringList gefragt;
+  QStringList titel;
+};
+
+class Vorgaben final : public orbalin::ui::Rueckfragen {
+ public:
+  explicit Vorgaben(Antworten& a) : a_(a) {}
+  std::optional<QString> WaehleDatei(QWidget*, const QString& filter) override {
+    a_.filter.append(filter);
+    if (a_.dateien.empty()) return std::nullopt;
+    const QString d = a_.dateien.front();
+    a_.dateien.pop_front();
+    if (d.isEmpty()) return std::nullopt;
+    return d;
+  }
+  void Meldung(QWidget*, const QString& titel, const QString& text) override {
+    a_.titel.append(titel);
+    a_.meldungen.append(text);
+  }
+  void Fehler(QWidget*, const QString& titel, const QString& text) override {
+    a_.titel.append(titel);
+    a_.fehler.append(text);
+  }
+  bool Frage(QWidget*, const QString& titel, const QString& text) override {
+    a_.titel.append(titel);
+    a_.gefragt.append(text);
+    if (a_.fragen.empty()) return false;
+    const bool ja = a_.fragen.front();
+    a_.fragen.pop_front();
+    return ja;
+  }
+
+ private:
+  Antworten& a_;
+};
+
+bool RotFett(RichEditAnsicht* ansicht, int zeile, int spalte) {
+  const QTextBlock b = ansicht->document()->findBlockByNumber(zeile);
+  QTextCursor c(b);
+  c.setPosition(b.position() + spalte + 1);
+  const QTextCharFormat f = c.charFormat();
+  return f.foreground().color() == QColor(255, 0, 0) && f.fontWeight() == QFont::Bold;
+}
+
+void Schreibe(const QString& pfad, const QByteArray& inhalt) {
+  QFile f(pfad);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(inhalt);
+}
+
+// What a run asks of its host, in the order the real run does it.
+bool KleinerLauf(const std::string& ein, const std::string& aus, const std::string& koord,
+                 orbalin::Host& host) {
+  host.ProtokollLeeren();
+  if (ein.empty()) {
+    host.ZeigeFehler("Datei \"\" kann nicht geöffnet werden");
+    return false;
+  }
+  host.MessdatenSetzen({"-ST1 1.5", "K7 1 2 3 0.1", "K7 1 2 3 0.1", "K7 1 2 3 0.1", "100 1 2 3"});
+  host.ProtokollAnhaengen("Polarkoordinaten des Kugelmittelpunktes");
+  host.MessdatenEinfuegen(1, "K7               RI  100.0000 DI     5.000 ZD  100.0000 RF 0.00 ");
+  host.MessdatenMarkieren("K7               RI  100.0000 DI     5.000 ZD  100.0000 RF 0.00 ",
+                          orbalin::kRot, orbalin::kFett);
+  host.ZeigeMeldung("Kugelmittelnpunkt Fehler");
+  host.SetzeStatustext("1 Punkte zenrtiert");
+  if (host.FrageBestaetigung("Beobachtungsdatei überschreiben")) host.ProtokollAnhaengen(aus);
+  host.KoordinatenSetzen(
+      {"*Punktnummer", "             ST1  1  2  3 ", "              K7  4  5  6 KUG "});
+  host.KoordinatenZeileMarkieren(2, orbalin::kRot, orbalin::kFett);
+  host.ProtokollAnhaengen(koord);
+  return true;
+}
+
+}  // namespace
+
+class FensterTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void Startzustand() {
+    Antworten a;
+    TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    f.show();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Orbalin Ver " PROJEKT_VERSION));
+    QCOMPARE(QString(PROJEKT_VERSION).count(u'.'), 3);
+    QCOMPARE(f.PageControl1->currentIndex(), 0);
+    QStringList seiten;
+    for (int i = 0; i < f.PageControl1->count(); ++i) seiten << f.PageControl1->tabText(i);
+    QCOMPARE(seiten, (QStringList{"Eingabe", "Protokoll", "Messdaten", "Koordinaten"}));
+    QVERIFY(f.EditEindat->text().isEmpty());
+    QVERIFY(f.EditAusdat->text().isEmpty());
+    QVERIFY(f.EditKoorDat->text().isEmpty());
+    QVERIFY(f.Memo1->toPlainText().isEmpty());
+    QVERIFY(f.RichEditMessdat->toPlainText().isEmpty());
+    QVERIFY(f.StatusBar1->currentMessage().isEmpty());
+    QCOMPARE(f.ToolButtonRechne->toolTip(), QStringLiteral("Scannen und Rechnen"));
+    QCOMPARE(f.ToolButtonHelp->toolTip(), QStringLiteral("Hilfe"));
+    QCOMPARE(f.ToolButtonEnde->toolTip(), QStringLiteral("Beenden"));
+    QCOMPARE(f.EditEindat->toolTip(), QStringLiteral("Eingabedatei Auswahl mit Doppelklick"));
+    QCOMPARE(f.EditKoorDat->toolTip(), QStringLiteral("Koordinatendatei Auswahl mit Doppelklick"));
+    QCOMPARE(f.Label1->text(), QStringLiteral("Eingabedatei Beobachtungen"));
+    QVERIFY(!f.ToolBar1->actions().isEmpty());
+    QVERIFY(!f.ToolButtonRechne->icon().isNull());
+    QVERIFY(f.RichEditMessdat->font().fixedPitch() ||
+            QFontInfo(f.RichEditMessdat->font()).fixedPitch());
+    QCOMPARE(f.RichEditMessdat->lineWrapMode(), QPlainTextEdit::NoWrap);
+  }
+
+  void DateiwahlUeberDoppelklick() {
+    Antworten a;
+    a.dateien = {QStringLiteral("/daten/MESS.DAT"), QString(), QStringLiteral("/daten/P.KOR"),
+                 QString()};
+    TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    f.show();
+    QTest::mouseDClick(f.EditEindat, Qt::LeftButton);
+    QCOMPARE(f.EditEindat->text(), QStringLiteral("/daten/MESS.DAT"));
+    QCOMPARE(f.EditAusdat->text(), QStringLiteral("/daten/MESS.DAT"));
+    f.EditAusdat->setText(QStringLiteral("/daten/AUS.DAT"));
+    QTest::mouseDClick(f.EditEindat, Qt::LeftButton);  // cancelled
+    QCOMPARE(f.EditEindat->text(), QStringLiteral("/daten/MESS.DAT"));
+    QCOMPARE(f.EditAusdat->text(), QStringLiteral("/daten/AUS.DAT"));
+    QTest::mouseDClick(f.EditKoorDat, Qt::LeftButton);
+    QCOMPARE(f.EditKoorDat->text(), QStringLiteral("/daten/P.KOR"));
+    QCOMPARE(f.EditAusdat->text(), QStringLiteral("/daten/AUS.DAT"));
+    QTest::mouseDClick(f.EditKoorDat, Qt::LeftButton);  // cancelled
+    QCOMPARE(f.EditKoorDat->text(), QStringLiteral("/daten/P.KOR"));
+    QTest::mouseDClick(f.EditAusdat, Qt::LeftButton);  // no dialog here
+    QCOMPARE(a.filter, (QStringList{"Messdaten (*.DAT *.dat)", "Messdaten (*.DAT *.dat)",
+                                    "Koordianten (*.KOR *.kor)", "Koordianten (*.KOR *.kor)"}));
+  }
+
+  void HostZeigtWasDerLaufMeldet() {
+    Antworten a;
+    a.fragen = {true};
+    TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    f.show();
+    f.EditEindat->setText(QStringLiteral("ein.DAT"));
+    f.EditAusdat->setText(QStringLiteral("aus.DAT"));
+    f.EditKoorDat->setText(QStringLiteral("k.KOR"));
+    f.ToolButtonRechne->trigger();
+    QCOMPARE(a.meldungen, QStringList{"Kugelmittelnpunkt Fehler"});
+    QCOMPARE(a.gefragt, QStringList{"Beobachtungsdatei überschreiben"});
+    for (const QString& t : a.titel) QCOMPARE(t, QCoreApplication::applicationName());
+    QCOMPARE(f.StatusBar1->currentMessage(), QStringLiteral("1 Punkte zenrtiert"));
+    QCOMPARE(f.Memo1->toPlainText(),
+             QStringLiteral("Polarkoordinaten des Kugelmittelpunktes\naus.DAT\nk.KOR"));
+    QCOMPARE(f.RichEditMessdat->document()->blockCount(), 6);
+    QVERIFY(RotFett(f.RichEditMessdat, 1, 0));
+    QVERIFY(RotFett(f.RichEditMessdat, 1, 60));
+    QVERIFY(!RotFett(f.RichEditMessdat, 2, 0));
+    QVERIFY(RotFett(f.RichEditKoo, 2, 14));
+    QVERIFY(!RotFett(f.RichEditKoo, 1, 14));
+    QCOMPARE(f.PageControl1->currentIndex(), 0);  // the run leaves the page alone
+
+    // A second run replaces everything; a No leaves that output alone.
+    f.ToolButtonRechne->trigger();
+    QCOMPARE(f.Memo1->toPlainText(),
+             QStringLiteral("Polarkoordinaten des Kugelmittelpunktes\nk.KOR"));
+    QCOMPARE(f.RichEditMessdat->document()->blockCount(), 6);
+  }
+
+  void FensterBleibtNachFehlernBenutzbar() {
+    Antworten a;
+    int laeufe = 0;
+    TForm1 f(
+        [&](const std::string& ein, const std::string& aus, const std::string& k,
+            orbalin::Host& host) {
+          if (++laeufe == 1) {
+            host.ProtokollLeeren();
+            host.ProtokollAnhaengen("bis hier");
+            throw std::runtime_error("Speicher voll");
+          }
+          return KleinerLauf(ein, aus, k, host);
+        },
+        std::make_unique<Vorgaben>(a));
+    f.show();
+    f.ToolButtonRechne->trigger();
+    QCOMPARE(a.fehler, QStringList{"Speicher voll"});
+    QCOMPARE(f.Memo1->toPlainText(), QStringLiteral("bis hier"));
+    f.ToolButtonRechne->trigger();  // empty input name: the run reports it
+    QCOMPARE(a.fehler.size(), 2);
+    QVERIFY(f.Memo1->toPlainText().isEmpty());
+    f.EditEindat->setText(QStringLiteral("x.DAT"));
+    f.ToolButtonRechne->trigger();
+    QCOMPARE(f.RichEditMessdat->document()->blockCount(), 6);
+  }
+
+  void KontextmenueWirktAufSeineAnsicht() {
+    Antworten a;
+    TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    f.show();
+    f.EditEindat->setText(QStringLiteral("x.DAT"));
+    f.ToolButtonRechne->trigger();
+    QStringList eintraege;
+    for (QAction* act : f.PopupMenuRichedit->actions()) {
+      eintraege << (act->isSeparator() ? QStringLiteral("-") : act->text());
+      QVERIFY(act->isEnabled());
+      QVERIFY(act->shortcut().isEmpty());
+    }
+    QCOMPARE(eintraege, (QStringList{"Rückgängig", "-", "Ausschneiden", "Kopieren", "Einfügen",
+                                     "Löschen", "-", "Alles markieren"}));
+
+    auto oeffne = [&](RichEditAnsicht* ansicht) {
+      QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5),
+                          ansicht->mapToGlobal(QPoint(5, 5)));
+      QApplication::sendEvent(ansicht->viewport(), &e);
+      QVERIFY(f.PopupMenuRichedit->isVisible());
+      QCOMPARE(f.AktivesEdit(), ansicht);
+    };
+
+    f.PageControl1->setCurrentIndex(3);
+    oeffne(f.RichEditKoo);
+    f.Allemarkieren1->trigger();
+    f.PopupMenuRichedit->hide();
+    QCOMPARE(f.RichEditKoo->textCursor().selectedText().size(),
+             f.RichEditKoo->toPlainText().size());
+    QVERIFY(!f.RichEditMessdat->textCursor().hasSelection());
+
+    f.PageControl1->setCurrentIndex(2);
+    QCOMPARE(f.AktivesEdit(), f.RichEditMessdat);
+    oeffne(f.RichEditMessdat);
+    f.Allemarkieren1->trigger();
+    f.Ausschneiden1->trigger();  // copy
+    QCOMPARE(QApplication::clipboard()->text().count(u'\n'), 5);
+    f.Lschen1->trigger();
+    QVERIFY(f.RichEditMessdat->toPlainText().isEmpty());
+    QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("-ST1")));
+    f.Rckgngig1->trigger();
+    QVERIFY(f.RichEditMessdat->toPlainText().startsWith(QStringLiteral("-ST1")));
+    QCOMPARE(f.RichEditKoo->toPlainText().count(u'\n'), 2);  // the other view is untouched
+
+    // Cut and paste into the coordinate view.
+    f.PageControl1->setCurrentIndex(3);
+    oeffne(f.RichEditKoo);
+    QTextCursor c(f.RichEditKoo->document());
+    c.setPosition(1, QTextCursor::KeepAnchor);
+    f.RichEditKoo->setTextCursor(c);
+    f.Ausschneiden2->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("*"));
+    f.RichEditKoo->moveCursor(QTextCursor::End);
+    f.Einfgen1->trigger();
+    QVERIFY(f.RichEditKoo->toPlainText().endsWith(u'*'));
+    f.PopupMenuRichedit->hide();
+
+    // The memo and the fields keep their own menu.
+    QCOMPARE(f.Memo1->contextMenuPolicy(), Qt::DefaultContextMenu);
+    QVERIFY(qobject_cast<RichEditAnsicht*>(f.Memo1) == nullptr);
+  }
+
+  void HilfeWirdBeiJedemOeffnenNeuGelesen() {
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString pfad = ordner.filePath(QStringLiteral("HELP.RTF"));
+    Antworten a;
+    TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    f.FormHelp->SetzeHilfeorte({pfad});
+    QCOMPARE(f.FormHelp->windowTitle(), QStringLiteral("Hilfe"));
+
+    // Missing: the error box names the file, the window shows what it had.
+    QVERIFY(!f.FormHelp->FormActivate());
+    QCOMPARE(a.fehler.size(), 1);
+    QVERIFY(a.fehler.front().contains(QStringLiteral("HELP.RTF")));
+    QVERIFY(f.FormHelp->RichEditHelp->toPlainText().isEmpty());
+
+    Schreibe(pfad, "{\\rtf1 Erste {\\b Fassung}}");
+    f.FormHelp->show();
+    QTRY_COMPARE(f.FormHelp->RichEditHelp->toPlainText(), QStringLiteral("Erste Fassung"));
+    f.FormHelp->RichEditHelp->insertPlainText(QStringLiteral("getippt "));
+    f.FormHelp->hide();
+
+    Schreibe(pfad, "{\\rtf1 Zweite Fassung}");
+    f.FormHelp->show();
+    QTRY_COMPARE(f.FormHelp->RichEditHelp->toPlainText(), QStringLiteral("Zweite Fassung"));
+    f.FormHelp->hide();
+
+    // A broken file is shown as far as it goes.
+    Schreibe(pfad, QByteArray("{\\rtf1 {{{{\\b kaputt\\'\\u99999999999\\bin9999", 42));
+    QVERIFY(f.FormHelp->FormActivate());
+    QVERIFY(f.FormHelp->RichEditHelp->toPlainText().startsWith(QStringLiteral("kaputt")));
+
+    QFile::remove(pfad);
+    QVERIFY(!f.FormHelp->FormActivate());
+    QVERIFY(f.FormHelp->RichEditHelp->toPlainText().startsWith(QStringLiteral("kaputt")));
+    QCOMPARE(a.fehler.size(), 2);
+  }
+
+  void HilfeknopfOeffnetModal() {
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(QStringLiteral("HELP.RTF"));
+    Schreibe(pfad, "{\\rtf1 Hallo}");
+    Antworten a;
+    TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    f.FormHelp->SetzeHilfeorte({pfad});
+    f.show();
+    QString gesehen;
+    QTimer::singleShot(50, &f, [&] {
+      gesehen = f.FormHelp->RichEditHelp->toPlainText();
+      f.FormHelp->close();
+    });
+    f.ToolButtonHelp->trigger();  // returns when the window is closed
+    QCOMPARE(gesehen, QStringLiteral("Hallo"));
+    QVERIFY(!f.FormHelp->isVisible());
+  }
+
+  void HilfeWirdImArbeitsordnerGesucht() {
+    const QStringList orte = orbalin::ui::Hilfeorte();
+    QCOMPARE(orte.size(), 3);
+    QCOMPARE(orte[0], QDir::current().absoluteFilePath(QStringLiteral("HELP.RTF")));
+    QCOMPARE(orte[1], QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("HELP.RTF"));
+    QVERIFY(orte[2].endsWith(QStringLiteral("/orbalin/HELP.RTF")));
+  }
+
+  void BeendenSchliesstOhneFrage() {
+    Antworten a;
+    TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    f.show();
+    f.EditEindat->setText(QStringLiteral("x.DAT"));
+    f.ToolButtonRechne->trigger();
+    const int fragen = static_cast<int>(a.gefragt.size());
+    f.ToolButtonEnde->trigger();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(static_cast<int>(a.gefragt.size()), fragen);
+  }
+};
+
+QTEST_MAIN(FensterTest)
+#include "fenster_test.moc"
