@@ -197,8 +197,9 @@ bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
     const long double S = text::orbalin::HoleReal(zeile, melde_);
     const long double z = text::orbalin::HoleReal(zeile, melde_);
     R = text::orbalin::HoleReal(zeile, melde_);
-    p.X = static_cast<double>((std::cos(Hz / rho) * S) * std::sin(z / rho));
-    p.Y = static_cast<double>((std::sin(Hz / rho) * S) * std::sin(z / rho));
+    const long double sinZ = std::sin(z / rho);
+    p.X = static_cast<double>((std::cos(Hz / rho) * S) * sinZ);
+    p.Y = static_cast<double>((std::sin(Hz / rho) * S) * sinZ);
     p.Z = static_cast<double>(std::cos(z / rho) * S);
     p.v = 0;
   }
