@@ -12,7 +12,7 @@ namespace {
 // than the long double path of the standard library.
 template <class T>
 std::string Fixed(T wert, int praezision) {
-  std::array<char, 6000> puffer{};
+  std::array<char, 6000> puffer;  // not zeroed: to_chars says where it ends
   auto [ende, fehler] = std::to_chars(puffer.data(), puffer.data() + puffer.size(), wert,
                                       std::chars_format::fixed, praezision);
   if (fehler != std::errc()) throw std::logic_error("Zahl passt nicht in den Formatpuffer");
