@@ -77,6 +77,12 @@ bool RotFett(RichEditAnsicht* ansicht, int zeile, int spalte) {
   return f.foreground().color() == QColor(255, 0, 0) && f.fontWeight() == QFont::Bold;
 }
 
+QByteArray Lies(const QString& pfad) {
+  QFile f(pfad);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
 void Schreibe(const QString& pfad, const QByteArray& inhalt) {
   QFile f(pfad);
   QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -343,6 +349,77 @@ class FensterTest : public QObject {
     QCOMPARE(orte[0], QDir::current().absoluteFilePath(QStringLiteral("HELP.RTF")));
     QCOMPARE(orte[1], QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("HELP.RTF"));
     QVERIFY(orte[2].endsWith(QStringLiteral("/orbalin/HELP.RTF")));
+  }
+
+  // The real run on a small survey, questions answered through the seam.
+  void GanzerLaufImFenster() {
+    struct Fall {
+      const char* name;
+      bool ja;
+    };
+    for (const Fall& fall : {Fall{"Ja", true}, Fall{"Nein", false}}) {
+      QTemporaryDir ordner;
+      QVERIFY(ordner.isValid());
+      const QString dat = ordner.filePath(QStringLiteral("KLEIN.DAT"));
+      const QString kor = ordner.filePath(QStringLiteral("KLEIN.KOR"));
+      QVERIFY(QFile::copy(QStringLiteral("daten/KLEIN.DAT"), dat));
+      QVERIFY(QFile::copy(QStringLiteral("daten/KLEIN.KOR"), kor));
+      QFile::setPermissions(dat, QFile::ReadOwner | QFile::WriteOwner);
+      QFile::setPermissions(kor, QFile::ReadOwner | QFile::WriteOwner);
+      const QByteArray datVorher = Lies(dat);
+      const QByteArray korVorher = Lies(kor);
+
+      Antworten a;
+      a.fragen = {fall.ja, fall.ja};
+      a.dateien = {dat, kor};
+      TForm1 f(&orbalin::ScanneUndRechne, std::make_unique<Vorgaben>(a));
+      f.show();
+      QTest::mouseDClick(f.EditEindat, Qt::LeftButton);
+      QTest::mouseDClick(f.EditKoorDat, Qt::LeftButton);
+      f.ToolButtonRechne->trigger();
+
+      QVERIFY2(a.fehler.isEmpty(), qPrintable(a.fehler.join(u'\n')));
+      QVERIFY2(a.meldungen.isEmpty(), qPrintable(a.meldungen.join(u'\n')));
+      QCOMPARE(a.gefragt,
+               (QStringList{"Beobachtungsdatei überschreiben", "Koordinatendatei überschreiben"}));
+      QCOMPARE(f.StatusBar1->currentMessage(), QStringLiteral("3 Punkte zenrtiert"));
+      QCOMPARE(
+          f.Memo1->toPlainText().count(QStringLiteral("Polarkoordinaten des Kugelmittelpunktes")),
+          3);
+
+      // Observation view: the input with three centre lines, those marked whole.
+      const QStringList messdaten = f.RichEditMessdat->Zeilen();
+      QCOMPARE(messdaten.size(), 22 + 3);
+      int zentren = 0;
+      for (int z = 0; z < messdaten.size(); ++z) {
+        const bool zentrum = messdaten[z].contains(QStringLiteral(" RI "));
+        zentren += zentrum ? 1 : 0;
+        QCOMPARE(RotFett(f.RichEditMessdat, z, 0), zentrum);
+        QCOMPARE(RotFett(f.RichEditMessdat, z, static_cast<int>(messdaten[z].size()) - 1), zentrum);
+      }
+      QCOMPARE(zentren, 3);
+      QVERIFY(messdaten[4].startsWith(QStringLiteral("K1 ")));
+      QVERIFY(messdaten[4].contains(QStringLiteral(" RI ")));
+
+      // Coordinate view: header, four known points, three centres marked.
+      const QStringList koordinaten = f.RichEditKoo->Zeilen();
+      QCOMPARE(koordinaten.size(), 1 + 4 + 3);
+      for (int z = 1; z < koordinaten.size(); ++z) {
+        QCOMPARE(RotFett(f.RichEditKoo, z, 15), z > 4);
+      }
+
+      const QString lst = ordner.filePath(QStringLiteral("KLEIN.LST"));
+      QVERIFY(QFile::exists(lst));
+      if (fall.ja) {
+        const QByteArray neu = Lies(dat);
+        QCOMPARE(neu.count("\r\n*K"), 12);
+        QVERIFY(!neu.contains(" RI "));
+        QCOMPARE(Lies(kor).count("\r\n"), 8);
+      } else {
+        QCOMPARE(Lies(dat), datVorher);
+        QCOMPARE(Lies(kor), korVorher);
+      }
+    }
   }
 
   void BeendenSchliesstOhneFrage() {
