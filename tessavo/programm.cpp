@@ -339,10 +339,14 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   };
   const text::Meldungsziel melde = [this](const std::string& m) { host_.Meldung(m); };
 
-  // Signed, so that Count - 3 stays meaningful for short files.
+  // Each inserted centre line moves the lines behind it and the line count
+  // by one alike, so the scan runs on the original indices and the centre
+  // lines are merged in at the end (inserting at once is quadratic).
+  // Signed, so that count - 3 stays meaningful for short files.
+  std::vector<std::pair<std::size_t, std::string>> einfuegungen;
+  const long count = static_cast<long>(zeilen.size());
   long i = 0;
   do {
-    const long count = static_cast<long>(zeilen.size());
     if (i + 2 < count) {
       const auto u = static_cast<std::size_t>(i);
       const std::string k0 = schluessel(u);
@@ -387,15 +391,30 @@ Status Programm::Polarauswertung(const std::string& pfad) {
           const std::string mittelpunkt = Kopie255(
               text::Fmt("%s  %10.4f  %10.3f  %10.4f     0.00 %s", m.PktNr, static_cast<double>(Ri0),
                         static_cast<double>(S0), static_cast<double>(Zd0), rest));
-          zeilen.insert(zeilen.begin() + i, mittelpunkt);
+          einfuegungen.emplace_back(u, mittelpunkt);
           host_.MemoZeile("Polarkoordinaten des Kugelmittelpunktes");
           host_.MemoZeile(mittelpunkt);
+          // With the centre line in front, the next line examined is the
+          // run's last (now starred) line.
+          --j;
         }
         i = j;
       }
     }
     ++i;
-  } while (i < static_cast<long>(zeilen.size()) - 3);
+  } while (i < count - 3);
+
+  if (!einfuegungen.empty()) {
+    std::vector<std::string> ausgabe;
+    ausgabe.reserve(zeilen.size() + einfuegungen.size());
+    std::size_t e = 0;
+    for (std::size_t k = 0; k < zeilen.size(); ++k) {
+      if (e < einfuegungen.size() && einfuegungen[e].first == k)
+        ausgabe.push_back(std::move(einfuegungen[e++].second));
+      ausgabe.push_back(std::move(zeilen[k]));
+    }
+    zeilen = std::move(ausgabe);
+  }
 
   std::string pfadrest = pfad;
   for (int k = 0; k < 3; ++k) {

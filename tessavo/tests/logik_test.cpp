@@ -472,6 +472,32 @@ TEST_F(TessavoTest, PolarauswertungSuchbereich) {
   EXPECT_EQ(LiesBytes(ordner_ / "s.TXT").rfind("K1     29.", 0), 0u);
 }
 
+// The scan goes on at a run's last line, now starred: here it starts a
+// second run with the starred lines that follow.
+TEST_F(TessavoTest, PolarauswertungWeiterAmLetztenLaufpunkt) {
+  const std::string a = "K1   29.4269  11.2798   93.0138 0.050";
+  const std::string b = "K1   29.7224  11.2658   93.0390 0.050";
+  const std::string c = "K1   29.5917  11.2228   92.9491 0.050";
+  const std::string inhalt =
+      a + "\n" + b + "\n" + c + "\n*" + a + "\n*" + b + "\n*" + c + "\nX 1 2\n";
+  ASSERT_EQ(programm.Polarauswertung(Datei("w.dat", inhalt)), Status::Ok);
+  EXPECT_TRUE(host.meldungen.empty());
+  const std::string txt = LiesBytes(ordner_ / "w.TXT");
+  std::vector<std::string> zeilen;
+  for (std::size_t p = 0, q; (q = txt.find("\r\n", p)) != std::string::npos; p = q + 2)
+    zeilen.push_back(txt.substr(p, q - p));
+  ASSERT_EQ(zeilen.size(), 9u);
+  EXPECT_EQ(zeilen[0].rfind("K1     29.51", 0), 0u) << zeilen[0];
+  EXPECT_EQ(zeilen[1], "*" + a);
+  EXPECT_EQ(zeilen[2], "*" + b);
+  EXPECT_EQ(zeilen[3].rfind("*K1     29.51", 0), 0u) << zeilen[3];
+  EXPECT_EQ(zeilen[4], "**" + c);
+  EXPECT_EQ(zeilen[5], "**" + a);
+  EXPECT_EQ(zeilen[6], "**" + b);
+  EXPECT_EQ(zeilen[7], "**" + c);
+  EXPECT_EQ(zeilen[8], "X 1 2");
+}
+
 // The TXT keeps the input's encoding, the LST is Windows-1252.
 TEST_F(TessavoTest, PolarauswertungKodierung) {
   const fs::path daten = TESSAVO_DATEN;
