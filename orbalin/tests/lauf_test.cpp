@@ -137,6 +137,32 @@ INSTANTIATE_TEST_SUITE_P(Faelle, OrbalinGolden,
                                            Goldfall{"lage2_komma", "AUS.DAT", "KOORD.KOR", {}}),
                          [](const auto& fall) { return fall.param.name; });
 
+// The output observation file and the coordinate file keep the encoding they
+// were read in, byte-order mark included; the protocol is always
+// Windows-1252.
+TEST(OrbalinLauf, KodierungBleibtErhalten) {
+  const fs::path fall = kGolden / "grenzen";
+  for (const beob::Kodierung k :
+       {beob::Kodierung::Utf8, beob::Kodierung::Utf16LE, beob::Kodierung::Utf16BE}) {
+    SCOPED_TRACE(static_cast<int>(k));
+    Arbeitsordner ordner;
+    beob::SchreibeTextdatei(ordner / "EIN.DAT",
+                            beob::LiesTextdatei((fall / "EIN.DAT").string()).zeilen, k);
+    beob::SchreibeTextdatei(ordner / "KOORD.KOR",
+                            beob::LiesTextdatei((fall / "KOORD.KOR").string()).zeilen, k);
+    Testhost host({true});
+    EXPECT_TRUE(
+        ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+    for (const char* name : {"AUS.DAT", "KOORD.KOR"}) {
+      SCOPED_TRACE(name);
+      const beob::Textinhalt gelesen = beob::LiesTextdatei(ordner / name);
+      EXPECT_EQ(gelesen.kodierung, k);
+      EXPECT_EQ(gelesen.zeilen, beob::LiesTextdatei((fall / "erwartet" / name).string()).zeilen);
+    }
+    EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.LST"), LiesBytes(fall / "erwartet" / "AUS.LST"));
+  }
+}
+
 // The answers decide which of the two asked-for files is replaced; the
 // protocol is replaced without asking.
 TEST(OrbalinLauf, AntwortenEntscheidenWasErsetztWird) {
