@@ -1,0 +1,185 @@
+// Times a whole run in Orbalin's window: the run, filling both views and
+// marking every centre line and coordinate row, then showing both pages.
+// Prints the figures; run it as `orbalin_ui_bench [spheres]`.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "observations/textdatei.h"
+#include "orbalin/lauf.h"
+#include "orbalin/ui/hauptfenster.h"
+#include "text/format.h"
+
+namespace {
+
+constexpr double kRho = 200.0 / std::numbers::pi;
+constexpr int kKugelnJeStandpunkt = 40;
+
+struct Umfang {
+  std::size_t zeilen = 0;
+};
+
+// Stations with one known target each; every sphere is observed four times
+// from its station and follows a comment line.
+Umfang Erzeuge(const std::string& ordner, int kugeln) {
+  std::mt19937_64 zufall(7);
+  auto gleich = [&](double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(zufall);
+  };
+  std::vector<std::string> dat;
+  std::vector<std::string> kor{
+      "*Punktnummer         Rechts         Hoch          Höhe   Code Bemerkung"};
+  const int stationen = (kugeln + kKugelnJeStandpunkt - 1) / kKugelnJeStandpunkt;
+  int kugel = 0;
+  for (int st = 0; st < stationen; ++st) {
+    const double ys = 4500000.0 + 100.0 * st;
+    const double xs = 5600000.0 + 37.0 * (st % 50);
+    const double zs = 300.0 + gleich(0, 10);
+    const double ih = std::round(gleich(1.4, 1.7) * 1000) / 1000;
+    const double o = gleich(0, 400);
+    const std::string name = text::Fmt("ST%d", st + 1);
+    const std::string ziel = text::Fmt("FP%d", st + 1);
+    const double yt = ys + gleich(-80, 80), xt = xs + gleich(40, 80), zt = zs + gleich(-2, 2);
+    kor.push_back(text::Fmt("%16s  %12.3f  %12.3f  %10.3f SP Bolzen", name, ys, xs, zs));
+    kor.push_back(text::Fmt("%16s  %12.3f  %12.3f  %10.3f FP Pfeiler", ziel, yt, xt, zt));
+    auto polar = [&](double y, double x, double z, const std::string& nr, const std::string& rest) {
+      const double dy = y - ys, dx = x - xs, dz = z - (zs + ih);
+      const double h = std::hypot(dx, dy);
+      double t = std::atan2(dy, dx);
+      if (t < 0) t += 2 * std::numbers::pi;
+      double hz = std::fmod(t * kRho - o, 400.0);
+      if (hz < 0) hz += 400.0;
+      return text::Fmt("%s %.4f %.4f %.4f %s", nr, hz, std::sqrt(h * h + dz * dz),
+                       std::atan2(h, dz) * kRho, rest);
+    };
+    dat.push_back(text::Fmt("-%s %.3f", name, ih));
+    dat.push_back(polar(yt, xt, zt, ziel, "0.000 FP"));
+    for (int i = 0; i < kKugelnJeStandpunkt && kugel < kugeln; ++i) {
+      ++kugel;
+      const std::string k = text::Fmt("K%d", kugel);
+      const double r = 0.08;
+      const double ym = ys + gleich(-60, 60), xm = xs + gleich(10, 70), zm = zs + gleich(-3, 3);
+      dat.push_back(text::Fmt("* Anker %d", kugel));
+      const double azimut0 = gleich(0, 2 * std::numbers::pi);
+      for (int p = 0; p < 4; ++p) {
+        const double e = gleich(25, 65) * std::numbers::pi / 180;
+        const double a = azimut0 + p * 2 * std::numbers::pi / 4;
+        dat.push_back(polar(ym + r * std::cos(e) * std::sin(a), xm + r * std::cos(e) * std::cos(a),
+                            zm + r * std::sin(e), k, "0.080 KUG Anker"));
+      }
+    }
+  }
+  beob::SchreibeTextdatei(ordner + "/Messung.DAT", dat);
+  beob::SchreibeTextdatei(ordner + "/Start.KOR", kor);
+  return {dat.size()};
+}
+
+class Stumm final : public orbalin::Host {
+ public:
+  void ZeigeMeldung(const std::string&) override { ++meldungen; }
+  void ZeigeFehler(const std::string&) override { ++meldungen; }
+  bool FrageBestaetigung(const std::string&) override { return true; }
+  void SetzeStatustext(const std::string&) override {}
+  void ProtokollLeeren() override {}
+  void ProtokollAnhaengen(const std::string&) override {}
+  void MessdatenSetzen(const std::vector<std::string>&) override {}
+  void MessdatenEinfuegen(std::size_t, const std::string&) override {}
+  void MessdatenMarkieren(const std::string&, orbalin::Farbe, unsigned) override {}
+  void KoordinatenSetzen(const std::vector<std::string>&) override {}
+  void KoordinatenZeileMarkieren(std::size_t, orbalin::Farbe, unsigned) override {}
+  int meldungen = 0;
+};
+
+class JaSager final : public orbalin::ui::Rueckfragen {
+ public:
+  std::optional<QString> WaehleDatei(QWidget*, const QString&) override { return std::nullopt; }
+  void Meldung(QWidget*, const QString&, const QString&) override { ++meldungen; }
+  void Fehler(QWidget*, const QString&, const QString&) override { ++meldungen; }
+  bool Frage(QWidget*, const QString&, const QString&) override { return true; }
+  int meldungen = 0;
+};
+
+void Drucke(const std::string& zeile) {
+  std::fputs(zeile.c_str(), stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  int kugeln = 4000;
+  if (argc > 1) kugeln = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
+
+  QTemporaryDir ordner;
+  const std::string pfad = ordner.path().toStdString();
+  const Umfang umfang = Erzeuge(pfad, kugeln);
+  const std::string dat = pfad + "/Messung.DAT";
+  const std::string aus = pfad + "/Ergebnis.DAT";
+  const std::string kor = pfad + "/Messung.KOR";
+  auto frischeKoordinaten = [&] {
+    QFile::remove(QString::fromStdString(kor));
+    QFile::copy(QString::fromStdString(pfad + "/Start.KOR"), QString::fromStdString(kor));
+  };
+  Drucke(text::Fmt("Messung: %d Zeilen, %d Kugeln", umfang.zeilen, kugeln));
+
+  constexpr int kWiederholungen = 3;
+  double nurLauf = 1e9;
+  for (int w = 0; w < kWiederholungen; ++w) {
+    frischeKoordinaten();
+    Stumm host;
+    QElapsedTimer uhr;
+    uhr.start();
+    orbalin::ScanneUndRechne(dat, aus, kor, host);
+    nurLauf = std::min(nurLauf, static_cast<double>(uhr.nsecsElapsed()) / 1e9);
+  }
+
+  double imFenster = 1e9, seiten = 1e9;
+  int meldungen = 0;
+  std::size_t marken = 0;
+  for (int w = 0; w < kWiederholungen; ++w) {
+    frischeKoordinaten();
+    auto* rueckfragen = new JaSager;
+    orbalin::ui::TForm1 fenster(&orbalin::ScanneUndRechne,
+                                std::unique_ptr<orbalin::ui::Rueckfragen>(rueckfragen));
+    fenster.EditEindat->setText(QString::fromStdString(dat));
+    fenster.EditAusdat->setText(QString::fromStdString(aus));
+    fenster.EditKoorDat->setText(QString::fromStdString(kor));
+    fenster.show();
+    QApplication::processEvents();
+    QElapsedTimer uhr;
+    uhr.start();
+    fenster.ToolButtonRechne->trigger();
+    QApplication::processEvents();
+    imFenster = std::min(imFenster, static_cast<double>(uhr.nsecsElapsed()) / 1e9);
+    uhr.restart();
+    fenster.PageControl1->setCurrentIndex(2);
+    QApplication::processEvents();
+    fenster.PageControl1->setCurrentIndex(3);
+    QApplication::processEvents();
+    seiten = std::min(seiten, static_cast<double>(uhr.nsecsElapsed()) / 1e9);
+    meldungen = rueckfragen->meldungen;
+    marken = static_cast<std::size_t>(fenster.RichEditMessdat->Zeilen().size()) - umfang.zeilen;
+  }
+
+  Drucke(text::Fmt("Lauf allein (stummer Host):           %8.3f s", nurLauf));
+  Drucke(text::Fmt("Lauf im Fenster, Ansichten markiert:  %8.3f s", imFenster));
+  Drucke(text::Fmt("  davon Fenster und Markierung:       %8.3f s", imFenster - nurLauf));
+  Drucke(text::Fmt("Seiten Messdaten und Koordinaten zeigen: %5.3f s", seiten));
+  Drucke(text::Fmt("Eingefuegte Mittelpunktzeilen: %d, Meldungen: %d", marken, meldungen));
+  return 0;
+}
