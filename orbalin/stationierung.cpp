@@ -11,6 +11,7 @@ namespace orbalin {
 namespace {
 
 void Unorientiert(Stationierung& st) {
+  st.kopfzeilen.clear();
   st.o = 0;
   st.q = 1;
   st.r0 = 0;
@@ -62,8 +63,7 @@ void AktualisiereStationierung(Stationierung& st, const beob::Koordinatenliste& 
   st.q = static_cast<double>(horizontal / s);
 }
 
-std::optional<std::size_t> KoordiniereMittelpunkt(const Stationierung& st,
-                                                  beob::Koordinatenliste& liste,
+std::optional<std::size_t> KoordiniereMittelpunkt(Stationierung& st, beob::Koordinatenliste& liste,
                                                   const std::string& punktnummer, double Hz,
                                                   double S, double z, const std::string& rest,
                                                   const Protokollziel& protokoll) {
@@ -76,22 +76,26 @@ std::optional<std::size_t> KoordiniereMittelpunkt(const Stationierung& st,
   // Copies: appending the centre below may move the list's storage.
   const beob::TKoord stand = liste[*st.standpunktindex];
 
-  protokoll("Kugelmittelpunkt polar anhängen");
-  protokoll(text::Fmt("PS %-16s Y %12.3f X %12.3f Z %10.3f iH %6.3f", stand.NR, stand.Y, stand.X,
-                      stand.Z, st.iH));
-  if (st.zielindex) {
-    const beob::TKoord& ziel = liste[*st.zielindex];
-    protokoll(text::Fmt("PF %-16s Y %12.3f X %12.3f Z %10.3f", ziel.NR, ziel.Y, ziel.X, ziel.Z));
-  } else if (st.zielGesucht) {
-    protokoll(text::Fmt(
-        "Orientierungspunkt %s nicht in der Koordinatenliste: Standpunkt nicht orientiert",
-        st.zielname));
-  } else {
-    protokoll("Kein Orientierungspunkt beobachtet: Standpunkt nicht orientiert");
+  if (st.kopfzeilen.empty()) {
+    st.kopfzeilen.push_back("Kugelmittelpunkt polar anhängen");
+    st.kopfzeilen.push_back(text::Fmt("PS %-16s Y %12.3f X %12.3f Z %10.3f iH %6.3f", stand.NR,
+                                      stand.Y, stand.X, stand.Z, st.iH));
+    if (st.zielindex) {
+      const beob::TKoord& ziel = liste[*st.zielindex];
+      st.kopfzeilen.push_back(
+          text::Fmt("PF %-16s Y %12.3f X %12.3f Z %10.3f", ziel.NR, ziel.Y, ziel.X, ziel.Z));
+    } else if (st.zielGesucht) {
+      st.kopfzeilen.push_back(text::Fmt(
+          "Orientierungspunkt %s nicht in der Koordinatenliste: Standpunkt nicht orientiert",
+          st.zielname));
+    } else {
+      st.kopfzeilen.emplace_back("Kein Orientierungspunkt beobachtet: Standpunkt nicht orientiert");
+    }
+    st.kopfzeilen.push_back(text::Fmt(
+        "r0%10.4f o%10.4f S%10.4f fS%10.4f dM%10.2f ppm", st.r0, static_cast<double>(st.o * rho),
+        st.s, st.fS, static_cast<double>((static_cast<long double>(st.q) - 1) * 1e6L)));
   }
-  protokoll(text::Fmt("r0%10.4f o%10.4f S%10.4f fS%10.4f dM%10.2f ppm", st.r0,
-                      static_cast<double>(st.o * rho), st.s, st.fS,
-                      static_cast<double>((static_cast<long double>(st.q) - 1) * 1e6L)));
+  for (const std::string& zeile : st.kopfzeilen) protokoll(zeile);
 
   const long double zr = z / rho;
   const long double hzr = Hz / rho + st.o;
@@ -120,6 +124,7 @@ std::optional<std::size_t> KoordiniereMittelpunkt(const Stationierung& st,
     index = liste.Anhaengen(std::move(neu));
   }
   liste.SetzeKoordinaten(index, Y, X, Z);
+  if (index == *st.standpunktindex || index == st.zielindex) st.kopfzeilen.clear();
   return index;
 }
 

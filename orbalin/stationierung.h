@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "observations/beobachtung.h"
 #include "observations/koordinaten.h"
@@ -29,6 +30,11 @@ struct Stationierung {
   double s = 0;                          // m, horizontal distance from coordinates
   double fS = 0;                         // m, s minus the measured horizontal distance
   double q = 1;                          // measured horizontal distance / s
+
+  // The station, target and orientation lines of the protocol, the same for
+  // every centre of a station: formatted once, and again when the station
+  // changes or a centre moves the station's or the target's entry.
+  std::vector<std::string> kopfzeilen;
 };
 
 using Protokollziel = std::function<void(const std::string&)>;
@@ -43,8 +49,7 @@ void AktualisiereStationierung(Stationierung& st, const beob::Koordinatenliste& 
 // Protocol lines for a centre placed from the current station, its
 // coordinates added to or updated in the list. Returns the entry's index, or
 // nothing when the station is not in the list (then no coordinates).
-std::optional<std::size_t> KoordiniereMittelpunkt(const Stationierung& st,
-                                                  beob::Koordinatenliste& liste,
+std::optional<std::size_t> KoordiniereMittelpunkt(Stationierung& st, beob::Koordinatenliste& liste,
                                                   const std::string& punktnummer, double Hz,
                                                   double S, double z, const std::string& rest,
                                                   const Protokollziel& protokoll);

@@ -153,6 +153,27 @@ TEST_F(OrbalinStation, VorhandenerMittelpunktBehaeltCodeUndBemerkung) {
   EXPECT_EQ(liste[4].Y, 4);
 }
 
+// A centre that moves the station's or the target's entry shows in the
+// protocol of the next centre; the orientation itself stays as it was found.
+TEST_F(OrbalinStation, NeueKoordinatenVonStandpunktUndZielImNaechstenProtokoll) {
+  Zeile(Zeilenart::Standpunkt, "S1", 0, 0, 0, 1.5);
+  Zeile(Zeilenart::Beobachtung, "T", 350, 50, 100);
+  Koordiniere("K9", 360, 20, 100);
+  Koordiniere("T", 350, 40, 100);
+  Koordiniere("K8", 360, 20, 100);
+  Koordiniere("S1", 150, 30, 100);
+  Koordiniere("K7", 360, 20, 100);
+  ASSERT_EQ(protokoll.size(), 30u);
+  EXPECT_EQ(protokoll[2], "PF T                Y      107.822 X      149.384 Z     12.000");
+  EXPECT_EQ(protokoll[8], "PF T                Y      107.822 X      149.384 Z     12.000");
+  EXPECT_EQ(protokoll[14], "PF T                Y      106.257 X      139.508 Z     11.500");
+  EXPECT_EQ(protokoll[15], protokoll[3]);
+  EXPECT_EQ(protokoll[19],
+            "PS S1               Y      100.000 X      100.000 Z     10.000 iH  1.500");
+  EXPECT_EQ(protokoll[25],
+            "PS S1               Y       95.307 X       70.369 Z     11.500 iH  1.500");
+}
+
 // Degenerate geometry never stops the run and never gives inf or NaN.
 TEST_F(OrbalinStation, EntarteteGeometrie) {
   // A target on the station's plumb line: no bearing, no scale.
