@@ -243,16 +243,18 @@ class Leser {
   void Absatz() {
     Schreibe();
     if (z_.ziel != Ziel::Text) return;
-    cursor_.insertBlock();
+    cursor_.insertBlock(absatz_);
   }
 
-  void Ausrichten(Qt::Alignment a) {
+  // Paragraph properties hold until \pard and pass on to the next paragraph.
+  void Absatzformat() {
     if (z_.ziel != Ziel::Text) return;
     Schreibe();
-    QTextBlockFormat f;
-    f.setAlignment(a);
-    cursor_.mergeBlockFormat(f);
+    cursor_.setBlockFormat(absatz_);
   }
+
+  // Twips to pixels at 96 dots per inch, within a sane range.
+  static double Pixel(int twips) { return std::clamp(twips, -20000, 20000) / 15.0; }
 
   static int Hex(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -411,16 +413,39 @@ class Leser {
       z_ = Zustand();
       z_.uc = alt.uc;
       z_.ziel = alt.ziel;
+    } else if (z_.ziel != Ziel::Text) {
+      return;
     } else if (wort == "pard") {
-      Ausrichten(Qt::AlignLeft);
-    } else if (wort == "ql") {
-      Ausrichten(Qt::AlignLeft);
-    } else if (wort == "qc") {
-      Ausrichten(Qt::AlignHCenter);
-    } else if (wort == "qr") {
-      Ausrichten(Qt::AlignRight);
-    } else if (wort == "qj") {
-      Ausrichten(Qt::AlignJustify);
+      absatz_ = QTextBlockFormat();
+      Absatzformat();
+    } else if (wort == "ql" || wort == "qc" || wort == "qr" || wort == "qj") {
+      absatz_.setAlignment(wort == "qc"   ? Qt::AlignHCenter
+                           : wort == "qr" ? Qt::AlignRight
+                           : wort == "qj" ? Qt::AlignJustify
+                                          : Qt::AlignLeft);
+      Absatzformat();
+    } else if (wort == "li") {
+      absatz_.setLeftMargin(Pixel(n));
+      Absatzformat();
+    } else if (wort == "ri") {
+      absatz_.setRightMargin(Pixel(n));
+      Absatzformat();
+    } else if (wort == "fi") {
+      absatz_.setTextIndent(Pixel(n));
+      Absatzformat();
+    } else if (wort == "tx") {
+      QList<QTextOption::Tab> stopps = absatz_.tabPositions();
+      if (stopps.size() < 64) {
+        stopps.append(QTextOption::Tab(Pixel(n), QTextOption::LeftTab));
+        absatz_.setTabPositions(stopps);
+        Absatzformat();
+      }
+    } else if (wort == "sb") {
+      absatz_.setTopMargin(Pixel(n));
+      Absatzformat();
+    } else if (wort == "sa") {
+      absatz_.setBottomMargin(Pixel(n));
+      Absatzformat();
     } else if (wort == "emdash") {
       Zeichen(0x2014, false);
     } else if (wort == "endash") {
@@ -456,6 +481,7 @@ class Leser {
   int rot_ = 0;
   int gruen_ = 0;
   int blau_ = 0;
+  QTextBlockFormat absatz_;
   QSet<int> festeSchriften_;
   int schriftnummer_ = -1;
   bool schriftFest_ = false;
