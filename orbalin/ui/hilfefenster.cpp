@@ -22,9 +22,12 @@ const QString kHilfedatei = QStringLiteral("HELP.RTF");
 }
 
 QStringList Hilfeorte() {
-  return {QDir::current().absoluteFilePath(kHilfedatei),
-          QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(kHilfedatei),
-          QDir(QStringLiteral(ORBALIN_DATENORDNER)).absoluteFilePath(kHilfedatei)};
+  const QDir programm(QCoreApplication::applicationDirPath());
+  // The last place also finds an installation that was moved to another prefix.
+  return {QDir::current().absoluteFilePath(kHilfedatei), programm.absoluteFilePath(kHilfedatei),
+          QDir(QStringLiteral(ORBALIN_DATENORDNER)).absoluteFilePath(kHilfedatei),
+          QDir::cleanPath(programm.absoluteFilePath(QStringLiteral("../share/orbalin/")) + u'/' +
+                          kHilfedatei)};
 }
 
 TFormHelp::TFormHelp(Rueckfragen& rueckfragen, QWidget* parent)

@@ -12,7 +12,8 @@ namespace orbalin::ui {
 class Rueckfragen;
 
 // Where HELP.RTF is looked for, in this order: the working directory, the
-// program's folder, the installed data folder.
+// program's folder, the installed data folder, share/orbalin beside the
+// program's bin folder.
 QStringList Hilfeorte();
 
 class TFormHelp : public QDialog {

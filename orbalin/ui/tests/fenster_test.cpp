@@ -345,10 +345,11 @@ class FensterTest : public QObject {
 
   void HilfeWirdImArbeitsordnerGesucht() {
     const QStringList orte = orbalin::ui::Hilfeorte();
-    QCOMPARE(orte.size(), 3);
+    QCOMPARE(orte.size(), 4);
     QCOMPARE(orte[0], QDir::current().absoluteFilePath(QStringLiteral("HELP.RTF")));
     QCOMPARE(orte[1], QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("HELP.RTF"));
     QVERIFY(orte[2].endsWith(QStringLiteral("/orbalin/HELP.RTF")));
+    QVERIFY(orte[3].endsWith(QStringLiteral("/share/orbalin/HELP.RTF")));
   }
 
   // The real run on a small survey, questions answered through the seam.
