@@ -42,6 +42,7 @@ constexpr std::string_view kHilfe =
     "  --overwrite   vorhandene Beobachtungs- und Koordinatendatei ohne Rückfrage ersetzen\n"
     "  --keep        vorhandene Beobachtungs- und Koordinatendatei nie ersetzen\n"
     "  --help        diese Hilfe zeigen\n"
+    "  --            alles Weitere sind Dateinamen, auch wenn sie mit \"-\" beginnen\n"
     "Ohne --overwrite und --keep wird am Terminal gefragt. Ist die Standardeingabe kein\n"
     "Terminal, lautet die Antwort Nein und die Datei bleibt unverändert.\n"
     "\n"
