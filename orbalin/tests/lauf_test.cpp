@@ -191,59 +191,89 @@ TEST(OrbalinLauf, AntwortenEntscheidenWasErsetztWird) {
   }
 }
 
-bool IstRoot() { return geteuid() == 0; }
+bool Beschreibbar(const fs::path& ordner) {
+  const fs::path probe = ordner / "probe";
+  const bool ok = std::ofstream(probe).is_open();
+  std::error_code ec;
+  fs::remove(probe, ec);
+  return ok;
+}
+
+// Takes the right to write from a folder while it lives: by its mode bits,
+// and where they do not bind (root) by the immutable attribute.
+class Schreibschutz {
+ public:
+  explicit Schreibschutz(fs::path ordner) : ordner_(std::move(ordner)) {
+    fs::permissions(ordner_,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (Beschreibbar(ordner_)) {
+      attribut_ = true;
+      [[maybe_unused]] const int r =
+          std::system(("chattr +i '" + ordner_.string() + "' 2>/dev/null").c_str());
+    }
+    wirksam_ = !Beschreibbar(ordner_);
+  }
+  ~Schreibschutz() {
+    if (attribut_) {
+      [[maybe_unused]] const int r =
+          std::system(("chattr -i '" + ordner_.string() + "' 2>/dev/null").c_str());
+    }
+    fs::permissions(ordner_, fs::perms::owner_all, fs::perm_options::add);
+  }
+  bool wirksam() const { return wirksam_; }
+
+ private:
+  fs::path ordner_;
+  bool attribut_ = false;
+  bool wirksam_ = false;
+};
+
+// A read-only output folder: the confirmed replacement fails, the old output
+// file stays whole, no later output is written and no temporary file is left.
+TEST(OrbalinLauf, SchreibgeschuetzterOrdnerVerliertNichts) {
+  const std::string altDat = "alte Ausgabe\r\n";
+  const std::string altKor = LiesBytes(kGolden / "grenzen" / "KOORD.KOR");
+  Arbeitsordner ordner;
+  ordner.Kopiere("grenzen");
+  SchreibeBytes(ordner.pfad() / "AUS.DAT", altDat);
+  Testhost host({true});
+  {
+    Schreibschutz schutz(ordner.pfad());
+    if (!schutz.wirksam()) GTEST_SKIP() << "Der Ordner lässt sich hier nicht schreibschützen";
+    EXPECT_FALSE(
+        ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+  }
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT"), altDat);
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), altKor);
+  EXPECT_EQ(Dateien(ordner.pfad()), (std::set<std::string>{"AUS.DAT", "EIN.DAT", "KOORD.KOR"}));
+  ASSERT_FALSE(host.log.empty());
+  EXPECT_EQ(host.log[host.log.size() - 2], "Frage: Beobachtungsdatei überschreiben -> Ja");
+  EXPECT_TRUE(host.log.back().starts_with("Fehler: ")) << host.log.back();
+  EXPECT_NE(host.log.back().find("AUS.DAT"), std::string::npos) << host.log.back();
+}
 
 // A file that cannot be written ends the run: what comes before it in the
 // order (observation file, protocol, coordinate file) is written, the rest
-// is not, and no old file is damaged.
-TEST(OrbalinLauf, SchreibfehlerBeendetDenLaufOhneDatenverlust) {
-  const std::string altDat = "alte Ausgabe\r\n";
-  const std::string altKor = LiesBytes(kGolden / "grenzen" / "KOORD.KOR");
-  const std::string neuDat = LiesBytes(kGolden / "grenzen" / "erwartet" / "AUS.DAT");
-
-  {
-    SCOPED_TRACE("Ordner ohne Schreibrecht");
-    if (IstRoot()) {
-      std::cout << "Übersprungen: als root gilt kein Schreibschutz eines Ordners\n";
-    } else {
-      Arbeitsordner ordner;
-      ordner.Kopiere("grenzen");
-      SchreibeBytes(ordner.pfad() / "AUS.DAT", altDat);
-      fs::permissions(ordner.pfad(),
-                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                      fs::perm_options::remove);
-      Testhost host({true});
-      EXPECT_FALSE(
-          ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
-      fs::permissions(ordner.pfad(), fs::perms::owner_all, fs::perm_options::add);
-      EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT"), altDat);
-      EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), altKor);
-      EXPECT_FALSE(fs::exists(ordner.pfad() / "AUS.LST"));
-      EXPECT_EQ(Dateien(ordner.pfad()), (std::set<std::string>{"AUS.DAT", "EIN.DAT", "KOORD.KOR"}));
-      ASSERT_FALSE(host.log.empty());
-      EXPECT_TRUE(host.log.back().starts_with("Fehler: ")) << host.log.back();
-      EXPECT_NE(host.log.back().find("AUS.DAT"), std::string::npos) << host.log.back();
-    }
-  }
-  {
-    SCOPED_TRACE("Protokollname ist ein Ordner");
-    Arbeitsordner ordner;
-    ordner.Kopiere("grenzen");
-    fs::create_directory(ordner.pfad() / "AUS.LST");
-    Testhost host;
-    EXPECT_FALSE(
-        ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
-    EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT"), neuDat);
-    EXPECT_TRUE(fs::is_directory(ordner.pfad() / "AUS.LST"));
-    EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), altKor);
-    EXPECT_EQ(Dateien(ordner.pfad()),
-              (std::set<std::string>{"AUS.DAT", "AUS.LST", "EIN.DAT", "KOORD.KOR"}));
-    ASSERT_FALSE(host.log.empty());
-    EXPECT_TRUE(host.log.back().starts_with("Fehler: ")) << host.log.back();
-    EXPECT_NE(host.log.back().find("AUS.LST"), std::string::npos) << host.log.back();
-    // The coordinate view is not reached.
-    EXPECT_TRUE(host.koordinaten.empty());
-  }
+// is not, and no old file is damaged. Here a folder stands in the
+// protocol's way.
+TEST(OrbalinLauf, SchreibfehlerBeendetDenLauf) {
+  Arbeitsordner ordner;
+  ordner.Kopiere("grenzen");
+  fs::create_directory(ordner.pfad() / "AUS.LST");
+  Testhost host;
+  EXPECT_FALSE(ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT"),
+            LiesBytes(kGolden / "grenzen" / "erwartet" / "AUS.DAT"));
+  EXPECT_TRUE(fs::is_directory(ordner.pfad() / "AUS.LST"));
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), LiesBytes(kGolden / "grenzen" / "KOORD.KOR"));
+  EXPECT_EQ(Dateien(ordner.pfad()),
+            (std::set<std::string>{"AUS.DAT", "AUS.LST", "EIN.DAT", "KOORD.KOR"}));
+  ASSERT_FALSE(host.log.empty());
+  EXPECT_TRUE(host.log.back().starts_with("Fehler: ")) << host.log.back();
+  EXPECT_NE(host.log.back().find("AUS.LST"), std::string::npos) << host.log.back();
+  // The coordinate view is not reached.
+  EXPECT_TRUE(host.koordinaten.empty());
 }
 
 // Files that cannot be read end the run before anything is written.
