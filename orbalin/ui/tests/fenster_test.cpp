@@ -356,9 +356,19 @@ class FensterTest : public QObject {
   void GanzerLaufImFenster() {
     struct Fall {
       const char* name;
+      const char* ausgabe;  // typed into EditAusdat; nullptr keeps the input's name
       bool ja;
+      QStringList gefragt;
     };
-    for (const Fall& fall : {Fall{"Ja", true}, Fall{"Nein", false}}) {
+    const QString beob = QStringLiteral("Beobachtungsdatei überschreiben");
+    const QString koord = QStringLiteral("Koordinatendatei überschreiben");
+    const Fall faelle[] = {
+        {"Eingabe ersetzen, Ja", nullptr, true, {beob, koord}},
+        {"Eingabe ersetzen, Nein", nullptr, false, {beob, koord}},
+        {"eigene Ausgabedatei", "AUS.DAT", true, {koord}},
+    };
+    for (const Fall& fall : faelle) {
+      qInfo("%s", fall.name);
       QTemporaryDir ordner;
       QVERIFY(ordner.isValid());
       const QString dat = ordner.filePath(QStringLiteral("KLEIN.DAT"));
@@ -377,12 +387,16 @@ class FensterTest : public QObject {
       f.show();
       QTest::mouseDClick(f.EditEindat, Qt::LeftButton);
       QTest::mouseDClick(f.EditKoorDat, Qt::LeftButton);
+      const QString aus = fall.ausgabe ? ordner.filePath(QLatin1String(fall.ausgabe)) : dat;
+      if (fall.ausgabe) {
+        f.EditAusdat->selectAll();
+        QTest::keyClicks(f.EditAusdat, aus);
+      }
       f.ToolButtonRechne->trigger();
 
       QVERIFY2(a.fehler.isEmpty(), qPrintable(a.fehler.join(u'\n')));
       QVERIFY2(a.meldungen.isEmpty(), qPrintable(a.meldungen.join(u'\n')));
-      QCOMPARE(a.gefragt,
-               (QStringList{"Beobachtungsdatei überschreiben", "Koordinatendatei überschreiben"}));
+      QCOMPARE(a.gefragt, fall.gefragt);
       QCOMPARE(f.StatusBar1->currentMessage(), QStringLiteral("3 Punkte zenrtiert"));
       QCOMPARE(
           f.Memo1->toPlainText().count(QStringLiteral("Polarkoordinaten des Kugelmittelpunktes")),
@@ -409,17 +423,16 @@ class FensterTest : public QObject {
         QCOMPARE(RotFett(f.RichEditKoo, z, 15), z > 4);
       }
 
-      const QString lst = ordner.filePath(QStringLiteral("KLEIN.LST"));
-      QVERIFY(QFile::exists(lst));
+      QVERIFY(QFile::exists(aus.left(aus.size() - 3) + QStringLiteral("LST")));
       if (fall.ja) {
-        const QByteArray neu = Lies(dat);
+        const QByteArray neu = Lies(aus);
         QCOMPARE(neu.count("\r\n*K"), 12);
-        QVERIFY(!neu.contains(" RI "));
+        QVERIFY(!neu.contains(" RI "));  // the display form stays in the view
         QCOMPARE(Lies(kor).count("\r\n"), 8);
       } else {
-        QCOMPARE(Lies(dat), datVorher);
         QCOMPARE(Lies(kor), korVorher);
       }
+      if (fall.ausgabe || !fall.ja) QCOMPARE(Lies(dat), datVorher);
     }
   }
 
