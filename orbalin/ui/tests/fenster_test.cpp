@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -14,9 +16,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <clocale>
 #include <deque>
 #include <stdexcept>
 
+#include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hauptfenster.h"
 #include "orbalin/ui/hilfefenster.h"
 #include "projekt_version.h"
@@ -434,6 +438,19 @@ class FensterTest : public QObject {
       }
       if (fall.ausgabe || !fall.ja) QCOMPARE(Lies(dat), datVorher);
     }
+  }
+
+  // Qt's own texts in German; the number format with a decimal point.
+  void DeutscheStandardtexte() {
+    QVERIFY(orbalin::ui::RichteAnwendungEin(*qApp));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("orbalin"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Open);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Ja"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Nein"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("Abbrechen"));
+    QCOMPARE(box.button(QMessageBox::Open)->text().remove(u'&'), QStringLiteral("Öffnen"));
+    QCOMPARE(std::localeconv()->decimal_point[0], '.');
+    QVERIFY(!QApplication::windowIcon().isNull());
   }
 
   void BeendenSchliesstOhneFrage() {
