@@ -8,26 +8,30 @@ namespace text {
 
 namespace {
 
-// A double is formatted as a double: exact all the same, and far quicker
-// than the long double path of the standard library.
-template <class T>
-std::string Fixed(T wert, int praezision) {
-  std::array<char, 6000> puffer;  // not zeroed: to_chars says where it ends
-  auto [ende, fehler] = std::to_chars(puffer.data(), puffer.data() + puffer.size(), wert,
-                                      std::chars_format::fixed, praezision);
-  if (fehler != std::errc()) throw std::logic_error("Zahl passt nicht in den Formatpuffer");
-  std::string s(puffer.data(), ende);
-  // A value that rounds to zero carries no sign.
-  if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-  return s;
-}
-
-void Fuelle(std::string& ziel, std::string_view wert, std::size_t breite, bool links) {
-  std::size_t zeichen = ZaehleZeichen(wert);
+// Appends `wert` right- or left-aligned in `breite` characters; `zeichen` is
+// its length in characters.
+void Fuelle(std::string& ziel, std::string_view wert, std::size_t zeichen, std::size_t breite,
+            bool links) {
   std::size_t fehlend = zeichen < breite ? breite - zeichen : 0;
   if (!links) ziel.append(fehlend, ' ');
   ziel.append(wert);
   if (links) ziel.append(fehlend, ' ');
+}
+
+// A double is formatted as a double: exact all the same, and far quicker
+// than the long double path of the standard library.
+template <class T>
+void Fixed(std::string& ziel, T wert, int praezision, std::size_t breite, bool links) {
+  // Room for the integer digits of the largest long double plus the decimals.
+  std::array<char, 5000 + 128> puffer;  // not zeroed: to_chars says where it ends
+  auto [ende, fehler] = std::to_chars(puffer.data(), puffer.data() + puffer.size(), wert,
+                                      std::chars_format::fixed, praezision);
+  if (fehler != std::errc()) throw std::logic_error("Zahl passt nicht in den Formatpuffer");
+  std::string_view s(puffer.data(), static_cast<std::size_t>(ende - puffer.data()));
+  // A value that rounds to zero carries no sign.
+  if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string_view::npos)
+    s.remove_prefix(1);
+  Fuelle(ziel, s, s.size(), breite, links);
 }
 
 }  // namespace
@@ -72,24 +76,28 @@ std::string Formatiere(std::string_view muster, std::initializer_list<FormatArg>
     switch (art) {
       case 'f': {
         int p = praezision < 0 ? 6 : praezision;
+        if (p > 100) throw std::logic_error("Zu viele Nachkommastellen im Formatmuster");
         if (a.art() == FormatArg::Art::Real && a.erweitert())
-          Fuelle(ergebnis, Fixed(a.real(), p), breite, links);
+          Fixed(ergebnis, a.real(), p, breite, links);
         else if (a.art() == FormatArg::Art::Real)
-          Fuelle(ergebnis, Fixed(static_cast<double>(a.real()), p), breite, links);
+          Fixed(ergebnis, static_cast<double>(a.real()), p, breite, links);
         else if (a.art() == FormatArg::Art::Ganzzahl)
-          Fuelle(ergebnis, Fixed(static_cast<long double>(a.ganz()), p), breite, links);
+          Fixed(ergebnis, static_cast<double>(a.ganz()), p, breite, links);
         else
           throw std::logic_error("%f braucht eine Zahl");
         break;
       }
       case 'd': {
         if (a.art() != FormatArg::Art::Ganzzahl) throw std::logic_error("%d braucht eine Ganzzahl");
-        Fuelle(ergebnis, std::to_string(a.ganz()), breite, links);
+        std::array<char, 24> puffer;
+        auto ende = std::to_chars(puffer.data(), puffer.data() + puffer.size(), a.ganz()).ptr;
+        std::string_view zahl(puffer.data(), static_cast<std::size_t>(ende - puffer.data()));
+        Fuelle(ergebnis, zahl, zahl.size(), breite, links);
         break;
       }
       case 's': {
         if (a.art() != FormatArg::Art::Text) throw std::logic_error("%s braucht einen Text");
-        Fuelle(ergebnis, a.text(), breite, links);
+        Fuelle(ergebnis, a.text(), ZaehleZeichen(a.text()), breite, links);
         break;
       }
       default:
