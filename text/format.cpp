@@ -1,7 +1,10 @@
 #include "format.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace text {
@@ -34,7 +37,84 @@ void Fixed(std::string& ziel, T wert, int praezision, std::size_t breite, bool l
   Fuelle(ziel, s, s.size(), breite, links);
 }
 
+__extension__ typedef unsigned __int128 u128;
+
+// Fixed notation of a double by exact integer arithmetic: the value is
+// m * 2^e exactly, so m * 10^p * 2^e is rounded to an integer, ties to even,
+// just as printf rounds the exact binary value. Returns the end of the text,
+// or nullptr where the value or precision is out of this path's reach.
+char* FixedSchnell(char* p, double wert, int praezision) {
+  if (!std::isfinite(wert) || praezision > 19) return nullptr;
+  std::uint64_t bits = std::bit_cast<std::uint64_t>(wert);
+  bool negativ = (bits >> 63) != 0;
+  int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t mantisse = bits & ((std::uint64_t{1} << 52) - 1);
+  if (exponent == 0)
+    exponent = 1;  // subnormal
+  else
+    mantisse |= std::uint64_t{1} << 52;
+  exponent -= 1075;  // wert = mantisse * 2^exponent
+
+  u128 zehnP = 1;
+  for (int i = 0; i < praezision; ++i) zehnP *= 10;
+  u128 n;  // round(|wert| * 10^p)
+  if (exponent >= 0) {
+    if (exponent > 10) return nullptr;  // |wert| >= 2^63: leave it to the library
+    n = (u128{mantisse} << exponent) * zehnP;
+  } else {
+    int schub = -exponent;
+    if (schub >= 64 + 53) {
+      n = 0;  // far below half a unit of the last decimal for p <= 19
+    } else {
+      u128 produkt = u128{mantisse} * zehnP;  // < 2^53 * 10^19 < 2^117
+      n = produkt >> schub;
+      u128 rest = produkt - (n << schub);
+      u128 haelfte = u128{1} << (schub - 1);
+      if (rest > haelfte || (rest == haelfte && (n & 1) != 0)) ++n;
+    }
+  }
+
+  char ziffern[48];
+  int anzahl = 0;
+  while (n > UINT64_MAX) {  // 128-bit division is a library call: only for the top digits
+    ziffern[anzahl++] = static_cast<char>('0' + static_cast<int>(n % 10));
+    n /= 10;
+  }
+  std::uint64_t klein = static_cast<std::uint64_t>(n);
+  do {
+    ziffern[anzahl++] = static_cast<char>('0' + static_cast<int>(klein % 10));
+    klein /= 10;
+  } while (klein != 0);
+  while (anzahl <= praezision) ziffern[anzahl++] = '0';  // at least one integer digit
+
+  bool nurNull = true;
+  for (int i = 0; i < anzahl; ++i) nurNull = nurNull && ziffern[i] == '0';
+  if (negativ && !nurNull) *p++ = '-';  // a value that rounds to zero carries no sign
+  for (int i = anzahl - 1; i >= 0; --i) {
+    *p++ = ziffern[i];
+    if (i == praezision && praezision > 0) *p++ = '.';
+  }
+  return p;
+}
+
+void FixedDouble(std::string& ziel, double wert, int praezision, std::size_t breite, bool links) {
+  std::array<char, 64> puffer;
+  char* ende = FixedSchnell(puffer.data(), wert, praezision);
+  if (ende == nullptr) {
+    Fixed(ziel, wert, praezision, breite, links);
+    return;
+  }
+  std::string_view s(puffer.data(), static_cast<std::size_t>(ende - puffer.data()));
+  Fuelle(ziel, s, s.size(), breite, links);
+}
+
 }  // namespace
+
+std::string FormatiereFixedFuerTest(double wert, int praezision) {
+  std::string s;
+  FixedDouble(s, wert, praezision, 0, false);
+  return s;
+}
 
 std::string Formatiere(std::string_view muster, std::initializer_list<FormatArg> args) {
   std::string ergebnis;
@@ -80,9 +160,9 @@ std::string Formatiere(std::string_view muster, std::initializer_list<FormatArg>
         if (a.art() == FormatArg::Art::Real && a.erweitert())
           Fixed(ergebnis, a.real(), p, breite, links);
         else if (a.art() == FormatArg::Art::Real)
-          Fixed(ergebnis, static_cast<double>(a.real()), p, breite, links);
+          FixedDouble(ergebnis, static_cast<double>(a.real()), p, breite, links);
         else if (a.art() == FormatArg::Art::Ganzzahl)
-          Fixed(ergebnis, static_cast<double>(a.ganz()), p, breite, links);
+          FixedDouble(ergebnis, static_cast<double>(a.ganz()), p, breite, links);
         else
           throw std::logic_error("%f braucht eine Zahl");
         break;

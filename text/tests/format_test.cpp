@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -24,8 +28,8 @@ const Fall kReal[] = {
     {"%4.1f", 1.26, " 1.3"},
     {"%10.4f", -0.00004, "    0.0000"},  // rounds to zero: no minus sign
     {"%10.4f", -0.0, "    0.0000"},
-    {"%.2f", 0.125, "0.12"},      // exact tie, rounded to even like printf
-    {"%.2f", 2.675, "2.67"},      // binary value lies below the tie
+    {"%.2f", 0.125, "0.12"},  // exact tie, rounded to even like printf
+    {"%.2f", 2.675, "2.67"},  // binary value lies below the tie
     {"%.0f", 2.5, "2"},
     {"%.0f", 3.5, "4"},
     {"%12.3f", 4500123.4567, " 4500123.457"},
@@ -97,5 +101,47 @@ TEST(Formatiere, ErweiterteGenauigkeitBleibtErhalten) {
   long double knapp = 0.125L + 0x1p-60L;
   EXPECT_EQ(text::Fmt("%.2f", knapp), "0.13");
   EXPECT_EQ(text::Fmt("%.2f", static_cast<double>(knapp)), "0.12");
+}
+}  // namespace
+
+namespace {
+// The integer fast path must give exactly what the library's exact
+// conversion gives, ties and signless zeros included.
+TEST(Formatiere, SchnellerWegGleichBibliothek) {
+  auto referenz = [](double wert, int p) {
+    char puffer[512];
+    auto ende =
+        std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::fixed, p).ptr;
+    std::string s(puffer, ende);
+    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    return s;
+  };
+  std::mt19937_64 zufall(42);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  std::uniform_real_distribution<double> gross(-1e7, 1e7);
+  std::uniform_int_distribution<int> praezision(0, 19);
+  for (int i = 0; i < 200000; ++i) {
+    double wert;
+    switch (i % 4) {
+      case 0:
+        wert = gross(zufall);
+        break;
+      case 1:
+        wert = std::bit_cast<double>(bits(zufall));
+        break;
+      case 2:
+        wert = std::round(gross(zufall) * 1000) / 1000 + 0.0005;
+        break;  // near ties
+      default:
+        wert = static_cast<double>(static_cast<int>(gross(zufall))) / 8;
+        break;  // exact ties
+    }
+    if (!std::isfinite(wert)) continue;
+    int p = praezision(zufall);
+    ASSERT_EQ(text::FormatiereFixedFuerTest(wert, p), referenz(wert, p)) << wert << " p=" << p;
+  }
+  for (double wert : {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 9.5, 0.05, 1e-320, -1e-320, 9.2e18, 1e300})
+    for (int p = 0; p <= 19; ++p)
+      ASSERT_EQ(text::FormatiereFixedFuerTest(wert, p), referenz(wert, p)) << wert << " p=" << p;
 }
 }  // namespace
