@@ -58,4 +58,34 @@ bool Invertiere(TMatrix& A, int n) {
   return true;
 }
 
+void SinCosGon(long double gon, long double& sinus, long double& kosinus) {
+  if (!(std::fabs(gon) < 1e15L)) {
+    sinus = std::sin(gon / rho);
+    kosinus = std::cos(gon / rho);
+    return;
+  }
+  const long double viertel = std::nearbyint(gon / 100);
+  const long double a = (gon - 100 * viertel) / rho;  // |a| <= pi/4
+  const long double s = std::sin(a);
+  const long double c = std::cos(a);
+  switch (static_cast<int>(std::fmod(viertel, 4.0L) + 4) % 4) {
+    case 0:
+      sinus = s;
+      kosinus = c;
+      break;
+    case 1:
+      sinus = c;
+      kosinus = -s;
+      break;
+    case 2:
+      sinus = -s;
+      kosinus = -c;
+      break;
+    default:
+      sinus = -c;
+      kosinus = s;
+      break;
+  }
+}
+
 }  // namespace kugel

@@ -27,6 +27,11 @@ int Vorzeichen(double x);
 // horizontal distance s (m) of the difference (dX, dY). (0, 0) gives t = 0, s = 0.
 void RichtungStrecke(double dX, double dY, double& t, double& s);
 
+// Sine and cosine of an angle in gon. Whole quarter turns come off exactly
+// in gon, so no large radian argument has to be reduced (the slowest path
+// of the extended-precision library) and quarter turns give exact 0 and 1.
+void SinCosGon(long double gon, long double& sinus, long double& kosinus);
+
 // Inverts rows/columns 1..n of A in place (exchange-form Gauss-Jordan,
 // diagonal pivots in order, no pivot search). False when a pivot's magnitude
 // is below 1e-32 (or NaN); A is then left part-way.

@@ -25,41 +25,6 @@ std::string Protokollname(const std::string& ausgabedatei) {
   return text::SchneideZeichen(ausgabedatei, zeichen > 3 ? zeichen - 3 : 0) + "LST";
 }
 
-// Sine and cosine of an angle in gon. Whole quarter turns come off exactly
-// in gon, so the library never has to reduce a large radian argument (its
-// slowest path in extended precision); the result is the same to the last
-// bits, and exact at the quarter turns themselves.
-void SinCosGon(long double gon, long double& sinus, long double& kosinus) {
-  using kugel::rho;
-  if (!(std::fabs(gon) < 1e15L)) {
-    sinus = std::sin(gon / rho);
-    kosinus = std::cos(gon / rho);
-    return;
-  }
-  const long double viertel = std::nearbyint(gon / 100);
-  const long double a = (gon - 100 * viertel) / rho;  // |a| <= pi/4
-  const long double s = std::sin(a);
-  const long double c = std::cos(a);
-  switch (static_cast<int>(std::fmod(viertel, 4.0L) + 4) % 4) {
-    case 0:
-      sinus = s;
-      kosinus = c;
-      break;
-    case 1:
-      sinus = c;
-      kosinus = -s;
-      break;
-    case 2:
-      sinus = -s;
-      kosinus = -c;
-      break;
-    default:
-      sinus = -c;
-      kosinus = s;
-      break;
-  }
-}
-
 struct Polar {
   double Hz = 0;  // gon
   double S = 0;   // m
@@ -233,8 +198,8 @@ bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
     const long double z = text::orbalin::HoleReal(zeile, melde_);
     R = text::orbalin::HoleReal(zeile, melde_);
     long double sinHz = 0, cosHz = 0, sinZ = 0, cosZ = 0;
-    SinCosGon(Hz, sinHz, cosHz);
-    SinCosGon(z, sinZ, cosZ);
+    kugel::SinCosGon(Hz, sinHz, cosHz);
+    kugel::SinCosGon(z, sinZ, cosZ);
     p.X = static_cast<double>((cosHz * S) * sinZ);
     p.Y = static_cast<double>((sinHz * S) * sinZ);
     p.Z = static_cast<double>(cosZ * S);

@@ -97,16 +97,18 @@ std::optional<std::size_t> KoordiniereMittelpunkt(Stationierung& st, beob::Koord
   }
   for (const std::string& zeile : st.kopfzeilen) protokoll(zeile);
 
-  const long double zr = z / rho;
-  const long double hzr = Hz / rho + st.o;
-  const long double horizontal = static_cast<long double>(st.q) * S * std::sin(zr);
-  const long double tangens = std::tan(zr);
+  // Angles stay in gon until their quarter turns are off (see SinCosGon).
+  long double sinZ = 0, cosZ = 0, sinR = 0, cosR = 0;
+  kugel::SinCosGon(z, sinZ, cosZ);
+  kugel::SinCosGon(Hz + static_cast<long double>(st.o) * rho, sinR, cosR);
+  const long double horizontal = static_cast<long double>(st.q) * S * sinZ;
+  const long double tangens = sinZ / cosZ;  // infinite at 100 gon: the height term is then 0
   // Straight above the instrument the tangent is 0 and sine over tangent
   // has no value; the cosine form is the same quantity there.
   const long double hoehe =
-      tangens == 0 ? static_cast<long double>(st.q) * S * std::cos(zr) : horizontal / tangens;
-  const double Y = static_cast<double>(stand.Y + horizontal * std::sin(hzr));
-  const double X = static_cast<double>(stand.X + horizontal * std::cos(hzr));
+      tangens == 0 ? static_cast<long double>(st.q) * S * cosZ : horizontal / tangens;
+  const double Y = static_cast<double>(stand.Y + horizontal * sinR);
+  const double X = static_cast<double>(stand.X + horizontal * cosR);
   const double Z = static_cast<double>((static_cast<long double>(stand.Z) + st.iH) + hoehe);
 
   protokoll("Koordinaten des Kugelmittelpunktes");
