@@ -199,8 +199,11 @@ int DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, double& XM, 
     double tk = 0, sk = 0;
     RichtungStrecke(static_cast<double>(static_cast<long double>(P[k].X) - P[i1].X),
                     static_cast<double>(static_cast<long double>(P[k].Y) - P[i1].Y), tk, sk);
-    const double hk =
-        static_cast<double>(std::fabs(std::sin(static_cast<long double>(tk) - tb) * sk));
+    // The angle difference goes through gon: its quarter turns come off
+    // exactly there, not in the library's slow reduction of radians.
+    long double sinus = 0, kosinus = 0;
+    SinCosGon((static_cast<long double>(tk) - tb) * rho, sinus, kosinus);
+    const double hk = static_cast<double>(std::fabs(sinus * sk));
     if (hk > hoechste) {
       hoechste = hk;
       i3 = k;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -99,6 +100,13 @@ void HaengeWindows1252An(std::string& ziel, std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     std::size_t j = i;
+    // Eight bytes at a time through the ASCII runs that make up most text.
+    while (j + 8 <= utf8.size()) {
+      std::uint64_t acht;
+      std::memcpy(&acht, utf8.data() + j, 8);
+      if ((acht & 0x8080808080808080ULL) != 0) break;
+      j += 8;
+    }
     while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
     ziel.append(utf8.substr(i, j - i));
     if (j == utf8.size()) break;
@@ -197,9 +205,15 @@ std::string Utf16NachUtf8(std::string_view bytes, bool big_endian) {
 }
 
 bool NurAscii(std::string_view s) {
-  unsigned char oder = 0;
-  for (const char c : s) oder |= static_cast<unsigned char>(c);
-  return oder < 0x80;
+  std::uint64_t oder = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t acht;
+    std::memcpy(&acht, s.data() + i, 8);
+    oder |= acht;
+  }
+  for (; i < s.size(); ++i) oder |= static_cast<unsigned char>(s[i]);
+  return (oder & 0x8080808080808080ULL) == 0;
 }
 
 // Position of the next `c` at or after `ab`, or the size.

@@ -1,10 +1,12 @@
 #include "format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace text {
@@ -44,9 +46,18 @@ __extension__ typedef unsigned __int128 u128;
 // just as printf rounds the exact binary value. Returns the end of the text,
 // or nullptr where the value or precision is out of this path's reach.
 char* FixedSchnell(char* p, double wert, int praezision) {
-  if (!std::isfinite(wert) || praezision > 19) return nullptr;
-  std::uint64_t bits = std::bit_cast<std::uint64_t>(wert);
-  bool negativ = (bits >> 63) != 0;
+  static constexpr std::array<std::uint64_t, 20> kZehnHoch = [] {
+    std::array<std::uint64_t, 20> t{};
+    std::uint64_t z = 1;
+    for (auto& e : t) {
+      e = z;
+      z *= 10;
+    }
+    return t;
+  }();
+  if (!std::isfinite(wert) || praezision < 0 || praezision > 19) return nullptr;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(wert);
+  const bool negativ = (bits >> 63) != 0;
   int exponent = static_cast<int>((bits >> 52) & 0x7FF);
   std::uint64_t mantisse = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponent == 0)
@@ -55,44 +66,46 @@ char* FixedSchnell(char* p, double wert, int praezision) {
     mantisse |= std::uint64_t{1} << 52;
   exponent -= 1075;  // wert = mantisse * 2^exponent
 
-  u128 zehnP = 1;
-  for (int i = 0; i < praezision; ++i) zehnP *= 10;
-  u128 n;  // round(|wert| * 10^p)
+  const u128 produkt = u128{mantisse} * kZehnHoch[static_cast<std::size_t>(praezision)];
+  u128 n;  // round(|wert| * 10^p), < 2^117
   if (exponent >= 0) {
     if (exponent > 10) return nullptr;  // |wert| >= 2^63: leave it to the library
-    n = (u128{mantisse} << exponent) * zehnP;
+    n = produkt << exponent;
+  } else if (-exponent >= 117) {
+    n = 0;  // far below half a unit of the last decimal for p <= 19
   } else {
-    int schub = -exponent;
-    if (schub >= 64 + 53) {
-      n = 0;  // far below half a unit of the last decimal for p <= 19
-    } else {
-      u128 produkt = u128{mantisse} * zehnP;  // < 2^53 * 10^19 < 2^117
-      n = produkt >> schub;
-      u128 rest = produkt - (n << schub);
-      u128 haelfte = u128{1} << (schub - 1);
-      if (rest > haelfte || (rest == haelfte && (n & 1) != 0)) ++n;
-    }
+    const int schub = -exponent;
+    n = produkt >> schub;
+    const u128 rest = produkt - (n << schub);
+    const u128 haelfte = u128{1} << (schub - 1);
+    if (rest > haelfte || (rest == haelfte && (n & 1) != 0)) ++n;
   }
 
+  // Digits from the right; 128-bit division is a library call, so it only
+  // takes the digits above 64 bits.
   char ziffern[48];
-  int anzahl = 0;
-  while (n > UINT64_MAX) {  // 128-bit division is a library call: only for the top digits
-    ziffern[anzahl++] = static_cast<char>('0' + static_cast<int>(n % 10));
+  char* ende = ziffern + sizeof ziffern;
+  char* z = ende;
+  const bool null = n == 0;
+  while (n > UINT64_MAX) {
+    *--z = static_cast<char>('0' + static_cast<int>(n % 10));
     n /= 10;
   }
   std::uint64_t klein = static_cast<std::uint64_t>(n);
   do {
-    ziffern[anzahl++] = static_cast<char>('0' + static_cast<int>(klein % 10));
+    *--z = static_cast<char>('0' + static_cast<int>(klein % 10));
     klein /= 10;
   } while (klein != 0);
-  while (anzahl <= praezision) ziffern[anzahl++] = '0';  // at least one integer digit
+  while (ende - z <= praezision) *--z = '0';  // at least one integer digit
 
-  bool nurNull = true;
-  for (int i = 0; i < anzahl; ++i) nurNull = nurNull && ziffern[i] == '0';
-  if (negativ && !nurNull) *p++ = '-';  // a value that rounds to zero carries no sign
-  for (int i = anzahl - 1; i >= 0; --i) {
-    *p++ = ziffern[i];
-    if (i == praezision && praezision > 0) *p++ = '.';
+  if (negativ && !null) *p++ = '-';  // a value that rounds to zero carries no sign
+  const std::size_t ganz = static_cast<std::size_t>(ende - z - praezision);
+  std::memcpy(p, z, ganz);
+  p += ganz;
+  if (praezision > 0) {
+    *p++ = '.';
+    std::memcpy(p, z + ganz, static_cast<std::size_t>(praezision));
+    p += praezision;
   }
   return p;
 }
@@ -122,12 +135,10 @@ std::string Formatiere(std::string_view muster, std::initializer_list<FormatArg>
   const FormatArg* arg = args.begin();
   std::size_t i = 0;
   while (i < muster.size()) {
-    char c = muster[i];
-    if (c != '%') {
-      ergebnis.push_back(c);
-      ++i;
-      continue;
-    }
+    const std::size_t prozent = std::min(muster.find('%', i), muster.size());
+    ergebnis.append(muster, i, prozent - i);
+    i = prozent;
+    if (i == muster.size()) break;
     ++i;
     if (i < muster.size() && muster[i] == '%') {
       ergebnis.push_back('%');
