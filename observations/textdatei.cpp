@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "text/format.h"
@@ -336,42 +337,43 @@ std::string LiesAlleBytes(const std::string& pfad) {
   return bytes;
 }
 
-std::string Kodiere(const std::vector<std::string>& zeilen, Kodierung kodierung) {
-  std::size_t groesse = 4;
-  for (const auto& z : zeilen) groesse += z.size() + 2;
-  std::string bytes;
+// Byte-order mark of an encoding (none for Windows-1252).
+void HaengeKopfAn(std::string& bytes, Kodierung kodierung) {
   switch (kodierung) {
     case Kodierung::Windows1252:
-      bytes.reserve(groesse);
-      for (const auto& z : zeilen) {
-        if (NurAscii(z))
-          bytes.append(z);
-        else
-          HaengeWindows1252An(bytes, z);
-        bytes.append("\r\n");
-      }
       break;
     case Kodierung::Utf8:
-      bytes.reserve(groesse);
       bytes.append("\xEF\xBB\xBF");
-      for (const auto& z : zeilen) {
-        HaengeGueltigesUtf8An(bytes, z);
-        bytes.append("\r\n");
-      }
+      break;
+    case Kodierung::Utf16LE:
+    case Kodierung::Utf16BE:
+      HaengeUtf16An(bytes, "\xEF\xBB\xBF", kodierung == Kodierung::Utf16BE);  // U+FEFF
+      break;
+  }
+}
+
+// One line in the file's encoding, ended by CR LF.
+void HaengeZeileAn(std::string& bytes, const std::string& z, Kodierung kodierung) {
+  switch (kodierung) {
+    case Kodierung::Windows1252:
+      if (NurAscii(z))
+        bytes.append(z);
+      else
+        HaengeWindows1252An(bytes, z);
+      bytes.append("\r\n");
+      break;
+    case Kodierung::Utf8:
+      HaengeGueltigesUtf8An(bytes, z);
+      bytes.append("\r\n");
       break;
     case Kodierung::Utf16LE:
     case Kodierung::Utf16BE: {
       const bool be = kodierung == Kodierung::Utf16BE;
-      bytes.reserve(2 * groesse);
-      HaengeUtf16An(bytes, "\xEF\xBB\xBF", be);  // U+FEFF
-      for (const auto& z : zeilen) {
-        HaengeUtf16An(bytes, z, be);
-        HaengeUtf16An(bytes, "\r\n", be);
-      }
+      HaengeUtf16An(bytes, z, be);
+      HaengeUtf16An(bytes, "\r\n", be);
       break;
     }
   }
-  return bytes;
 }
 
 // The file that is really replaced: a symbolic link stays a link and its
@@ -412,7 +414,10 @@ int SchreibeAlles(int fd, std::string_view bytes) {
   return 0;
 }
 
-void ErsetzeDatei(const std::string& pfad, std::string_view bytes) {
+// Writes the file's content to `fd`; returns 0 or an errno value.
+using Inhaltsschreiber = std::function<int(int fd)>;
+
+void ErsetzeDatei(const std::string& pfad, const Inhaltsschreiber& schreibe) {
   if (pfad.empty()) WirfSchreibfehler(pfad, "Kein Dateiname angegeben");
   const std::string ziel = Schreibziel(pfad);
   const std::filesystem::path zielpfad(ziel);
@@ -432,7 +437,7 @@ void ErsetzeDatei(const std::string& pfad, std::string_view bytes) {
     if (!S_ISREG(alt.st_mode)) {
       Deskriptor fd(::open(ziel.c_str(), O_WRONLY | O_CLOEXEC));
       if (fd.get() < 0) WirfSchreibfehler(pfad, Grund(errno));
-      int fehler = SchreibeAlles(fd.get(), bytes);
+      int fehler = schreibe(fd.get());
       if (fehler == 0) fehler = fd.Schliesse();
       if (fehler != 0) WirfSchreibfehler(pfad, Grund(fehler));
       return;
@@ -465,7 +470,7 @@ void ErsetzeDatei(const std::string& pfad, std::string_view bytes) {
       static_cast<void>(::fchown(fd, alt.st_uid, alt.st_gid));
     if (::fchmod(fd, alt.st_mode & 07777) != 0) fehler = errno;
   }
-  if (fehler == 0) fehler = SchreibeAlles(fd, bytes);
+  if (fehler == 0) fehler = schreibe(fd);
   if (fehler == 0 && ::fsync(fd) != 0) fehler = errno;
   if (fehler == 0) fehler = datei.Schliesse();
   if (fehler == 0 && ::rename(temp.c_str(), ziel.c_str()) != 0) fehler = errno;
@@ -535,7 +540,22 @@ Textinhalt LiesTextdatei(const std::string& pfad) {
 
 void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& zeilen,
                        Kodierung kodierung) {
-  ErsetzeDatei(pfad, Kodiere(zeilen, kodierung));
+  // Encoded and written in pieces: a protocol of two million lines never
+  // needs a second copy of itself in memory.
+  ErsetzeDatei(pfad, [&](int fd) {
+    constexpr std::size_t kStueck = 1 << 20;
+    std::string bytes;
+    bytes.reserve(kStueck + (kStueck >> 2));
+    HaengeKopfAn(bytes, kodierung);
+    for (const auto& z : zeilen) {
+      HaengeZeileAn(bytes, z, kodierung);
+      if (bytes.size() >= kStueck) {
+        if (const int fehler = SchreibeAlles(fd, bytes)) return fehler;
+        bytes.clear();
+      }
+    }
+    return SchreibeAlles(fd, bytes);
+  });
 }
 
 bool DateiExistiert(const std::string& pfad) {
