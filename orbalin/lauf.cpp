@@ -133,6 +133,7 @@ class Lauf {
   Stationierung station_;
   std::vector<std::size_t> markierteZeilen_;
   std::vector<kugel::TPunkt> kugelpunkte_;
+  std::string feldpuffer_;
   int zentriert_ = 0;
 };
 
@@ -142,7 +143,12 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
   beob::Textinhalt eingabe = beob::LiesTextdatei(eingabedatei);
   koordinatenkodierung_ = beob::LiesKoordinatendatei(koordinatendatei, koordinaten_, melde_);
   host_.MessdatenSetzen(eingabe.zeilen);
-  for (std::string& zeile : eingabe.zeilen) zeile = text::Trimme(zeile);
+  for (std::string& zeile : eingabe.zeilen) {
+    // Most lines need no trimming; copying them all would double the reading.
+    if (!zeile.empty() && (static_cast<unsigned char>(zeile.front()) <= ' ' ||
+                           static_cast<unsigned char>(zeile.back()) <= ' '))
+      zeile = text::Trimme(zeile);
+  }
 
   Arbeitsliste liste(eingabe.zeilen);
   Scanne(liste);
@@ -189,7 +195,8 @@ bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
   kugelpunkte_.assign(n + 1, kugel::TPunkt{});
   double R = 0;
   for (std::size_t i = 1; i <= n; ++i) {
-    std::string zeile = liste.Zeile(i - 1);
+    std::string& zeile = feldpuffer_;  // keeps its capacity from line to line
+    zeile.assign(liste.Zeile(i - 1));
     kugel::TPunkt& p = kugelpunkte_[i];
     p.PktNr = text::orbalin::HoleWort(zeile);
     // The values as written: face II converts to the same point.
