@@ -56,11 +56,17 @@ void AktualisiereStationierung(Stationierung& st, const beob::Koordinatenliste& 
   // A target on the station's plumb line gives no bearing and no scale.
   if (!(s > 0)) return;
   const long double horizontal = static_cast<long double>(S) * std::sin(z / rho);
-  st.o = static_cast<double>(t - Hz / rho);
+  const double o = static_cast<double>(t - Hz / rho);
+  const double fS = static_cast<double>(s - horizontal);
+  const double q = static_cast<double>(horizontal / s);
+  // Values beyond the double range (a distance of 1E308, say) orient nothing.
+  const double dM = static_cast<double>((static_cast<long double>(q) - 1) * 1e6L);
+  if (!std::isfinite(o) || !std::isfinite(fS) || !std::isfinite(dM)) return;
+  st.o = o;
   st.r0 = Hz;
   st.s = s;
-  st.fS = static_cast<double>(s - horizontal);
-  st.q = static_cast<double>(horizontal / s);
+  st.fS = fS;
+  st.q = q;
 }
 
 std::optional<std::size_t> KoordiniereMittelpunkt(Stationierung& st, beob::Koordinatenliste& liste,
@@ -111,6 +117,13 @@ std::optional<std::size_t> KoordiniereMittelpunkt(Stationierung& st, beob::Koord
   const double X = static_cast<double>(stand.X + horizontal * cosR);
   const double Z = static_cast<double>((static_cast<long double>(stand.Z) + st.iH) + hoehe);
 
+  // Coordinates of the order of 1E308 in the list can still overflow here;
+  // such a centre gets no coordinates rather than "inf" in the files.
+  if (!std::isfinite(Y) || !std::isfinite(X) || !std::isfinite(Z)) {
+    protokoll(text::Fmt("Koordinaten von %s außerhalb des Zahlenbereichs: keine Koordinaten",
+                        punktnummer));
+    return std::nullopt;
+  }
   protokoll("Koordinaten des Kugelmittelpunktes");
   protokoll(text::Fmt("%-16s Y %12.3f X %12.3f Z %10.3f %s", punktnummer, Y, X, Z, rest));
 

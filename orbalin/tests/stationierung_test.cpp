@@ -206,5 +206,27 @@ TEST_F(OrbalinStation, EntarteteGeometrie) {
   }
 }
 
+// Numbers that are valid but near the end of the double range must not put
+// inf into the protocol or the coordinate list.
+TEST_F(OrbalinStation, WerteAmRandDesZahlenbereichs) {
+  liste.Anhaengen(Punkt("T1", 100.5, 100, 12));
+  Zeile(Zeilenart::Standpunkt, "S1", 0, 0, 0, 1);
+  Zeile(Zeilenart::Beobachtung, "T1", 10, 1e306, 100);  // 2e306 in ppm overflows
+  EXPECT_EQ(st.q, 1);
+  EXPECT_EQ(st.o, 0);
+
+  liste.Anhaengen(Punkt("S2", 1.7e308, 1.7e308, 1.7e308));
+  Zeile(Zeilenart::Standpunkt, "S2", 0, 0, 0, 1.7e308);
+  const std::size_t vorher = liste.size();
+  EXPECT_FALSE(Koordiniere("K7", 50, 1e307, 50).has_value());
+  EXPECT_EQ(liste.size(), vorher);
+  ASSERT_FALSE(protokoll.empty());
+  EXPECT_EQ(protokoll.back(), "Koordinaten von K7 außerhalb des Zahlenbereichs: keine Koordinaten");
+  for (const std::string& zeile : protokoll) {
+    EXPECT_EQ(zeile.find("inf"), std::string::npos) << zeile;
+    EXPECT_EQ(zeile.find("nan"), std::string::npos) << zeile;
+  }
+}
+
 }  // namespace
 }  // namespace orbalin::test
