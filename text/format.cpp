@@ -91,11 +91,25 @@ char* FixedSchnell(char* p, double wert, int praezision) {
     *--z = static_cast<char>('0' + static_cast<int>(n % 10));
     n /= 10;
   }
+  // Two digits per division.
+  static constexpr char kPaare[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   std::uint64_t klein = static_cast<std::uint64_t>(n);
-  do {
-    *--z = static_cast<char>('0' + static_cast<int>(klein % 10));
-    klein /= 10;
-  } while (klein != 0);
+  while (klein >= 100) {
+    const auto paar = static_cast<std::size_t>(klein % 100) * 2;
+    klein /= 100;
+    *--z = kPaare[paar + 1];
+    *--z = kPaare[paar];
+  }
+  if (klein >= 10) {
+    const auto paar = static_cast<std::size_t>(klein) * 2;
+    *--z = kPaare[paar + 1];
+    *--z = kPaare[paar];
+  } else {
+    *--z = static_cast<char>('0' + static_cast<int>(klein));
+  }
   while (ende - z <= praezision) *--z = '0';  // at least one integer digit
 
   if (negativ && !null) *p++ = '-';  // a value that rounds to zero carries no sign
