@@ -134,6 +134,16 @@ Status Programm::PunkteAusGitter() {
   return Status::Ok;
 }
 
+bool Programm::Lade(const std::string& pfad, beob::Textinhalt& inhalt) {
+  try {
+    inhalt = beob::LiesTextdatei(pfad);
+    return true;
+  } catch (const beob::Dateifehler& e) {
+    host_.Meldung(e.what());
+    return false;
+  }
+}
+
 Status Programm::LiesFormatDatei(const std::string& pfad, int format, double& R, bool& Polar) {
   return LiesFormat(pfad, format, R, Polar, false);
 }
@@ -143,12 +153,7 @@ Status Programm::LiesFormat(const std::string& pfad, int format, double& R, bool
   if (format < 0 || format >= kFormate) format = 0;
   const Format& f = kFormatTabelle[format];
   beob::Textinhalt inhalt;
-  try {
-    inhalt = beob::LiesTextdatei(pfad);
-  } catch (const beob::Dateifehler& e) {
-    host_.Meldung(e.what());
-    return Status::Dateifehler;
-  }
+  if (!Lade(pfad, inhalt)) return Status::Dateifehler;
   if (leereMemo) host_.LeereMemo();
 
   Punkte.resize(1);
@@ -279,12 +284,7 @@ Status Programm::RechneDatei(const std::string& pfad, int format) {
 
 Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe) {
   beob::Textinhalt inhalt;
-  try {
-    inhalt = beob::LiesTextdatei(eingabe);
-  } catch (const beob::Dateifehler& e) {
-    host_.Meldung(e.what());
-    return Status::Dateifehler;
-  }
+  if (!Lade(eingabe, inhalt)) return Status::Dateifehler;
   std::vector<std::string> zeilen;
   Leser leser(eingabe, inhalt.zeilen);
   std::string fehler;
@@ -327,12 +327,7 @@ Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe)
 Status Programm::Polarauswertung(const std::string& pfad) {
   host_.LeereMemo();
   beob::Textinhalt inhalt;
-  try {
-    inhalt = beob::LiesTextdatei(pfad);
-  } catch (const beob::Dateifehler& e) {
-    host_.Meldung(e.what());
-    return Status::Dateifehler;
-  }
+  if (!Lade(pfad, inhalt)) return Status::Dateifehler;
   std::vector<std::string>& zeilen = inhalt.zeilen;
   const auto schluessel = [&zeilen](std::size_t k) {
     return Kopie255(beob::HolePunktnummer(zeilen[k]));

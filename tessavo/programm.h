@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/kugel.h"
+#include "observations/textdatei.h"
 
 namespace tessavo {
 
@@ -118,6 +119,8 @@ class Programm {
   Status Polarauswertung(const std::string& pfad);
 
  private:
+  // Reads a file; a file that cannot be read is reported and gives false.
+  bool Lade(const std::string& pfad, beob::Textinhalt& inhalt);
   Status LiesFormat(const std::string& pfad, int format, double& R, bool& Polar, bool leereMemo);
   int Berechne(bool polar, double R);
 
