@@ -85,19 +85,12 @@ Umfang Erzeuge(const std::string& ordner, int kugeln) {
   return {dat.size()};
 }
 
-class Stumm final : public orbalin::Host {
+class Stumm final : public orbalin::HostOhneAnsichten {
  public:
   void ZeigeMeldung(const std::string&) override { ++meldungen; }
   void ZeigeFehler(const std::string&) override { ++meldungen; }
   bool FrageBestaetigung(const std::string&) override { return true; }
   void SetzeStatustext(const std::string&) override {}
-  void ProtokollLeeren() override {}
-  void ProtokollAnhaengen(const std::string&) override {}
-  void MessdatenSetzen(const std::vector<std::string>&) override {}
-  void MessdatenEinfuegen(std::size_t, const std::string&) override {}
-  void MessdatenMarkieren(const std::string&, orbalin::Farbe, unsigned) override {}
-  void KoordinatenSetzen(const std::vector<std::string>&) override {}
-  void KoordinatenZeileMarkieren(std::size_t, orbalin::Farbe, unsigned) override {}
   int meldungen = 0;
 };
 

@@ -46,4 +46,17 @@ class Host {
   virtual void KoordinatenZeileMarkieren(std::size_t zeile, Farbe farbe, unsigned stil) = 0;
 };
 
+// A host without the window's views: the protocol, the observation view and
+// the coordinate view are left out (the run writes the files all the same).
+class HostOhneAnsichten : public Host {
+ public:
+  void ProtokollLeeren() override {}
+  void ProtokollAnhaengen(const std::string&) override {}
+  void MessdatenSetzen(const std::vector<std::string>&) override {}
+  void MessdatenEinfuegen(std::size_t, const std::string&) override {}
+  void MessdatenMarkieren(const std::string&, Farbe, unsigned) override {}
+  void KoordinatenSetzen(const std::vector<std::string>&) override {}
+  void KoordinatenZeileMarkieren(std::size_t, Farbe, unsigned) override {}
+};
+
 }  // namespace orbalin

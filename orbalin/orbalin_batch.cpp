@@ -62,7 +62,8 @@ void Schreibe(std::FILE* ziel, std::string_view text) {
 
 enum class Antwort { Fragen, Ja, Nein };
 
-class Konsolenhost : public orbalin::Host {
+// The views exist only in the window.
+class Konsolenhost : public orbalin::HostOhneAnsichten {
  public:
   Konsolenhost(Antwort antwort, std::string ausgabedatei, std::string koordinatendatei)
       : antwort_(antwort),
@@ -100,15 +101,6 @@ class Konsolenhost : public orbalin::Host {
 
   void SetzeStatustext(const std::string& text) override { status_ = text; }
   const std::string& Statustext() const { return status_; }
-
-  // The views exist only in the window.
-  void ProtokollLeeren() override {}
-  void ProtokollAnhaengen(const std::string&) override {}
-  void MessdatenSetzen(const std::vector<std::string>&) override {}
-  void MessdatenEinfuegen(std::size_t, const std::string&) override {}
-  void MessdatenMarkieren(const std::string&, orbalin::Farbe, unsigned) override {}
-  void KoordinatenSetzen(const std::vector<std::string>&) override {}
-  void KoordinatenZeileMarkieren(std::size_t, orbalin::Farbe, unsigned) override {}
 
  private:
   std::string DateiZurFrage(const std::string& frage) const {
