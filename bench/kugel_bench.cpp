@@ -11,17 +11,17 @@
 
 namespace {
 
-std::vector<kugel::TPunkt> Kappe(int n) {
+std::vector<core::TPunkt> Kappe(int n) {
   std::mt19937_64 zufall(42);
   std::uniform_real_distribution<double> eins(0, 1);
   std::normal_distribution<double> gauss(0, 0.0015);
   const double cX = 802192.5, cY = 585698.3, cZ = 67.86, R = 3.642;
-  std::vector<kugel::TPunkt> P(static_cast<std::size_t>(n) + 1);
+  std::vector<core::TPunkt> P(static_cast<std::size_t>(n) + 1);
   P[0].PktNr = "K1";
   for (int i = 1; i <= n; ++i) {
     const double theta = (8 + 12 * eins(zufall)) * 3.14159265358979 / 180;
     const double phi = 2 * 3.14159265358979 * (i + 0.3 * eins(zufall)) / n;
-    kugel::TPunkt& p = P[static_cast<std::size_t>(i)];
+    core::TPunkt& p = P[static_cast<std::size_t>(i)];
     p.PktNr = std::to_string(1000 + i);
     p.X = cX + R * std::sin(theta) * std::cos(phi) + gauss(zufall);
     p.Y = cY + R * std::sin(theta) * std::sin(phi) + gauss(zufall);
@@ -30,31 +30,31 @@ std::vector<kugel::TPunkt> Kappe(int n) {
   return P;
 }
 
-void Kugelmittelpunkt(benchmark::State& state, kugel::Berichtsart art, bool mitBericht = true) {
+void Kugelmittelpunkt(benchmark::State& state, core::Berichtsart art, bool mitBericht = true) {
   const int n = static_cast<int>(state.range(0));
-  const std::vector<kugel::TPunkt> vorlage = Kappe(n);
+  const std::vector<core::TPunkt> vorlage = Kappe(n);
   std::vector<std::string> zeilen;
   zeilen.reserve(64);
-  kugel::Bericht bericht;
+  core::Bericht bericht;
   bericht.art = art;
   if (mitBericht) bericht.zeile = [&zeilen](const std::string& z) { zeilen.push_back(z); };
-  std::vector<kugel::TPunkt> P;
+  std::vector<core::TPunkt> P;
   for (auto _ : state) {
     // Copying the points back costs little next to the computation.
     P = vorlage;
     zeilen.clear();
-    const int code = kugel::BerechneKugelmittelpunkt(P, n, false, 3.642, bericht);
+    const int code = core::BerechneKugelmittelpunkt(P, n, false, 3.642, bericht);
     benchmark::DoNotOptimize(code);
     benchmark::DoNotOptimize(zeilen.data());
   }
   state.counters["Zeilen"] = static_cast<double>(zeilen.size());
 }
 
-void Orbalin(benchmark::State& state) { Kugelmittelpunkt(state, kugel::Berichtsart::Orbalin); }
-void Tessavo(benchmark::State& state) { Kugelmittelpunkt(state, kugel::Berichtsart::Tessavo); }
+void Orbalin(benchmark::State& state) { Kugelmittelpunkt(state, core::Berichtsart::Orbalin); }
+void Tessavo(benchmark::State& state) { Kugelmittelpunkt(state, core::Berichtsart::Tessavo); }
 // The computation alone, to tell it apart from the formatting of the lines.
 void OhneBericht(benchmark::State& state) {
-  Kugelmittelpunkt(state, kugel::Berichtsart::Orbalin, false);
+  Kugelmittelpunkt(state, core::Berichtsart::Orbalin, false);
 }
 
 }  // namespace

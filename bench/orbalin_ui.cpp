@@ -80,8 +80,8 @@ Umfang Erzeuge(const std::string& ordner, int kugeln) {
       }
     }
   }
-  beob::SchreibeTextdatei(ordner + "/Messung.DAT", dat);
-  beob::SchreibeTextdatei(ordner + "/Start.KOR", kor);
+  observations::SchreibeTextdatei(ordner + "/Messung.DAT", dat);
+  observations::SchreibeTextdatei(ordner + "/Start.KOR", kor);
   return {dat.size()};
 }
 

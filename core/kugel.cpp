@@ -7,7 +7,7 @@
 #include "core/numerik.h"
 #include "text/format.h"
 
-namespace kugel {
+namespace core {
 
 namespace {
 
@@ -423,4 +423,4 @@ int BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R
   return kErfolg;
 }
 
-}  // namespace kugel
+}  // namespace core

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kugel {
+namespace core {
 
 struct TPunkt {
   std::string PktNr;  // point number or name (UTF-8)
@@ -58,4 +58,4 @@ void VierPunktLoesung(const std::vector<TPunkt>& P, int n, double& XM, double& Y
 int BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R,
                              const Bericht& bericht);
 
-}  // namespace kugel
+}  // namespace core

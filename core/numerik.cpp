@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace kugel {
+namespace core {
 
 TVektor NeuerVektor(int k) { return TVektor(static_cast<std::size_t>(k < 0 ? 0 : k) + 1, 0.0); }
 
@@ -88,4 +88,4 @@ void SinCosGon(long double gon, long double& sinus, long double& kosinus) {
   }
 }
 
-}  // namespace kugel
+}  // namespace core

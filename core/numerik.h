@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace kugel {
+namespace core {
 
 using TVektor = std::vector<double>;
 using TMatrix = std::vector<TVektor>;
@@ -37,4 +37,4 @@ void SinCosGon(long double gon, long double& sinus, long double& kosinus);
 // is below 1e-32 (or NaN); A is then left part-way.
 bool Invertiere(TMatrix& A, int n);
 
-}  // namespace kugel
+}  // namespace core

@@ -2,7 +2,7 @@
 
 #include "text/format.h"
 
-namespace beob {
+namespace observations {
 
 Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felder,
                              const text::Meldungsziel& melde) {
@@ -67,4 +67,4 @@ std::string MittelpunktzeileAnzeige(const std::string& punktnummer, double Hz, d
   return text::Fmt("%-16s RI%10.4f DI%10.3f ZD%10.4f RF 0.00 %s", punktnummer, Hz, S, z, rest);
 }
 
-}  // namespace beob
+}  // namespace observations

@@ -8,7 +8,7 @@
 
 #include "text/tokens.h"
 
-namespace beob {
+namespace observations {
 
 enum class Zeilenart { Standpunkt = 0, Beobachtung = 1, Kommentar = 2 };
 
@@ -49,4 +49,4 @@ std::string MittelpunktzeileDatei(const std::string& punktnummer, double Hz, dou
 std::string MittelpunktzeileAnzeige(const std::string& punktnummer, double Hz, double S, double z,
                                     const std::string& rest);
 
-}  // namespace beob
+}  // namespace observations

@@ -7,7 +7,7 @@
 
 #include "text/format.h"
 
-namespace beob {
+namespace observations {
 
 std::optional<std::size_t> Koordinatenliste::Finde(const std::string& nr) const {
   const auto it = erster_.find(nr);
@@ -82,4 +82,4 @@ bool SchreibeKoordinatendatei(const std::string& pfad, const std::vector<std::st
   return true;
 }
 
-}  // namespace beob
+}  // namespace observations

@@ -12,7 +12,7 @@
 #include "observations/textdatei.h"
 #include "text/tokens.h"
 
-namespace beob {
+namespace observations {
 
 struct TKoord {
   std::string NR;
@@ -59,4 +59,4 @@ bool SchreibeKoordinatendatei(const std::string& pfad, const std::vector<std::st
                               Kodierung kodierung,
                               const std::function<bool(const std::string&)>& frage);
 
-}  // namespace beob
+}  // namespace observations

@@ -16,7 +16,7 @@
 
 #include "text/format.h"
 
-namespace beob {
+namespace observations {
 
 namespace {
 
@@ -564,4 +564,4 @@ bool DateiExistiert(const std::string& pfad) {
   return ::stat(pfad.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-}  // namespace beob
+}  // namespace observations

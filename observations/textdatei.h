@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace beob {
+namespace observations {
 
 enum class Kodierung { Windows1252, Utf8, Utf16LE, Utf16BE };
 
@@ -49,4 +49,4 @@ bool DateiExistiert(const std::string& pfad);
 std::string Windows1252NachUtf8(std::string_view bytes);
 std::string Utf8NachWindows1252(std::string_view utf8);
 
-}  // namespace beob
+}  // namespace observations

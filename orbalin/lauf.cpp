@@ -32,8 +32,8 @@ struct Polar {
 };
 
 // Polar observation from the instrument to the centre (X0, Y0, Z0).
-Polar PolarZumMittelpunkt(const kugel::TPunkt& m) {
-  using kugel::rho;
+Polar PolarZumMittelpunkt(const core::TPunkt& m) {
+  using core::rho;
   const long double X0 = m.X;
   const long double Y0 = m.Y;
   const long double Z0 = m.Z;
@@ -41,7 +41,7 @@ Polar PolarZumMittelpunkt(const kugel::TPunkt& m) {
   p.S = static_cast<double>(std::sqrt(X0 * X0 + Y0 * Y0 + Z0 * Z0));
   double t = 0;
   double s = 0;
-  kugel::RichtungStrecke(m.X, m.Y, t, s);
+  core::RichtungStrecke(m.X, m.Y, t, s);
   p.Hz = static_cast<double>(t * rho);
   // atan2 keeps a centre straight above or below the instrument finite.
   p.z = static_cast<double>(100 - rho * std::atan2(Z0, static_cast<long double>(s)));
@@ -123,16 +123,17 @@ class Lauf {
   // Returns true when the sphere was centred.
   bool Zentriere(Arbeitsliste& liste, std::size_t n);
   bool SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei,
-                        std::vector<std::string> beobachtungszeilen, beob::Kodierung kodierung);
+                        std::vector<std::string> beobachtungszeilen,
+                        observations::Kodierung kodierung);
 
   Host& host_;
   text::Meldungsziel melde_;
   Protokollpuffer protokoll_;
-  beob::Koordinatenliste koordinaten_;
-  std::optional<beob::Kodierung> koordinatenkodierung_;
+  observations::Koordinatenliste koordinaten_;
+  std::optional<observations::Kodierung> koordinatenkodierung_;
   Stationierung station_;
   std::vector<std::size_t> markierteZeilen_;
-  std::vector<kugel::TPunkt> kugelpunkte_;
+  std::vector<core::TPunkt> kugelpunkte_;
   std::string feldpuffer_;
   int zentriert_ = 0;
 };
@@ -140,8 +141,9 @@ class Lauf {
 bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgabedatei,
                       const std::string& koordinatendatei) {
   host_.ProtokollLeeren();
-  beob::Textinhalt eingabe = beob::LiesTextdatei(eingabedatei);
-  koordinatenkodierung_ = beob::LiesKoordinatendatei(koordinatendatei, koordinaten_, melde_);
+  observations::Textinhalt eingabe = observations::LiesTextdatei(eingabedatei);
+  koordinatenkodierung_ =
+      observations::LiesKoordinatendatei(koordinatendatei, koordinaten_, melde_);
   host_.MessdatenSetzen(eingabe.zeilen);
   for (std::string& zeile : eingabe.zeilen) {
     // Most lines need no trimming; copying them all would double the reading.
@@ -160,9 +162,10 @@ void Lauf::Scanne(Arbeitsliste& liste) {
   // the list (whose length grows with every centre) never begins a group.
   if (liste.Rest() == 0) return;
   do {
-    beob::Beobachtungsfelder felder;
+    observations::Beobachtungsfelder felder;
     felder.iH = station_.iH;
-    const beob::Zeilenart art = beob::ZerlegeBeobachtung(liste.Zeile(0), felder, melde_);
+    const observations::Zeilenart art =
+        observations::ZerlegeBeobachtung(liste.Zeile(0), felder, melde_);
     if (!koordinaten_.empty()) {
       AktualisiereStationierung(station_, koordinaten_, art, felder.punktnummer, felder.Hz,
                                 felder.S, felder.z, felder.iH);
@@ -170,11 +173,11 @@ void Lauf::Scanne(Arbeitsliste& liste) {
 
     std::size_t n = 0;  // lines of the group starting here
     if (liste.Rest() >= 3) {
-      const std::string schluessel = beob::HolePunktnummer(liste.Zeile(0));
-      if (beob::HolePunktnummer(liste.Zeile(1)) == schluessel &&
-          beob::HolePunktnummer(liste.Zeile(2)) == schluessel) {
+      const std::string schluessel = observations::HolePunktnummer(liste.Zeile(0));
+      if (observations::HolePunktnummer(liste.Zeile(1)) == schluessel &&
+          observations::HolePunktnummer(liste.Zeile(2)) == schluessel) {
         n = 3;
-        while (n < liste.Rest() && beob::HolePunktnummer(liste.Zeile(n)) == schluessel) ++n;
+        while (n < liste.Rest() && observations::HolePunktnummer(liste.Zeile(n)) == schluessel) ++n;
       }
     }
 
@@ -191,13 +194,13 @@ void Lauf::Scanne(Arbeitsliste& liste) {
 }
 
 bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
-  using kugel::rho;
-  kugelpunkte_.assign(n + 1, kugel::TPunkt{});
+  using core::rho;
+  kugelpunkte_.assign(n + 1, core::TPunkt{});
   double R = 0;
   for (std::size_t i = 1; i <= n; ++i) {
     std::string& zeile = feldpuffer_;  // keeps its capacity from line to line
     zeile.assign(liste.Zeile(i - 1));
-    kugel::TPunkt& p = kugelpunkte_[i];
+    core::TPunkt& p = kugelpunkte_[i];
     p.PktNr = text::orbalin::HoleWort(zeile);
     // The values as written: face II converts to the same point.
     const long double Hz = text::orbalin::HoleReal(zeile, melde_);
@@ -205,8 +208,8 @@ bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
     const long double z = text::orbalin::HoleReal(zeile, melde_);
     R = text::orbalin::HoleReal(zeile, melde_);
     long double sinHz = 0, cosHz = 0, sinZ = 0, cosZ = 0;
-    kugel::SinCosGon(Hz, sinHz, cosHz);
-    kugel::SinCosGon(z, sinZ, cosZ);
+    core::SinCosGon(Hz, sinHz, cosHz);
+    core::SinCosGon(z, sinZ, cosZ);
     p.X = static_cast<double>((cosHz * S) * sinZ);
     p.Y = static_cast<double>((sinHz * S) * sinZ);
     p.Z = static_cast<double>(cosZ * S);
@@ -214,17 +217,17 @@ bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
   }
   kugelpunkte_[0].PktNr = kugelpunkte_[1].PktNr;
 
-  const kugel::Bericht bericht{kugel::Berichtsart::Orbalin,
-                               [this](const std::string& t) { Protokoll(t); }};
-  if (kugel::BerechneKugelmittelpunkt(kugelpunkte_, static_cast<int>(n), false, R, bericht) !=
-      kugel::kErfolg) {
+  const core::Bericht bericht{core::Berichtsart::Orbalin,
+                              [this](const std::string& t) { Protokoll(t); }};
+  if (core::BerechneKugelmittelpunkt(kugelpunkte_, static_cast<int>(n), false, R, bericht) !=
+      core::kErfolg) {
     host_.ZeigeMeldung("Kugelmittelnpunkt Fehler");
     return false;
   }
 
   ++zentriert_;
   host_.SetzeStatustext(text::Fmt("%d Punkte zenrtiert", zentriert_));
-  for (std::size_t i = 0; i < n; ++i) liste.Zeile(i) = beob::Auskommentiert(liste.Zeile(i));
+  for (std::size_t i = 0; i < n; ++i) liste.Zeile(i) = observations::Auskommentiert(liste.Zeile(i));
 
   const std::string& punktnummer = kugelpunkte_[0].PktNr;
   const Polar polar = PolarZumMittelpunkt(kugelpunkte_[0]);
@@ -232,9 +235,10 @@ bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
   for (int i = 0; i < 5; ++i) text::orbalin::HoleWort(rest);
 
   const std::size_t index = liste.Position();
-  liste.Einfuegen(beob::MittelpunktzeileDatei(punktnummer, polar.Hz, polar.S, polar.z, rest));
+  liste.Einfuegen(
+      observations::MittelpunktzeileDatei(punktnummer, polar.Hz, polar.S, polar.z, rest));
   const std::string anzeige =
-      beob::MittelpunktzeileAnzeige(punktnummer, polar.Hz, polar.S, polar.z, rest);
+      observations::MittelpunktzeileAnzeige(punktnummer, polar.Hz, polar.S, polar.z, rest);
   host_.MessdatenEinfuegen(index, anzeige);
   host_.MessdatenMarkieren(anzeige, kRot, kFett);
 
@@ -252,7 +256,7 @@ bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
 
 bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei,
                             std::vector<std::string> beobachtungszeilen,
-                            beob::Kodierung kodierung) {
+                            observations::Kodierung kodierung) {
   // Without a name there is neither an output file nor a protocol name.
   if (ausgabedatei.empty()) {
     host_.ZeigeFehler(
@@ -260,25 +264,26 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
         "nicht geschrieben.");
     return false;
   }
-  if (!beob::DateiExistiert(ausgabedatei) ||
+  if (!observations::DateiExistiert(ausgabedatei) ||
       host_.FrageBestaetigung("Beobachtungsdatei überschreiben")) {
-    beob::SchreibeTextdatei(ausgabedatei, beobachtungszeilen, kodierung);
+    observations::SchreibeTextdatei(ausgabedatei, beobachtungszeilen, kodierung);
   }
   // The observation lines are written; free them before the protocol's
   // file image is built.
   beobachtungszeilen.clear();
   beobachtungszeilen.shrink_to_fit();
-  beob::SchreibeTextdatei(Protokollname(ausgabedatei), protokoll_.Bloecke(),
-                          beob::Kodierung::Windows1252);
+  observations::SchreibeTextdatei(Protokollname(ausgabedatei), protokoll_.Bloecke(),
+                                  observations::Kodierung::Windows1252);
 
-  const std::vector<std::string> koordinatenzeilen = beob::FormatiereKoordinaten(koordinaten_);
+  const std::vector<std::string> koordinatenzeilen =
+      observations::FormatiereKoordinaten(koordinaten_);
   host_.KoordinatenSetzen(koordinatenzeilen);
   for (std::size_t index : markierteZeilen_)
     host_.KoordinatenZeileMarkieren(index + 1, kRot, kFett);
 
-  beob::SchreibeKoordinatendatei(
+  observations::SchreibeKoordinatendatei(
       koordinatendatei, koordinatenzeilen,
-      koordinatenkodierung_.value_or(beob::Kodierung::Windows1252),
+      koordinatenkodierung_.value_or(observations::Kodierung::Windows1252),
       [this](const std::string& frage) { return host_.FrageBestaetigung(frage); });
   return true;
 }
@@ -290,7 +295,7 @@ bool ScanneUndRechne(const std::string& eingabedatei, const std::string& ausgabe
   Lauf lauf(host);
   try {
     return lauf.Ausfuehren(eingabedatei, ausgabedatei, koordinatendatei);
-  } catch (const beob::Dateifehler& fehler) {
+  } catch (const observations::Dateifehler& fehler) {
     host.ZeigeFehler(fehler.what());
     return false;
   }

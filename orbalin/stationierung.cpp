@@ -21,11 +21,11 @@ void Unorientiert(Stationierung& st) {
 
 }  // namespace
 
-void AktualisiereStationierung(Stationierung& st, const beob::Koordinatenliste& liste,
-                               beob::Zeilenart art, const std::string& punktnummer, double Hz,
-                               double S, double z, double iH) {
-  using kugel::rho;
-  if (art == beob::Zeilenart::Standpunkt) {
+void AktualisiereStationierung(Stationierung& st, const observations::Koordinatenliste& liste,
+                               observations::Zeilenart art, const std::string& punktnummer,
+                               double Hz, double S, double z, double iH) {
+  using core::rho;
+  if (art == observations::Zeilenart::Standpunkt) {
     st.standpunktname = punktnummer;
     st.iH = iH;
     st.standpunktindex = liste.Finde(punktnummer);
@@ -37,7 +37,7 @@ void AktualisiereStationierung(Stationierung& st, const beob::Koordinatenliste& 
     Unorientiert(st);
     return;
   }
-  if (art != beob::Zeilenart::Beobachtung || !st.zielname.empty()) return;
+  if (art != observations::Zeilenart::Beobachtung || !st.zielname.empty()) return;
 
   // An observation without a point number leaves the name empty, so the
   // next observation line is tried again.
@@ -47,12 +47,12 @@ void AktualisiereStationierung(Stationierung& st, const beob::Koordinatenliste& 
   Unorientiert(st);
   if (!st.zielindex || !st.standpunktindex || *st.standpunktindex >= liste.size()) return;
 
-  const beob::TKoord& stand = liste[*st.standpunktindex];
-  const beob::TKoord& ziel = liste[*st.zielindex];
+  const observations::TKoord& stand = liste[*st.standpunktindex];
+  const observations::TKoord& ziel = liste[*st.zielindex];
   double t = 0;
   double s = 0;
-  kugel::RichtungStrecke(static_cast<double>(static_cast<long double>(ziel.X) - stand.X),
-                         static_cast<double>(static_cast<long double>(ziel.Y) - stand.Y), t, s);
+  core::RichtungStrecke(static_cast<double>(static_cast<long double>(ziel.X) - stand.X),
+                        static_cast<double>(static_cast<long double>(ziel.Y) - stand.Y), t, s);
   // A target on the station's plumb line gives no bearing and no scale.
   if (!(s > 0)) return;
   const long double horizontal = static_cast<long double>(S) * std::sin(z / rho);
@@ -69,25 +69,26 @@ void AktualisiereStationierung(Stationierung& st, const beob::Koordinatenliste& 
   st.q = q;
 }
 
-std::optional<std::size_t> KoordiniereMittelpunkt(Stationierung& st, beob::Koordinatenliste& liste,
+std::optional<std::size_t> KoordiniereMittelpunkt(Stationierung& st,
+                                                  observations::Koordinatenliste& liste,
                                                   const std::string& punktnummer, double Hz,
                                                   double S, double z, const std::string& rest,
                                                   const Protokollziel& protokoll) {
-  using kugel::rho;
+  using core::rho;
   if (!st.standpunktindex || *st.standpunktindex >= liste.size()) {
     protokoll(text::Fmt("Standpunkt %s nicht in der Koordinatenliste: keine Koordinaten für %s",
                         st.standpunktname, punktnummer));
     return std::nullopt;
   }
   // Copies: appending the centre below may move the list's storage.
-  const beob::TKoord stand = liste[*st.standpunktindex];
+  const observations::TKoord stand = liste[*st.standpunktindex];
 
   if (st.kopfzeilen.empty()) {
     st.kopfzeilen.push_back("Kugelmittelpunkt polar anhängen");
     st.kopfzeilen.push_back(text::Fmt("PS %-16s Y %12.3f X %12.3f Z %10.3f iH %6.3f", stand.NR,
                                       stand.Y, stand.X, stand.Z, st.iH));
     if (st.zielindex) {
-      const beob::TKoord& ziel = liste[*st.zielindex];
+      const observations::TKoord& ziel = liste[*st.zielindex];
       st.kopfzeilen.push_back(
           text::Fmt("PF %-16s Y %12.3f X %12.3f Z %10.3f", ziel.NR, ziel.Y, ziel.X, ziel.Z));
     } else if (st.zielGesucht) {
@@ -105,8 +106,8 @@ std::optional<std::size_t> KoordiniereMittelpunkt(Stationierung& st, beob::Koord
 
   // Angles stay in gon until their quarter turns are off (see SinCosGon).
   long double sinZ = 0, cosZ = 0, sinR = 0, cosR = 0;
-  kugel::SinCosGon(z, sinZ, cosZ);
-  kugel::SinCosGon(Hz + static_cast<long double>(st.o) * rho, sinR, cosR);
+  core::SinCosGon(z, sinZ, cosZ);
+  core::SinCosGon(Hz + static_cast<long double>(st.o) * rho, sinR, cosR);
   const long double horizontal = static_cast<long double>(st.q) * S * sinZ;
   const long double tangens = sinZ / cosZ;  // infinite at 100 gon: the height term is then 0
   // Straight above the instrument the tangent is 0 and sine over tangent
@@ -131,7 +132,7 @@ std::optional<std::size_t> KoordiniereMittelpunkt(Stationierung& st, beob::Koord
   if (auto gefunden = liste.Finde(punktnummer)) {
     index = *gefunden;
   } else {
-    beob::TKoord neu;
+    observations::TKoord neu;
     neu.NR = punktnummer;
     std::string zeile = rest;
     neu.Code = text::orbalin::HoleWort(zeile);

@@ -42,14 +42,15 @@ using Protokollziel = std::function<void(const std::string&)>;
 // Follows one examined line: a station line starts a new station, the first
 // observation line after it (with a point number) orients it. Hz and z are
 // the face-I values of ZerlegeBeobachtung.
-void AktualisiereStationierung(Stationierung& st, const beob::Koordinatenliste& liste,
-                               beob::Zeilenart art, const std::string& punktnummer, double Hz,
-                               double S, double z, double iH);
+void AktualisiereStationierung(Stationierung& st, const observations::Koordinatenliste& liste,
+                               observations::Zeilenart art, const std::string& punktnummer,
+                               double Hz, double S, double z, double iH);
 
 // Protocol lines for a centre placed from the current station, its
 // coordinates added to or updated in the list. Returns the entry's index, or
 // nothing when the station is not in the list (then no coordinates).
-std::optional<std::size_t> KoordiniereMittelpunkt(Stationierung& st, beob::Koordinatenliste& liste,
+std::optional<std::size_t> KoordiniereMittelpunkt(Stationierung& st,
+                                                  observations::Koordinatenliste& liste,
                                                   const std::string& punktnummer, double Hz,
                                                   double S, double z, const std::string& rest,
                                                   const Protokollziel& protokoll);

@@ -22,8 +22,8 @@ const char* const kFormatnamen[kFormate] = {
 
 namespace {
 
-using kugel::rho;
-using kugel::TPunkt;
+using core::rho;
+using core::TPunkt;
 
 enum Slot { kX, kY, kZ };
 enum class Hoehe { WieGelesen, Kotangens, Kosinus };
@@ -134,11 +134,11 @@ Status Programm::PunkteAusGitter() {
   return Status::Ok;
 }
 
-bool Programm::Lade(const std::string& pfad, beob::Textinhalt& inhalt) {
+bool Programm::Lade(const std::string& pfad, observations::Textinhalt& inhalt) {
   try {
-    inhalt = beob::LiesTextdatei(pfad);
+    inhalt = observations::LiesTextdatei(pfad);
     return true;
-  } catch (const beob::Dateifehler& e) {
+  } catch (const observations::Dateifehler& e) {
     host_.Meldung(e.what());
     return false;
   }
@@ -152,7 +152,7 @@ Status Programm::LiesFormat(const std::string& pfad, int format, double& R, bool
                             bool leereMemo) {
   if (format < 0 || format >= kFormate) format = 0;
   const Format& f = kFormatTabelle[format];
-  beob::Textinhalt inhalt;
+  observations::Textinhalt inhalt;
   if (!Lade(pfad, inhalt)) return Status::Dateifehler;
   if (leereMemo) host_.LeereMemo();
 
@@ -222,10 +222,10 @@ void Programm::PunkteInsGitter(Beschriftung art) {
 
 int Programm::Berechne(bool polar, double R) {
   if (Punkte.empty()) Punkte.resize(1);
-  const kugel::Bericht bericht{kugel::Berichtsart::Tessavo,
-                               [this](const std::string& z) { host_.MemoZeile(z); }};
-  return kugel::BerechneKugelmittelpunkt(Punkte, static_cast<int>(Punkte.size()) - 1, polar, R,
-                                         bericht);
+  const core::Bericht bericht{core::Berichtsart::Tessavo,
+                              [this](const std::string& z) { host_.MemoZeile(z); }};
+  return core::BerechneKugelmittelpunkt(Punkte, static_cast<int>(Punkte.size()) - 1, polar, R,
+                                        bericht);
 }
 
 void Programm::Startbeispiel() {
@@ -271,7 +271,7 @@ Status Programm::RechneDatei(const std::string& pfad, int format) {
   const Status s = LiesFormat(pfad, format, R, polar, true);
   if (s != Status::Ok) return s;
   host_.SetzeRadius(text::KurzeZahl(R));
-  if (Berechne(polar, R) != kugel::kErfolg) host_.Meldung("Kugelmittelnpunkt Fehler");
+  if (Berechne(polar, R) != core::kErfolg) host_.Meldung("Kugelmittelnpunkt Fehler");
   const int n = static_cast<int>(Punkte.size()) - 1;
   host_.SetzeZeilenzahl(n + 2);
   const Format& f = kFormatTabelle[format];
@@ -283,7 +283,7 @@ Status Programm::RechneDatei(const std::string& pfad, int format) {
 }
 
 Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe) {
-  beob::Textinhalt inhalt;
+  observations::Textinhalt inhalt;
   if (!Lade(eingabe, inhalt)) return Status::Dateifehler;
   std::vector<std::string> zeilen;
   Leser leser(eingabe, inhalt.zeilen);
@@ -311,8 +311,8 @@ Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe)
   }
   // Lines converted before a bad value are kept; the message comes after.
   try {
-    beob::SchreibeTextdatei(ausgabe, zeilen, beob::Kodierung::Windows1252);
-  } catch (const beob::Dateifehler& e) {
+    observations::SchreibeTextdatei(ausgabe, zeilen, observations::Kodierung::Windows1252);
+  } catch (const observations::Dateifehler& e) {
     if (!fehler.empty()) host_.Meldung(fehler);
     host_.Meldung(e.what());
     return Status::Dateifehler;
@@ -326,11 +326,11 @@ Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe)
 
 Status Programm::Polarauswertung(const std::string& pfad) {
   host_.LeereMemo();
-  beob::Textinhalt inhalt;
+  observations::Textinhalt inhalt;
   if (!Lade(pfad, inhalt)) return Status::Dateifehler;
   std::vector<std::string>& zeilen = inhalt.zeilen;
   const auto schluessel = [&zeilen](std::size_t k) {
-    return Kopie255(beob::HolePunktnummer(zeilen[k]));
+    return Kopie255(observations::HolePunktnummer(zeilen[k]));
   };
   const text::Meldungsziel melde = [this](const std::string& m) { host_.Meldung(m); };
 
@@ -366,7 +366,7 @@ Status Programm::Polarauswertung(const std::string& pfad) {
           p.Z = static_cast<double>(std::cos(Zd) * S);
         }
         Punkte[0].PktNr = Punkte[1].PktNr;
-        if (Berechne(false, R) != kugel::kErfolg) {
+        if (Berechne(false, R) != core::kErfolg) {
           host_.Meldung("Kugelmittelnpunkt Fehler");
         } else {
           for (long k = i; k <= j; ++k) {
@@ -378,7 +378,7 @@ Status Programm::Polarauswertung(const std::string& pfad) {
               std::sqrt(static_cast<long double>(m.X) * m.X + static_cast<long double>(m.Y) * m.Y +
                         static_cast<long double>(m.Z) * m.Z);
           double t = 0, D0 = 0;
-          kugel::RichtungStrecke(m.X, m.Y, t, D0);
+          core::RichtungStrecke(m.X, m.Y, t, D0);
           const long double Ri0 = t * rho;
           const long double Zd0 = 100 - rho * std::atan2(static_cast<long double>(m.Z), D0);
           std::string rest = Kopie255(zeilen[u]);
@@ -422,9 +422,10 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   }
   const std::string basis = Kopie255(pfadrest);
   try {
-    beob::SchreibeTextdatei(basis + "TXT", zeilen, inhalt.kodierung);
-    beob::SchreibeTextdatei(basis + "LST", host_.MemoZeilen(), beob::Kodierung::Windows1252);
-  } catch (const beob::Dateifehler& e) {
+    observations::SchreibeTextdatei(basis + "TXT", zeilen, inhalt.kodierung);
+    observations::SchreibeTextdatei(basis + "LST", host_.MemoZeilen(),
+                                    observations::Kodierung::Windows1252);
+  } catch (const observations::Dateifehler& e) {
     host_.Meldung(e.what());
     return Status::Dateifehler;
   }

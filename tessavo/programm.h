@@ -90,7 +90,7 @@ class Programm {
  public:
   explicit Programm(Host& host) : host_(host) {}
 
-  std::vector<kugel::TPunkt> Punkte;
+  std::vector<core::TPunkt> Punkte;
 
   // Grid rows 2.. into Punkte as rectangular X, Y, Z; names stay.
   Status PunkteAusGitter();
@@ -120,7 +120,7 @@ class Programm {
 
  private:
   // Reads a file; a file that cannot be read is reported and gives false.
-  bool Lade(const std::string& pfad, beob::Textinhalt& inhalt);
+  bool Lade(const std::string& pfad, observations::Textinhalt& inhalt);
   Status LiesFormat(const std::string& pfad, int format, double& R, bool& Polar, bool leereMemo);
   int Berechne(bool polar, double R);
 

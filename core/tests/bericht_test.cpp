@@ -9,7 +9,7 @@
 
 #include "core/kugel.h"
 
-namespace kugel {
+namespace core {
 namespace {
 
 using Zeilen = std::vector<std::string>;
@@ -322,4 +322,4 @@ TEST(Bericht, VerrauschteKugelGibtM0UndNormierteVerbesserungen) {
 }
 
 }  // namespace
-}  // namespace kugel
+}  // namespace core

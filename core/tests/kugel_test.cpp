@@ -10,7 +10,7 @@
 
 #include "core/numerik.h"
 
-namespace kugel {
+namespace core {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -533,4 +533,4 @@ TEST(BerechneKugelmittelpunkt, PolarpunktDesBeispiels) {
 }
 
 }  // namespace
-}  // namespace kugel
+}  // namespace core

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace kugel {
+namespace core {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -154,4 +154,4 @@ TEST(Invertiere, ProduktErgibtEinheitsmatrix) {
 }
 
 }  // namespace
-}  // namespace kugel
+}  // namespace core

@@ -7,7 +7,7 @@
 
 namespace {
 
-using beob::Zeilenart;
+using observations::Zeilenart;
 
 std::string Ungueltig(const std::string& wort) {
   return "Fehler: " + wort + " ist kein gültiger Real Wert.";
@@ -75,14 +75,14 @@ const std::vector<ZerlegeFall> kZerlege = {
 TEST(ZerlegeBeobachtung, Zeilenarten) {
   for (const ZerlegeFall& f : kZerlege) {
     SCOPED_TRACE(f.zeile);
-    beob::Beobachtungsfelder felder;
+    observations::Beobachtungsfelder felder;
     felder.Hz = felder.S = felder.z = 9;
     felder.iH = 1.7;
     felder.punktnummer = felder.feld5 = felder.feld6 = "alt";
     std::vector<std::string> gemeldet;
     text::Meldungsziel melde = [&](const std::string& m) { gemeldet.push_back(m); };
 
-    EXPECT_EQ(beob::ZerlegeBeobachtung(f.zeile, felder, melde), f.art);
+    EXPECT_EQ(observations::ZerlegeBeobachtung(f.zeile, felder, melde), f.art);
     EXPECT_DOUBLE_EQ(felder.Hz, f.Hz);
     EXPECT_DOUBLE_EQ(felder.S, f.S);
     EXPECT_DOUBLE_EQ(felder.z, f.z);
@@ -104,44 +104,46 @@ TEST(HolePunktnummer, BisZumErstenBlank) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.zeile);
-    EXPECT_EQ(beob::HolePunktnummer(f.zeile), f.schluessel);
+    EXPECT_EQ(observations::HolePunktnummer(f.zeile), f.schluessel);
   }
   const std::vector<std::string> zeilen = {"K7 1 2 3", "K8"};
-  EXPECT_EQ(beob::HolePunktnummer(zeilen, 0), "K7");
-  EXPECT_EQ(beob::HolePunktnummer(zeilen, 1), "");
-  EXPECT_THROW(beob::HolePunktnummer(zeilen, 2), std::out_of_range);
+  EXPECT_EQ(observations::HolePunktnummer(zeilen, 0), "K7");
+  EXPECT_EQ(observations::HolePunktnummer(zeilen, 1), "");
+  EXPECT_THROW(observations::HolePunktnummer(zeilen, 2), std::out_of_range);
 }
 
 TEST(Auskommentiert, SternVorDieGetrimmteZeile) {
-  EXPECT_EQ(beob::Auskommentiert("K7 123.4567 10.123 98.7654 0.125 KUG"),
+  EXPECT_EQ(observations::Auskommentiert("K7 123.4567 10.123 98.7654 0.125 KUG"),
             "*K7 123.4567 10.123 98.7654 0.125 KUG");
-  EXPECT_EQ(beob::Auskommentiert(" \tK7 1 2\r"), "*K7 1 2");
-  EXPECT_EQ(beob::Auskommentiert("*K7 1"), "**K7 1");
+  EXPECT_EQ(observations::Auskommentiert(" \tK7 1 2\r"), "*K7 1 2");
+  EXPECT_EQ(observations::Auskommentiert("*K7 1"), "**K7 1");
 }
 
 TEST(Zeilenrest, AbFeldSechs) {
-  EXPECT_EQ(beob::Zeilenrest("*K7 123.4567 10.123 98.7654 0.125 KUG  Bem 1 "), "KUG  Bem 1");
-  EXPECT_EQ(beob::Zeilenrest("*K7 123.4567 10.123 98.7654 0.125"), "");
-  EXPECT_EQ(beob::Zeilenrest("*K7 1 2"), "");
+  EXPECT_EQ(observations::Zeilenrest("*K7 123.4567 10.123 98.7654 0.125 KUG  Bem 1 "),
+            "KUG  Bem 1");
+  EXPECT_EQ(observations::Zeilenrest("*K7 123.4567 10.123 98.7654 0.125"), "");
+  EXPECT_EQ(observations::Zeilenrest("*K7 1 2"), "");
 }
 
 TEST(Mittelpunktzeile, BeispielByteGenau) {
-  const std::string datei = beob::MittelpunktzeileDatei("K7", 123.4567, 10.1234, 98.7654, "KUG 1");
+  const std::string datei =
+      observations::MittelpunktzeileDatei("K7", 123.4567, 10.1234, 98.7654, "KUG 1");
   EXPECT_EQ(datei, "K7" + std::string(14, ' ') + "   123.4567     10.123    98.7654 0.00 KUG 1");
   const std::string anzeige =
-      beob::MittelpunktzeileAnzeige("K7", 123.4567, 10.1234, 98.7654, "KUG 1");
+      observations::MittelpunktzeileAnzeige("K7", 123.4567, 10.1234, 98.7654, "KUG 1");
   EXPECT_EQ(anzeige,
             "K7" + std::string(14, ' ') + " RI  123.4567 DI    10.123 ZD   98.7654 RF 0.00 KUG 1");
 }
 
 TEST(Mittelpunktzeile, LeererRestUndLangeNummer) {
-  EXPECT_EQ(beob::MittelpunktzeileDatei("K7", 0.00004, 1.5, 100, ""),
+  EXPECT_EQ(observations::MittelpunktzeileDatei("K7", 0.00004, 1.5, 100, ""),
             "K7" + std::string(14, ' ') + "     0.0000      1.500   100.0000 0.00 ");
-  EXPECT_EQ(beob::MittelpunktzeileAnzeige("K7", 0.00004, 1.5, 100, ""),
+  EXPECT_EQ(observations::MittelpunktzeileAnzeige("K7", 0.00004, 1.5, 100, ""),
             "K7" + std::string(14, ' ') + " RI    0.0000 DI     1.500 ZD  100.0000 RF 0.00 ");
-  EXPECT_EQ(beob::MittelpunktzeileDatei("Kugelpunkt-123456", 1, 2, 3, "C"),
+  EXPECT_EQ(observations::MittelpunktzeileDatei("Kugelpunkt-123456", 1, 2, 3, "C"),
             "Kugelpunkt-123456     1.0000      2.000     3.0000 0.00 C");
-  EXPECT_EQ(beob::MittelpunktzeileDatei("*Höhe", 1, 2, 3, "C"),
+  EXPECT_EQ(observations::MittelpunktzeileDatei("*Höhe", 1, 2, 3, "C"),
             "*Höhe" + std::string(11, ' ') + "     1.0000      2.000     3.0000 0.00 C");
 }
 
@@ -158,12 +160,14 @@ TEST(Mittelpunktzeile, ParstWiederAlsBeobachtung) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.punktnummer);
-    const std::string zeile = beob::MittelpunktzeileDatei(f.punktnummer, f.Hz, f.S, f.z, f.rest);
+    const std::string zeile =
+        observations::MittelpunktzeileDatei(f.punktnummer, f.Hz, f.S, f.z, f.rest);
     std::vector<std::string> gemeldet;
-    beob::Beobachtungsfelder felder;
-    EXPECT_EQ(beob::ZerlegeBeobachtung(text::Trimme(zeile), felder,
-                                       [&](const std::string& m) { gemeldet.push_back(m); }),
-              Zeilenart::Beobachtung);
+    observations::Beobachtungsfelder felder;
+    EXPECT_EQ(
+        observations::ZerlegeBeobachtung(text::Trimme(zeile), felder,
+                                         [&](const std::string& m) { gemeldet.push_back(m); }),
+        Zeilenart::Beobachtung);
     EXPECT_TRUE(gemeldet.empty());
     EXPECT_EQ(felder.punktnummer, f.punktnummer);
     EXPECT_NEAR(felder.Hz, f.Hz, 0.00005);
@@ -172,7 +176,7 @@ TEST(Mittelpunktzeile, ParstWiederAlsBeobachtung) {
     EXPECT_LT(felder.z, 200);
     EXPECT_EQ(felder.feld5, "0.00");
     EXPECT_EQ(felder.feld6, f.feld6);
-    EXPECT_EQ(beob::Zeilenrest(zeile), f.rest);
+    EXPECT_EQ(observations::Zeilenrest(zeile), f.rest);
   }
 }
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using beob::Kodierung;
-using beob::Koordinatenliste;
-using beob::TKoord;
+using observations::Kodierung;
+using observations::Koordinatenliste;
+using observations::TKoord;
 
 namespace {
 
@@ -48,8 +48,8 @@ class KoordinatenTest : public ::testing::Test {
   }
 
   std::optional<Kodierung> Lies(const std::string& pfad, Koordinatenliste& liste) {
-    return beob::LiesKoordinatendatei(pfad, liste,
-                                      [this](const std::string& m) { meldungen_.push_back(m); });
+    return observations::LiesKoordinatendatei(
+        pfad, liste, [this](const std::string& m) { meldungen_.push_back(m); });
   }
 
   fs::path ordner_;
@@ -59,7 +59,7 @@ class KoordinatenTest : public ::testing::Test {
 TEST(FormatiereKoordinaten, KopfUndBeispielzeileAufsZeichen) {
   const auto liste = Liste({{"K1", "KUG", "1", 4500123.4567, 5600123.4567, 312.3456},
                             {"P2", "", "", -12.5, 0.0004, -0.0004}});
-  const auto zeilen = beob::FormatiereKoordinaten(liste);
+  const auto zeilen = observations::FormatiereKoordinaten(liste);
   ASSERT_EQ(zeilen.size(), 3u);
   EXPECT_EQ(zeilen[0], kKopf);
   EXPECT_EQ(zeilen[1], std::string(14, ' ') + "K1" + "  " + " 4500123.457" + "  " + " 5600123.457" +
@@ -70,7 +70,8 @@ TEST(FormatiereKoordinaten, KopfUndBeispielzeileAufsZeichen) {
 }
 
 TEST(FormatiereKoordinaten, LeereListeGibtNurDenKopf) {
-  EXPECT_EQ(beob::FormatiereKoordinaten(Koordinatenliste{}), std::vector<std::string>{kKopf});
+  EXPECT_EQ(observations::FormatiereKoordinaten(Koordinatenliste{}),
+            std::vector<std::string>{kKopf});
 }
 
 TEST(Koordinatenliste, DoppelteNummernBleibenUndDieSucheFindetDieErste) {
@@ -132,8 +133,9 @@ TEST_F(KoordinatenTest, LiestDateiUndSchreibtSieInEigenerFormZurueck) {
   EXPECT_EQ(meldungen_, std::vector<std::string>(3, "Fehler:  ist kein gültiger Real Wert."));
 
   const fs::path aus = ordner_ / "aus.kor";
-  ASSERT_TRUE(beob::SchreibeKoordinatendatei(aus.string(), beob::FormatiereKoordinaten(liste),
-                                             *kodierung, [](const std::string&) { return false; }));
+  ASSERT_TRUE(observations::SchreibeKoordinatendatei(
+      aus.string(), observations::FormatiereKoordinaten(liste), *kodierung,
+      [](const std::string&) { return false; }));
   EXPECT_EQ(LiesBytes(aus), LiesBytes("tests/daten/erwartet.kor"));
 
   // What was written reads back to the same entries, rounded to millimetres.
@@ -173,7 +175,7 @@ TEST_F(KoordinatenTest, OhneDateiBleibtDieListeUnveraendert) {
 TEST_F(KoordinatenTest, VorhandeneAberUnlesbareDateiIstEinFehler) {
   fs::create_directory(ordner_ / "ordner.kor");
   Koordinatenliste liste;
-  EXPECT_THROW(Lies((ordner_ / "ordner.kor").string(), liste), beob::Dateifehler);
+  EXPECT_THROW(Lies((ordner_ / "ordner.kor").string(), liste), observations::Dateifehler);
 }
 
 TEST_F(KoordinatenTest, Utf8DateiWirdInUtf8Zurueckgeschrieben) {
@@ -185,8 +187,8 @@ TEST_F(KoordinatenTest, Utf8DateiWirdInUtf8Zurueckgeschrieben) {
   ASSERT_EQ(liste.size(), 1u);
   EXPECT_EQ(liste[0].NR, "Pä");
   EXPECT_EQ(liste[0].Bem, "日");
-  beob::SchreibeKoordinatendatei(p.string(), beob::FormatiereKoordinaten(liste), *kodierung,
-                                 [](const std::string&) { return true; });
+  observations::SchreibeKoordinatendatei(p.string(), observations::FormatiereKoordinaten(liste),
+                                         *kodierung, [](const std::string&) { return true; });
   EXPECT_EQ(LiesBytes(p), "\xEF\xBB\xBF" + std::string(kKopf) + "\r\n" + std::string(14, ' ') +
                               "Pä         1.000         2.000       3.000 C 日\r\n");
 }
@@ -217,12 +219,12 @@ TEST_F(KoordinatenTest, UeberschreibenNurNachJa) {
     fs::remove(p);
     if (f.vorhanden) SchreibeBytes(p, alt);
     std::vector<std::string> fragen;
-    const bool ergebnis =
-        beob::SchreibeKoordinatendatei(f.leerer_name ? std::string() : p.string(), zeilen,
-                                       Kodierung::Windows1252, [&](const std::string& frage) {
-                                         fragen.push_back(frage);
-                                         return f.antwort;
-                                       });
+    const bool ergebnis = observations::SchreibeKoordinatendatei(
+        f.leerer_name ? std::string() : p.string(), zeilen, Kodierung::Windows1252,
+        [&](const std::string& frage) {
+          fragen.push_back(frage);
+          return f.antwort;
+        });
     EXPECT_EQ(ergebnis, f.geschrieben);
     EXPECT_EQ(fragen, f.gefragt ? std::vector<std::string>{"Koordinatendatei überschreiben"}
                                 : std::vector<std::string>{});

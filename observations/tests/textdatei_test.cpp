@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using beob::Kodierung;
+using observations::Kodierung;
 
 namespace {
 
@@ -58,8 +58,8 @@ class TextdateiTest : public ::testing::Test {
 TEST(Windows1252, JedesByteUeberstehtDenHinUndRueckweg) {
   std::string alle;
   for (int b = 0; b < 256; ++b) alle.push_back(static_cast<char>(b));
-  const std::string utf8 = beob::Windows1252NachUtf8(alle);
-  EXPECT_EQ(beob::Utf8NachWindows1252(utf8), alle);
+  const std::string utf8 = observations::Windows1252NachUtf8(alle);
+  EXPECT_EQ(observations::Utf8NachWindows1252(utf8), alle);
 }
 
 TEST(Windows1252, Zeichenzuordnung) {
@@ -75,8 +75,8 @@ TEST(Windows1252, Zeichenzuordnung) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.utf8);
-    EXPECT_EQ(beob::Windows1252NachUtf8(f.byte), f.utf8);
-    EXPECT_EQ(beob::Utf8NachWindows1252(f.utf8), f.byte);
+    EXPECT_EQ(observations::Windows1252NachUtf8(f.byte), f.utf8);
+    EXPECT_EQ(observations::Utf8NachWindows1252(f.utf8), f.byte);
   }
 }
 
@@ -98,7 +98,7 @@ TEST(Windows1252, NichtDarstellbaresWirdFragezeichen) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.erwartet);
-    EXPECT_EQ(beob::Utf8NachWindows1252(f.utf8), f.erwartet);
+    EXPECT_EQ(observations::Utf8NachWindows1252(f.utf8), f.erwartet);
   }
 }
 
@@ -167,19 +167,19 @@ TEST_F(TextdateiTest, HinUndRueckwegJederKodierung) {
     SCOPED_TRACE(f.name);
     const fs::path p = ordner_ / "datei.txt";
     SchreibeBytes(p, f.datei);
-    const beob::Textinhalt inhalt = beob::LiesTextdatei(p.string());
+    const observations::Textinhalt inhalt = observations::LiesTextdatei(p.string());
     EXPECT_EQ(inhalt.zeilen, f.zeilen);
     EXPECT_EQ(inhalt.kodierung, f.kodierung);
-    beob::SchreibeTextdatei(p.string(), inhalt.zeilen, inhalt.kodierung);
+    observations::SchreibeTextdatei(p.string(), inhalt.zeilen, inhalt.kodierung);
     EXPECT_EQ(LiesBytes(p), f.zurueck);
-    EXPECT_EQ(beob::LiesTextdatei(p.string()).zeilen, f.zeilen);
+    EXPECT_EQ(observations::LiesTextdatei(p.string()).zeilen, f.zeilen);
   }
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"datei.txt"});
 }
 
 TEST_F(TextdateiTest, SchreibtNichtDarstellbaresAlsFragezeichen) {
   const fs::path p = ordner_ / "k.kor";
-  beob::SchreibeTextdatei(p.string(), {"Höhe 日 €", "\U0001F600"});
+  observations::SchreibeTextdatei(p.string(), {"Höhe 日 €", "\U0001F600"});
   EXPECT_EQ(LiesBytes(p), "H\xF6he ? \x80\r\n?\r\n");
 }
 
@@ -197,9 +197,9 @@ TEST_F(TextdateiTest, LesefehlerNennenDateiUndGrund) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.pfad);
     try {
-      beob::LiesTextdatei(f.pfad);
+      observations::LiesTextdatei(f.pfad);
       ADD_FAILURE() << "keine Ausnahme";
-    } catch (const beob::Dateifehler& e) {
+    } catch (const observations::Dateifehler& e) {
       EXPECT_EQ(std::string(e.what()),
                 "Die Datei „" + f.pfad + "“ kann nicht geöffnet werden: " + f.grund);
     }
@@ -239,9 +239,9 @@ TEST_F(TextdateiTest, FehlgeschlagenesSchreibenLaesstAlteDateiStehen) {
     const auto vorher = Inhalt(ordner_);
     const auto vorher_ro = Inhalt(ordner_ / "nurlesen");
     try {
-      beob::SchreibeTextdatei(f.ziel.string(), {"neu"});
+      observations::SchreibeTextdatei(f.ziel.string(), {"neu"});
       ADD_FAILURE() << "keine Ausnahme";
-    } catch (const beob::Dateifehler& e) {
+    } catch (const observations::Dateifehler& e) {
       EXPECT_EQ(std::string(e.what()),
                 "Die Datei „" + f.ziel.string() + "“ kann nicht geschrieben werden: " + f.grund);
     }
@@ -266,7 +266,7 @@ TEST_F(TextdateiTest, AbbruchMittenImSchreibenLaesstAlteDateiStehen) {
   struct rlimit klein = vorher;
   klein.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &klein), 0);
-  EXPECT_THROW(beob::SchreibeTextdatei(p.string(), zeilen), beob::Dateifehler);
+  EXPECT_THROW(observations::SchreibeTextdatei(p.string(), zeilen), observations::Dateifehler);
   ::setrlimit(RLIMIT_FSIZE, &vorher);
   ::signal(SIGXFSZ, alter_handler);
 
@@ -278,7 +278,7 @@ TEST_F(TextdateiTest, BehaeltDieRechteDerAltenDatei) {
   const fs::path alt = ordner_ / "alt.dat";
   SchreibeBytes(alt, "x\r\n");
   ::chmod(alt.c_str(), 0640);
-  beob::SchreibeTextdatei(alt.string(), {"y"});
+  observations::SchreibeTextdatei(alt.string(), {"y"});
   struct stat st {};
   ASSERT_EQ(::stat(alt.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -287,7 +287,7 @@ TEST_F(TextdateiTest, BehaeltDieRechteDerAltenDatei) {
   // A new file gets what the umask allows, not the temporary file's mode.
   const mode_t maske = ::umask(022);
   const fs::path neu = ordner_ / "neu.dat";
-  beob::SchreibeTextdatei(neu.string(), {"y"});
+  observations::SchreibeTextdatei(neu.string(), {"y"});
   ::umask(maske);
   ASSERT_EQ(::stat(neu.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
@@ -298,7 +298,7 @@ TEST_F(TextdateiTest, BehaeltDenEigentuemerWennErDarf) {
   const fs::path p = ordner_ / "fremd.dat";
   SchreibeBytes(p, "x\r\n");
   ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
-  beob::SchreibeTextdatei(p.string(), {"y"});
+  observations::SchreibeTextdatei(p.string(), {"y"});
   struct stat st {};
   ASSERT_EQ(::stat(p.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 65534u);
@@ -311,7 +311,7 @@ TEST_F(TextdateiTest, GeraetWirdBeschriebenNichtErsetzt) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string gelesen;
   std::thread leser([&] { gelesen = LiesBytes(fifo); });
-  beob::SchreibeTextdatei(fifo.string(), {"a", "b"});
+  observations::SchreibeTextdatei(fifo.string(), {"a", "b"});
   leser.join();
   EXPECT_EQ(gelesen, "a\r\nb\r\n");
   EXPECT_TRUE(fs::is_fifo(fifo));
@@ -324,7 +324,7 @@ TEST_F(TextdateiTest, SymbolischeVerknuepfungBleibtErhalten) {
   SchreibeBytes(ziel, "alt\r\n");
   const fs::path link = ordner_ / "link.kor";
   fs::create_symlink(ziel, link);
-  beob::SchreibeTextdatei(link.string(), {"neu"});
+  observations::SchreibeTextdatei(link.string(), {"neu"});
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(LiesBytes(ziel), "neu\r\n");
   EXPECT_EQ(Inhalt(ordner_ / "echt"), std::set<std::string>{"k.kor"});
@@ -333,16 +333,16 @@ TEST_F(TextdateiTest, SymbolischeVerknuepfungBleibtErhalten) {
 TEST_F(TextdateiTest, DateiExistiert) {
   SchreibeBytes(ordner_ / "da.dat", "");
   fs::create_directory(ordner_ / "ordner");
-  EXPECT_TRUE(beob::DateiExistiert((ordner_ / "da.dat").string()));
-  EXPECT_FALSE(beob::DateiExistiert((ordner_ / "fehlt.dat").string()));
-  EXPECT_FALSE(beob::DateiExistiert((ordner_ / "ordner").string()));
-  EXPECT_FALSE(beob::DateiExistiert(""));
+  EXPECT_TRUE(observations::DateiExistiert((ordner_ / "da.dat").string()));
+  EXPECT_FALSE(observations::DateiExistiert((ordner_ / "fehlt.dat").string()));
+  EXPECT_FALSE(observations::DateiExistiert((ordner_ / "ordner").string()));
+  EXPECT_FALSE(observations::DateiExistiert(""));
 }
 
 TEST_F(TextdateiTest, RelativerNameSchreibtInsArbeitsverzeichnis) {
   const fs::path vorher = fs::current_path();
   fs::current_path(ordner_);
-  beob::SchreibeTextdatei("OUT.LST", {"a"});
+  observations::SchreibeTextdatei("OUT.LST", {"a"});
   fs::current_path(vorher);
   EXPECT_EQ(LiesBytes(ordner_ / "OUT.LST"), "a\r\n");
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"OUT.LST"});

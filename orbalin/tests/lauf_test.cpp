@@ -125,9 +125,9 @@ TEST_P(OrbalinGolden, DateienUndAnfragenWieErwartet) {
 
   // The protocol view holds the lines of the protocol file.
   const std::string lst = fall.ausgabe.substr(0, fall.ausgabe.size() - 3) + "LST";
-  EXPECT_EQ(beob::LiesTextdatei(ordner / lst).zeilen, host.protokoll);
+  EXPECT_EQ(observations::LiesTextdatei(ordner / lst).zeilen, host.protokoll);
   // The observation view runs parallel to the output file, line for line.
-  const auto ausgabe = beob::LiesTextdatei(ordner / fall.ausgabe).zeilen;
+  const auto ausgabe = observations::LiesTextdatei(ordner / fall.ausgabe).zeilen;
   ASSERT_EQ(host.messdaten.size(), ausgabe.size());
 }
 
@@ -142,22 +142,24 @@ INSTANTIATE_TEST_SUITE_P(Faelle, OrbalinGolden,
 // Windows-1252.
 TEST(OrbalinLauf, KodierungBleibtErhalten) {
   const fs::path fall = kGolden / "grenzen";
-  for (const beob::Kodierung k :
-       {beob::Kodierung::Utf8, beob::Kodierung::Utf16LE, beob::Kodierung::Utf16BE}) {
+  for (const observations::Kodierung k :
+       {observations::Kodierung::Utf8, observations::Kodierung::Utf16LE,
+        observations::Kodierung::Utf16BE}) {
     SCOPED_TRACE(static_cast<int>(k));
     Arbeitsordner ordner;
-    beob::SchreibeTextdatei(ordner / "EIN.DAT",
-                            beob::LiesTextdatei((fall / "EIN.DAT").string()).zeilen, k);
-    beob::SchreibeTextdatei(ordner / "KOORD.KOR",
-                            beob::LiesTextdatei((fall / "KOORD.KOR").string()).zeilen, k);
+    observations::SchreibeTextdatei(
+        ordner / "EIN.DAT", observations::LiesTextdatei((fall / "EIN.DAT").string()).zeilen, k);
+    observations::SchreibeTextdatei(
+        ordner / "KOORD.KOR", observations::LiesTextdatei((fall / "KOORD.KOR").string()).zeilen, k);
     Testhost host({true});
     EXPECT_TRUE(
         ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
     for (const char* name : {"AUS.DAT", "KOORD.KOR"}) {
       SCOPED_TRACE(name);
-      const beob::Textinhalt gelesen = beob::LiesTextdatei(ordner / name);
+      const observations::Textinhalt gelesen = observations::LiesTextdatei(ordner / name);
       EXPECT_EQ(gelesen.kodierung, k);
-      EXPECT_EQ(gelesen.zeilen, beob::LiesTextdatei((fall / "erwartet" / name).string()).zeilen);
+      EXPECT_EQ(gelesen.zeilen,
+                observations::LiesTextdatei((fall / "erwartet" / name).string()).zeilen);
     }
     EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.LST"), LiesBytes(fall / "erwartet" / "AUS.LST"));
   }
@@ -359,7 +361,7 @@ TEST(OrbalinLauf, KurzeDateien) {
     for (const auto& z : host.log)
       if (z.starts_with("Meldung: ") || z.starts_with("Status: ")) meldungen.push_back(z);
     EXPECT_EQ(meldungen, f.meldungen);
-    EXPECT_EQ(beob::LiesTextdatei(ordner / "AUS.DAT").zeilen.size(), f.ausgabezeilen);
+    EXPECT_EQ(observations::LiesTextdatei(ordner / "AUS.DAT").zeilen.size(), f.ausgabezeilen);
     EXPECT_TRUE(fs::exists(ordner.pfad() / "AUS.LST"));
   }
 }

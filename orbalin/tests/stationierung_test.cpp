@@ -12,12 +12,12 @@
 namespace orbalin::test {
 namespace {
 
-using beob::Zeilenart;
-using kugel::rho;
+using core::rho;
+using observations::Zeilenart;
 
-beob::TKoord Punkt(const std::string& nr, double Y, double X, double Z, std::string code = "",
-                   std::string bem = "") {
-  beob::TKoord k;
+observations::TKoord Punkt(const std::string& nr, double Y, double X, double Z,
+                           std::string code = "", std::string bem = "") {
+  observations::TKoord k;
   k.NR = nr;
   k.Y = Y;
   k.X = X;
@@ -47,7 +47,7 @@ class OrbalinStation : public ::testing::Test {
     AktualisiereStationierung(st, liste, art, nr, Hz, S, z, iH);
   }
 
-  beob::Koordinatenliste liste;
+  observations::Koordinatenliste liste;
   Stationierung st;
   std::vector<std::string> protokoll;
 };
@@ -196,7 +196,7 @@ TEST_F(OrbalinStation, EntarteteGeometrie) {
     protokoll.clear();
     const auto index = Koordiniere("K9", f.Hz, f.S, f.z);
     ASSERT_TRUE(index.has_value());
-    const beob::TKoord& k = liste[*index];
+    const observations::TKoord& k = liste[*index];
     EXPECT_NEAR(k.Y, f.Y, 1e-9);
     EXPECT_NEAR(k.X, f.X, 1e-9);
     EXPECT_NEAR(k.Z, f.Z, 1e-9);

@@ -117,7 +117,7 @@ TEST_F(TessavoTest, AchtFormate) {
     ASSERT_EQ(programm.LiesFormatDatei(pfad, f.format, R, polar), Status::Ok);
     EXPECT_EQ(polar, f.polar);
     ASSERT_EQ(programm.Punkte.size(), 2u);
-    const kugel::TPunkt& p = programm.Punkte[1];
+    const core::TPunkt& p = programm.Punkte[1];
     EXPECT_EQ(p.PktNr, f.format == 2 ? "12" : "7");
     EXPECT_NEAR(p.X, f.X, 1e-12);
     EXPECT_NEAR(p.Y, f.Y, 1e-12);
@@ -161,7 +161,7 @@ TEST_F(TessavoTest, ZahlenUeberZeilenHinweg) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    programm.Punkte.assign(1, kugel::TPunkt{"Z", 1, 2, 3, 0});
+    programm.Punkte.assign(1, core::TPunkt{"Z", 1, 2, 3, 0});
     double R = -1;
     bool polar = true;
     ASSERT_EQ(programm.LiesFormatDatei(Datei("f.txt", f.inhalt), 0, R, polar), Status::Ok);
@@ -225,7 +225,7 @@ TEST_F(TessavoTest, RechneDateiOhneDatei) {
 
 TEST_F(TessavoTest, RechneDateiBeispiel) {
   host.MemoZeile("alt");
-  programm.Punkte.assign(1, kugel::TPunkt{"K9", 0, 0, 0, 0});
+  programm.Punkte.assign(1, core::TPunkt{"K9", 0, 0, 0, 0});
   const std::string pfad = Datei("bsp.txt",
                                  "1 802192.254 585697.677 71.443 3.642\r\n"
                                  "2 802192.620 585697.595 71.435 3.642\r\n"
