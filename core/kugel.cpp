@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/numerik.h"
+#include "core/polar.h"
 #include "text/format.h"
 
 namespace core {
@@ -298,10 +299,10 @@ int BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R
 
   if (Polar) {
     for (std::size_t i = 1; i <= anzahl; ++i) {
-      const long double d = P[i].X;
-      const long double t = P[i].Y / rho;
-      P[i].X = static_cast<double>(std::cos(t) * d);
-      P[i].Y = static_cast<double>(std::sin(t) * d);
+      long double x = 0, y = 0;
+      AusRichtung(P[i].Y, P[i].X, x, y);
+      P[i].X = static_cast<double>(x);
+      P[i].Y = static_cast<double>(y);
     }
   }
 
@@ -410,14 +411,10 @@ int BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R
 
   if (Polar) {
     for (std::size_t i = 0; i <= anzahl; ++i) {
-      double t = 0, s = 0;
-      RichtungStrecke(P[i].X, P[i].Y, t, s);
-      // atan2 keeps a point straight above or below the origin finite.
-      const double z = static_cast<double>(
-          std::atan2(static_cast<long double>(P[i].Z), static_cast<long double>(s)) * rho);
-      P[i].X = s;
-      P[i].Y = static_cast<double>(t * rho);
-      P[i].Z = z;
+      const Polarwerte p = ZumPunkt(P[i].X, P[i].Y, P[i].Z);
+      P[i].X = p.D;
+      P[i].Y = p.Hz;
+      P[i].Z = p.Hoehenwinkel;
     }
   }
   return kErfolg;

@@ -57,6 +57,11 @@ std::string Zeilenrest(std::string_view zeile) {
   return text::Trimme(rest);
 }
 
+std::string Ausgabebasis(std::string_view name) {
+  const std::size_t zeichen = text::ZaehleZeichen(name);
+  return text::SchneideZeichen(name, zeichen > 3 ? zeichen - 3 : 0);
+}
+
 std::string MittelpunktzeileDatei(const std::string& punktnummer, double Hz, double S, double z,
                                   const std::string& rest) {
   return text::Fmt("%-16s %10.4f %10.3f %10.4f 0.00 %s", punktnummer, Hz, S, z, rest);

@@ -1,6 +1,6 @@
 #pragma once
-// The observation file: line kinds, the line parser, the grouping key and
-// the lines that the run writes.
+// The observation file: line kinds, the line parser, the grouping key, the
+// lines that the run writes and the names of its outputs.
 
 #include <string>
 #include <string_view>
@@ -38,6 +38,11 @@ std::string Auskommentiert(std::string_view zeile);
 // What is left of a line after its first five words (HoleWort): code and
 // remark, trimmed, possibly empty. The rest that a centre line carries.
 std::string Zeilenrest(std::string_view zeile);
+
+// The base of an output name: the name less its last three characters
+// (code points, not bytes), so that OUT.DAT and "LST" give OUT.LST and
+// RESULT gives RESLST. A name of three characters or less gives "".
+std::string Ausgabebasis(std::string_view name);
 
 // Centre line as written into the file:
 // "%-16s %10.4f %10.3f %10.4f 0.00 %s".

@@ -7,82 +7,19 @@
 #include <vector>
 
 #include "core/kugel.h"
-#include "core/numerik.h"
+#include "core/polar.h"
 #include "observations/beobachtung.h"
+#include "observations/gruppenscan.h"
 #include "observations/koordinaten.h"
 #include "observations/textdatei.h"
 #include "orbalin/stationierung.h"
 #include "text/format.h"
+#include "text/texte.h"
 #include "text/tokens.h"
 
 namespace orbalin {
 
 namespace {
-
-// The output name less its last three characters, plus "LST".
-std::string Protokollname(const std::string& ausgabedatei) {
-  const std::size_t zeichen = text::ZaehleZeichen(ausgabedatei);
-  return text::SchneideZeichen(ausgabedatei, zeichen > 3 ? zeichen - 3 : 0) + "LST";
-}
-
-struct Polar {
-  double Hz = 0;  // gon
-  double S = 0;   // m
-  double z = 0;   // gon
-};
-
-// Polar observation from the instrument to the centre (X0, Y0, Z0).
-Polar PolarZumMittelpunkt(const core::TPunkt& m) {
-  using core::rho;
-  const long double X0 = m.X;
-  const long double Y0 = m.Y;
-  const long double Z0 = m.Z;
-  Polar p;
-  p.S = static_cast<double>(std::sqrt(X0 * X0 + Y0 * Y0 + Z0 * Z0));
-  double t = 0;
-  double s = 0;
-  core::RichtungStrecke(m.X, m.Y, t, s);
-  p.Hz = static_cast<double>(t * rho);
-  // atan2 keeps a centre straight above or below the instrument finite.
-  p.z = static_cast<double>(100 - rho * std::atan2(Z0, static_cast<long double>(s)));
-  return p;
-}
-
-// The run's working list. Lines before the scan position are final and kept
-// in `fertig`; the rest is still the input, read from `eingabe[pos]` on. A
-// centre line is inserted only at the scan position, so appending it to
-// `fertig` gives the same list as inserting it in the middle would.
-class Arbeitsliste {
- public:
-  explicit Arbeitsliste(std::vector<std::string>& eingabe) : eingabe_(eingabe) {
-    fertig_.reserve(eingabe.size() + eingabe.size() / 4);
-  }
-
-  // Index of the scan position in the whole list.
-  std::size_t Position() const { return fertig_.size(); }
-  // Lines from the scan position to the end.
-  std::size_t Rest() const { return eingabe_.size() - pos_; }
-  // Line `i` counted from the scan position.
-  std::string& Zeile(std::size_t i) { return eingabe_[pos_ + i]; }
-
-  // Moves `anzahl` lines from the scan position into the final part.
-  void Weiter(std::size_t anzahl) {
-    for (std::size_t i = 0; i < anzahl; ++i) fertig_.push_back(std::move(eingabe_[pos_ + i]));
-    pos_ += anzahl;
-  }
-  void Einfuegen(std::string zeile) { fertig_.push_back(std::move(zeile)); }
-
-  std::vector<std::string> Abschliessen() {
-    Weiter(Rest());
-    std::vector<std::string>().swap(eingabe_);
-    return std::move(fertig_);
-  }
-
- private:
-  std::vector<std::string>& eingabe_;
-  std::size_t pos_ = 0;
-  std::vector<std::string> fertig_;
-};
 
 // The protocol, kept as blocks of lines joined by CR LF for the file. A
 // survey of 100,000 spheres writes two million protocol lines, and a string
@@ -119,9 +56,9 @@ class Lauf {
     protokoll_.Anhaengen(zeile);
     host_.ProtokollAnhaengen(zeile);
   }
-  void Scanne(Arbeitsliste& liste);
+  void Pruefe(const std::string& zeile);
   // Returns true when the sphere was centred.
-  bool Zentriere(Arbeitsliste& liste, std::size_t n);
+  bool Zentriere(observations::Arbeitsliste& liste, std::size_t n);
   bool SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei,
                         std::vector<std::string> beobachtungszeilen,
                         observations::Kodierung kodierung);
@@ -152,49 +89,25 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
       zeile = text::Trimme(zeile);
   }
 
-  Arbeitsliste liste(eingabe.zeilen);
-  Scanne(liste);
+  observations::Arbeitsliste liste(eingabe.zeilen);
+  observations::Gruppenscan scan;
+  scan.pruefe = [this](observations::Arbeitsliste& l) { Pruefe(l.Zeile(0)); };
+  scan.zentriere = [this](observations::Arbeitsliste& l, std::size_t n) { return Zentriere(l, n); };
+  observations::ScanneGruppen(liste, scan);
   return SchreibeAusgaben(ausgabedatei, koordinatendatei, liste.Abschliessen(), eingabe.kodierung);
 }
 
-void Lauf::Scanne(Arbeitsliste& liste) {
-  // Line 0 is always examined; after that a line among the last three of
-  // the list (whose length grows with every centre) never begins a group.
-  if (liste.Rest() == 0) return;
-  do {
-    observations::Beobachtungsfelder felder;
-    felder.iH = station_.iH;
-    const observations::Zeilenart art =
-        observations::ZerlegeBeobachtung(liste.Zeile(0), felder, melde_);
-    if (!koordinaten_.empty()) {
-      AktualisiereStationierung(station_, koordinaten_, art, felder.punktnummer, felder.Hz,
-                                felder.S, felder.z, felder.iH);
-    }
-
-    std::size_t n = 0;  // lines of the group starting here
-    if (liste.Rest() >= 3) {
-      const std::string schluessel = observations::HolePunktnummer(liste.Zeile(0));
-      if (observations::HolePunktnummer(liste.Zeile(1)) == schluessel &&
-          observations::HolePunktnummer(liste.Zeile(2)) == schluessel) {
-        n = 3;
-        while (n < liste.Rest() && observations::HolePunktnummer(liste.Zeile(n)) == schluessel) ++n;
-      }
-    }
-
-    if (n == 0) {
-      liste.Weiter(1);
-    } else if (Zentriere(liste, n)) {
-      // The centre line now stands in front of the commented group; the
-      // scan goes on at the group's last line.
-      liste.Weiter(n - 1);
-    } else {
-      liste.Weiter(n);
-    }
-  } while (liste.Rest() > 3);
+void Lauf::Pruefe(const std::string& zeile) {
+  observations::Beobachtungsfelder felder;
+  felder.iH = station_.iH;
+  const observations::Zeilenart art = observations::ZerlegeBeobachtung(zeile, felder, melde_);
+  if (!koordinaten_.empty()) {
+    AktualisiereStationierung(station_, koordinaten_, art, felder.punktnummer, felder.Hz, felder.S,
+                              felder.z, felder.iH);
+  }
 }
 
-bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
-  using core::rho;
+bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
   kugelpunkte_.assign(n + 1, core::TPunkt{});
   double R = 0;
   for (std::size_t i = 1; i <= n; ++i) {
@@ -207,12 +120,10 @@ bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
     const long double S = text::orbalin::HoleReal(zeile, melde_);
     const long double z = text::orbalin::HoleReal(zeile, melde_);
     R = text::orbalin::HoleReal(zeile, melde_);
-    long double sinHz = 0, cosHz = 0, sinZ = 0, cosZ = 0;
-    core::SinCosGon(Hz, sinHz, cosHz);
-    core::SinCosGon(z, sinZ, cosZ);
-    p.X = static_cast<double>((cosHz * S) * sinZ);
-    p.Y = static_cast<double>((sinHz * S) * sinZ);
-    p.Z = static_cast<double>(cosZ * S);
+    const core::Lokalpunkt lokal = core::AusBeobachtung(Hz, S, z);
+    p.X = static_cast<double>(lokal.X);
+    p.Y = static_cast<double>(lokal.Y);
+    p.Z = static_cast<double>(lokal.Z);
     p.v = 0;
   }
   kugelpunkte_[0].PktNr = kugelpunkte_[1].PktNr;
@@ -221,18 +132,18 @@ bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
                               [this](const std::string& t) { Protokoll(t); }};
   if (core::BerechneKugelmittelpunkt(kugelpunkte_, static_cast<int>(n), false, R, bericht) !=
       core::kErfolg) {
-    host_.ZeigeMeldung("Kugelmittelnpunkt Fehler");
+    host_.ZeigeMeldung(text::kKugelFehler);
     return false;
   }
 
   ++zentriert_;
-  host_.SetzeStatustext(text::Fmt("%d Punkte zenrtiert", zentriert_));
+  host_.SetzeStatustext(text::Fmt(text::kPunkteZentriert, zentriert_));
   for (std::size_t i = 0; i < n; ++i) liste.Zeile(i) = observations::Auskommentiert(liste.Zeile(i));
 
   const std::string& punktnummer = kugelpunkte_[0].PktNr;
-  const Polar polar = PolarZumMittelpunkt(kugelpunkte_[0]);
-  std::string rest = liste.Zeile(0);
-  for (int i = 0; i < 5; ++i) text::orbalin::HoleWort(rest);
+  const core::TPunkt& m = kugelpunkte_[0];
+  const core::Polarwerte polar = core::ZumPunkt(m.X, m.Y, m.Z);
+  const std::string rest = observations::Zeilenrest(liste.Zeile(0));
 
   const std::size_t index = liste.Position();
   liste.Einfuegen(
@@ -272,8 +183,8 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
   // file image is built.
   beobachtungszeilen.clear();
   beobachtungszeilen.shrink_to_fit();
-  observations::SchreibeTextdatei(Protokollname(ausgabedatei), protokoll_.Bloecke(),
-                                  observations::Kodierung::Windows1252);
+  observations::SchreibeTextdatei(observations::Ausgabebasis(ausgabedatei) + "LST",
+                                  protokoll_.Bloecke(), observations::Kodierung::Windows1252);
 
   const std::vector<std::string> koordinatenzeilen =
       observations::FormatiereKoordinaten(koordinaten_);

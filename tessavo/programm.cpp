@@ -7,10 +7,13 @@
 #include <optional>
 
 #include "core/numerik.h"
+#include "core/polar.h"
 #include "observations/beobachtung.h"
+#include "observations/gruppenscan.h"
 #include "observations/textdatei.h"
 #include "tessavo/zahlen.h"
 #include "text/format.h"
+#include "text/texte.h"
 #include "text/tokens.h"
 
 namespace tessavo {
@@ -47,7 +50,7 @@ const Format kFormatTabelle[kFormate] = {
 
 double& Feld(TPunkt& p, Slot s) { return s == kX ? p.X : (s == kY ? p.Y : p.Z); }
 
-std::string Kopie255(std::string_view s) { return text::SchneideZeichen(s, kKapazitaet); }
+std::string Kopie255(std::string_view s) { return text::SchneideZeichen(s, text::kKapazitaet); }
 
 // Reads the numbers of a layout or "Konvert" file and names the place of a
 // bad one.
@@ -271,7 +274,7 @@ Status Programm::RechneDatei(const std::string& pfad, int format) {
   const Status s = LiesFormat(pfad, format, R, polar, true);
   if (s != Status::Ok) return s;
   host_.SetzeRadius(text::KurzeZahl(R));
-  if (Berechne(polar, R) != core::kErfolg) host_.Meldung("Kugelmittelnpunkt Fehler");
+  if (Berechne(polar, R) != core::kErfolg) host_.Meldung(text::kKugelFehler);
   const int n = static_cast<int>(Punkte.size()) - 1;
   host_.SetzeZeilenzahl(n + 2);
   const Format& f = kFormatTabelle[format];
@@ -298,10 +301,11 @@ Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe)
       break;
     }
     leser.UeberspringeZeile();
-    const long double D = c * std::sin(b / rho);
-    const long double X = 100 + D * std::cos(a / rho);
-    const long double Y = 100 + D * std::sin(a / rho);
-    const long double Z = 100 + c * std::cos(b / rho);
+    // Direction a, zenith distance b, slope distance c.
+    const core::Lokalpunkt lokal = core::AusBeobachtung(a, c, b);
+    const long double X = 100 + lokal.X;
+    const long double Y = 100 + lokal.Y;
+    const long double Z = 100 + lokal.Z;
     if (!std::isfinite(X) || !std::isfinite(Y) || !std::isfinite(Z)) {
       fehler = leser.Fmt("Datei %s, Zeile %d: Die Werte ergeben keine Koordinaten.");
       break;
@@ -328,101 +332,58 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   host_.LeereMemo();
   observations::Textinhalt inhalt;
   if (!Lade(pfad, inhalt)) return Status::Dateifehler;
-  std::vector<std::string>& zeilen = inhalt.zeilen;
-  const auto schluessel = [&zeilen](std::size_t k) {
-    return Kopie255(observations::HolePunktnummer(zeilen[k]));
+
+  observations::Arbeitsliste liste(inhalt.zeilen);
+  observations::Gruppenscan scan;
+  scan.schluesselzeichen = text::kKapazitaet;
+  scan.zentriere = [this](observations::Arbeitsliste& l, std::size_t n) {
+    return ZentriereGruppe(l, n);
   };
+  observations::ScanneGruppen(liste, scan);
+  return SchreibePolarausgaben(pfad, liste.Abschliessen(), inhalt.kodierung);
+}
+
+bool Programm::ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n) {
   const text::Meldungsziel melde = [this](const std::string& m) { host_.Meldung(m); };
-
-  // Each inserted centre line moves the lines behind it and the line count
-  // by one alike, so the scan runs on the original indices and the centre
-  // lines are merged in at the end (inserting at once is quadratic).
-  // Signed, so that count - 3 stays meaningful for short files.
-  std::vector<std::pair<std::size_t, std::string>> einfuegungen;
-  const long count = static_cast<long>(zeilen.size());
-  long i = 0;
-  do {
-    if (i + 2 < count) {
-      const auto u = static_cast<std::size_t>(i);
-      const std::string k0 = schluessel(u);
-      if (k0 == schluessel(u + 1) && k0 == schluessel(u + 2)) {
-        long j = i + 2;
-        while (j < count - 1 && schluessel(static_cast<std::size_t>(j)) ==
-                                    schluessel(static_cast<std::size_t>(j + 1)))
-          ++j;
-        const long n = j - i + 1;
-        Punkte.assign(static_cast<std::size_t>(n + 1), TPunkt{});
-        double R = 0;
-        for (long k = i; k <= j; ++k) {
-          TPunkt& p = Punkte[static_cast<std::size_t>(k - i + 1)];
-          std::string zeile = Kopie255(zeilen[static_cast<std::size_t>(k)]);
-          p.PktNr = Kopie255(text::tessavo::HoleWort(zeile));
-          const long double Ri = text::tessavo::HoleReal(zeile, melde) / rho;
-          const long double S = text::tessavo::HoleReal(zeile, melde);
-          const long double Zd = text::tessavo::HoleReal(zeile, melde) / rho;
-          R = text::tessavo::HoleReal(zeile, melde);
-          p.X = static_cast<double>((std::cos(Ri) * S) * std::sin(Zd));
-          p.Y = static_cast<double>((std::sin(Ri) * S) * std::sin(Zd));
-          p.Z = static_cast<double>(std::cos(Zd) * S);
-        }
-        Punkte[0].PktNr = Punkte[1].PktNr;
-        if (Berechne(false, R) != core::kErfolg) {
-          host_.Meldung("Kugelmittelnpunkt Fehler");
-        } else {
-          for (long k = i; k <= j; ++k) {
-            std::string& z = zeilen[static_cast<std::size_t>(k)];
-            z.insert(z.begin(), '*');
-          }
-          const TPunkt& m = Punkte[0];
-          const long double S0 =
-              std::sqrt(static_cast<long double>(m.X) * m.X + static_cast<long double>(m.Y) * m.Y +
-                        static_cast<long double>(m.Z) * m.Z);
-          double t = 0, D0 = 0;
-          core::RichtungStrecke(m.X, m.Y, t, D0);
-          const long double Ri0 = t * rho;
-          const long double Zd0 = 100 - rho * std::atan2(static_cast<long double>(m.Z), D0);
-          std::string rest = Kopie255(zeilen[u]);
-          for (int w = 0; w < 5; ++w) text::tessavo::HoleWort(rest);
-          const std::string mittelpunkt = Kopie255(
-              text::Fmt("%s  %10.4f  %10.3f  %10.4f     0.00 %s", m.PktNr, static_cast<double>(Ri0),
-                        static_cast<double>(S0), static_cast<double>(Zd0), rest));
-          einfuegungen.emplace_back(u, mittelpunkt);
-          host_.MemoZeile("Polarkoordinaten des Kugelmittelpunktes");
-          host_.MemoZeile(mittelpunkt);
-          // With the centre line in front, the next line examined is the
-          // run's last (now starred) line.
-          --j;
-        }
-        i = j;
-      }
-    }
-    ++i;
-  } while (i < count - 3);
-
-  if (!einfuegungen.empty()) {
-    std::vector<std::string> ausgabe;
-    ausgabe.reserve(zeilen.size() + einfuegungen.size());
-    std::size_t e = 0;
-    for (std::size_t k = 0; k < zeilen.size(); ++k) {
-      if (e < einfuegungen.size() && einfuegungen[e].first == k)
-        ausgabe.push_back(std::move(einfuegungen[e++].second));
-      ausgabe.push_back(std::move(zeilen[k]));
-    }
-    zeilen = std::move(ausgabe);
+  Punkte.assign(n + 1, TPunkt{});
+  double R = 0;
+  for (std::size_t i = 1; i <= n; ++i) {
+    TPunkt& p = Punkte[i];
+    std::string zeile = Kopie255(liste.Zeile(i - 1));
+    p.PktNr = Kopie255(text::tessavo::HoleWort(zeile));
+    const double Ri = text::tessavo::HoleReal(zeile, melde);
+    const double S = text::tessavo::HoleReal(zeile, melde);
+    const double Zd = text::tessavo::HoleReal(zeile, melde);
+    R = text::tessavo::HoleReal(zeile, melde);
+    const core::Lokalpunkt lokal = core::AusBeobachtung(Ri, S, Zd);
+    p.X = static_cast<double>(lokal.X);
+    p.Y = static_cast<double>(lokal.Y);
+    p.Z = static_cast<double>(lokal.Z);
+  }
+  Punkte[0].PktNr = Punkte[1].PktNr;
+  if (Berechne(false, R) != core::kErfolg) {
+    host_.Meldung(text::kKugelFehler);
+    return false;
   }
 
-  std::string pfadrest = pfad;
-  for (int k = 0; k < 3; ++k) {
-    // Whole UTF-8 characters, not bytes.
-    while (!pfadrest.empty()) {
-      const auto c = static_cast<unsigned char>(pfadrest.back());
-      pfadrest.pop_back();
-      if ((c & 0xC0) != 0x80) break;
-    }
-  }
-  const std::string basis = Kopie255(pfadrest);
+  for (std::size_t i = 0; i < n; ++i) liste.Zeile(i).insert(0, 1, '*');
+  const TPunkt& m = Punkte[0];
+  const core::Polarwerte polar = core::ZumPunkt(m.X, m.Y, m.Z);
+  const std::string rest = observations::Zeilenrest(Kopie255(liste.Zeile(0)));
+  const std::string mittelpunkt = Kopie255(text::Fmt("%s  %10.4f  %10.3f  %10.4f     0.00 %s",
+                                                     m.PktNr, polar.Hz, polar.S, polar.z, rest));
+  liste.Einfuegen(mittelpunkt);
+  host_.MemoZeile("Polarkoordinaten des Kugelmittelpunktes");
+  host_.MemoZeile(mittelpunkt);
+  return true;
+}
+
+Status Programm::SchreibePolarausgaben(const std::string& pfad,
+                                       const std::vector<std::string>& zeilen,
+                                       observations::Kodierung kodierung) {
+  const std::string basis = Kopie255(observations::Ausgabebasis(pfad));
   try {
-    observations::SchreibeTextdatei(basis + "TXT", zeilen, inhalt.kodierung);
+    observations::SchreibeTextdatei(basis + "TXT", zeilen, kodierung);
     observations::SchreibeTextdatei(basis + "LST", host_.MemoZeilen(),
                                     observations::Kodierung::Windows1252);
   } catch (const observations::Dateifehler& e) {

@@ -13,6 +13,10 @@
 #include "core/kugel.h"
 #include "observations/textdatei.h"
 
+namespace observations {
+class Arbeitsliste;
+}  // namespace observations
+
 namespace tessavo {
 
 // What the window offers the commands. Grid cells are addressed as
@@ -63,7 +67,6 @@ class SpeicherHost : public Host {
 };
 
 inline constexpr int kSpalten = 5;
-inline constexpr std::size_t kKapazitaet = 255;  // names, keys, lines of the old strings
 
 // The eight layouts of "Datenformat", by index.
 inline constexpr int kFormate = 8;
@@ -123,6 +126,10 @@ class Programm {
   bool Lade(const std::string& pfad, observations::Textinhalt& inhalt);
   Status LiesFormat(const std::string& pfad, int format, double& R, bool& Polar, bool leereMemo);
   int Berechne(bool polar, double R);
+  // The steps of "Polarauswertung". Returns true when the group was centred.
+  bool ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n);
+  Status SchreibePolarausgaben(const std::string& pfad, const std::vector<std::string>& zeilen,
+                               observations::Kodierung kodierung);
 
   Host& host_;
 };

@@ -168,10 +168,10 @@ double HoleReal(std::string& Zeile, const Meldungsziel& melde) {
 namespace tessavo {
 
 namespace {
-// The program's line variables hold no more than the capacity: a longer
-// text is cut on the way in, as assigning it to one of them would.
+// A longer text is cut on the way in, so every step sees at most the
+// capacity.
 void Kappe(std::string& zeile) {
-  if (zeile.size() > Kapazitaet) zeile = SchneideZeichen(zeile, Kapazitaet);
+  if (zeile.size() > kKapazitaet) zeile = SchneideZeichen(zeile, kKapazitaet);
 }
 }  // namespace
 
@@ -188,7 +188,7 @@ double HoleReal(std::string& Zeile, const Meldungsziel& melde) {
   double wert = 0;
   if (LiesZahl(wort, kTessavo, wert)) return wert;
   Melde(melde, Fehlertext(wort));
-  Melde(melde, SchneideZeichen("-> " + Zeile, Kapazitaet - 1));
+  Melde(melde, SchneideZeichen("-> " + Zeile, kKapazitaet - 1));
   return 0.0;
 }
 

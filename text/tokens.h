@@ -1,10 +1,10 @@
 #pragma once
 // Taking the next blank-separated field off the front of a line.
 //
-// Two copies with the same steps: Orbalin's works on text of any length;
-// Tessavo's on text of at most 255 characters (its old single-byte strings),
-// accepts a lone point and a bare exponent mark, and reports an invalid word
-// in two messages. Text is UTF-8 inside the programs.
+// Two variants with the same steps: Orbalin's works on text of any length;
+// Tessavo's on text of at most kKapazitaet characters, accepts a lone point
+// and a bare exponent mark, and reports an invalid word in two messages.
+// Text is UTF-8 inside the programs.
 //
 // Numbers are read without the process locale: a decimal point, the first
 // comma of a word taken as the point, no thousands separator. A word that is
@@ -12,11 +12,15 @@
 // through the callback and reads as 0; a value too small for a double reads
 // as 0 without a report.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace text {
+
+// Tessavo's names, keys and lines hold at most this many characters.
+inline constexpr std::size_t kKapazitaet = 255;
 
 // Shows one message to the user (a message box in the windows, a line on
 // stderr in the batch programs).
@@ -30,10 +34,9 @@ std::string HoleWort(std::string& Zeile);
 double HoleReal(std::string& Zeile, const Meldungsziel& melde);
 }  // namespace orbalin
 
-// A line longer than the capacity is cut to it (in characters) before the
-// word is taken, as the program's line variables hold no more.
+// A line longer than kKapazitaet is cut to it (in characters) before the
+// word is taken.
 namespace tessavo {
-constexpr std::size_t Kapazitaet = 255;
 std::string HoleWort(std::string& Zeile);
 double HoleReal(std::string& Zeile, const Meldungsziel& melde);
 }  // namespace tessavo

@@ -20,6 +20,7 @@
 
 #include "orbalin/ui/hilfefenster.h"
 #include "projekt_version.h"
+#include "text/texte.h"
 
 // The icons live in this static library; a reference keeps the linker from
 // dropping them.
@@ -255,7 +256,7 @@ void TForm1::EditEindatDblClick() {
 }
 
 void TForm1::EditKoorDatDblClick() {
-  const auto datei = rueckfragen_->WaehleDatei(this, QStringLiteral("Koordianten (*.KOR *.kor)"));
+  const auto datei = rueckfragen_->WaehleDatei(this, QString::fromUtf8(text::kKoordinatenfilter));
   if (!datei) return;
   EditKoorDat->setText(*datei);
 }

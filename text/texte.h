@@ -1,0 +1,17 @@
+#pragma once
+// User texts that more than one place shows.
+//
+// Some of them carry misspellings. They are kept as they are on purpose:
+// users, their scripts and their help pages know the programs by these
+// exact texts.
+
+namespace text {
+
+// Message box after a failed centre computation.
+inline constexpr const char* kKugelFehler = "Kugelmittelnpunkt Fehler";
+// Orbalin's status bar after each centred sphere (with the count).
+inline constexpr const char* kPunkteZentriert = "%d Punkte zenrtiert";
+// Filter of Orbalin's dialog for the coordinate file.
+inline constexpr const char* kKoordinatenfilter = "Koordianten (*.KOR *.kor)";
+
+}  // namespace text
