@@ -126,6 +126,21 @@ TEST(Zeilenrest, AbFeldSechs) {
   EXPECT_EQ(observations::Zeilenrest("*K7 1 2"), "");
 }
 
+TEST(Ausgabebasis, DreiZeichenWeniger) {
+  const struct {
+    const char* name;
+    const char* basis;
+  } faelle[] = {
+      {"OUT.DAT", "OUT."}, {"RESULT", "RES"}, {"/d/S1.dat", "/d/S1."}, {"abc", ""},
+      {"ab", ""},          {"", ""},          {"M.däü", "M."},         {"Mä.txt", "Mä."},
+      {"äöüß", "ä"},       {"a.€x", "a"},     {"Kö😀yz", "Kö"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(observations::Ausgabebasis(f.name), f.basis);
+  }
+}
+
 TEST(Mittelpunktzeile, BeispielByteGenau) {
   const std::string datei =
       observations::MittelpunktzeileDatei("K7", 123.4567, 10.1234, 98.7654, "KUG 1");

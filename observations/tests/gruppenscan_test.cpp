@@ -1,0 +1,106 @@
+#include "observations/gruppenscan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using observations::Arbeitsliste;
+
+struct Ergebnis {
+  std::vector<std::string> geprueft;  // first word of each examined line
+  std::vector<std::size_t> gruppen;   // length of each group found
+  std::vector<std::string> zeilen;    // the list afterwards
+};
+
+// Centres every group whose key is not "F": stars its lines and inserts
+// "M" in front, as both programs do.
+Ergebnis Scanne(std::vector<std::string> zeilen, std::size_t schluesselzeichen) {
+  Ergebnis e;
+  Arbeitsliste liste(zeilen);
+  observations::Gruppenscan scan;
+  scan.schluesselzeichen = schluesselzeichen;
+  scan.pruefe = [&](Arbeitsliste& l) { e.geprueft.push_back(l.Zeile(0).substr(0, 3)); };
+  scan.zentriere = [&](Arbeitsliste& l, std::size_t n) {
+    e.gruppen.push_back(n);
+    if (l.Zeile(0).starts_with("F ")) return false;
+    for (std::size_t i = 0; i < n; ++i) l.Zeile(i).insert(0, 1, '*');
+    l.Einfuegen("M");
+    return true;
+  };
+  observations::ScanneGruppen(liste, scan);
+  e.zeilen = liste.Abschliessen();
+  return e;
+}
+
+TEST(ScanneGruppen, GruppenUndFortsetzung) {
+  const struct {
+    const char* name;
+    std::vector<std::string> zeilen;
+    std::size_t schluesselzeichen;
+    std::vector<std::string> geprueft;
+    std::vector<std::size_t> gruppen;
+    std::vector<std::string> danach;
+  } faelle[] = {
+      {"leer", {}, std::string::npos, {}, {}, {}},
+      {"zwei gleiche", {"A 1", "A 2"}, std::string::npos, {"A 1"}, {}, {"A 1", "A 2"}},
+      {"drei am Anfang",
+       {"A 1", "A 2", "A 3"},
+       std::string::npos,
+       {"A 1"},
+       {3},
+       {"M", "*A 1", "*A 2", "*A 3"}},
+      // A line among the last three never begins a group.
+      {"drei am Ende",
+       {"X 0", "A 1", "A 2", "A 3"},
+       std::string::npos,
+       {"X 0"},
+       {},
+       {"X 0", "A 1", "A 2", "A 3"}},
+      {"vier bis zum Ende",
+       {"X 0", "A 1", "A 2", "A 3", "A 4"},
+       std::string::npos,
+       {"X 0", "A 1"},
+       {4},
+       {"X 0", "M", "*A 1", "*A 2", "*A 3", "*A 4"}},
+      // After a centred group the scan goes on at its last line, which
+      // here begins a group of starred lines; after a failed one behind it.
+      {"weiter an der letzten Zeile",
+       {"A 1", "A 2", "A 3", "*A 4", "*A 5", "*A 6", "X 7"},
+       std::string::npos,
+       {"A 1", "*A "},
+       {3, 4},
+       {"M", "*A 1", "*A 2", "M", "**A 3", "**A 4", "**A 5", "**A 6", "X 7"}},
+      {"weiter hinter einer gescheiterten",
+       {"F 1", "F 2", "F 3", "X 4", "Y 5", "Z 6", "W 7"},
+       std::string::npos,
+       {"F 1", "X 4"},
+       {3},
+       {"F 1", "F 2", "F 3", "X 4", "Y 5", "Z 6", "W 7"}},
+      // Keys are compared on their first characters only, counted in code
+      // points.
+      {"Schlüssel gekappt",
+       {"Kü1 1", "Kü2 2", "Kü3 3", "X 4"},
+       2,
+       {"Kü"},
+       {3},
+       {"M", "*Kü1 1", "*Kü2 2", "*Kü3 3", "X 4"}},
+      {"Schlüssel ganz",
+       {"Kü1 1", "Kü2 2", "Kü3 3", "X 4"},
+       std::string::npos,
+       {"Kü"},
+       {},
+       {"Kü1 1", "Kü2 2", "Kü3 3", "X 4"}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const Ergebnis e = Scanne(f.zeilen, f.schluesselzeichen);
+    EXPECT_EQ(e.geprueft, f.geprueft);
+    EXPECT_EQ(e.gruppen, f.gruppen);
+    EXPECT_EQ(e.zeilen, f.danach);
+  }
+}
+
+}  // namespace
