@@ -1,6 +1,5 @@
 #include "orbalin/lauf.h"
 
-#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
