@@ -94,9 +94,11 @@ class Stumm final : public orbalin::HostOhneAnsichten {
   int meldungen = 0;
 };
 
-class JaSager final : public orbalin::ui::Rueckfragen {
+class JaSager final : public gui::Rueckfragen {
  public:
-  std::optional<QString> WaehleDatei(QWidget*, const QString&) override { return std::nullopt; }
+  std::optional<QString> WaehleDatei(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
   void Meldung(QWidget*, const QString&, const QString&) override { ++meldungen; }
   void Fehler(QWidget*, const QString&, const QString&) override { ++meldungen; }
   bool Frage(QWidget*, const QString&, const QString&) override { return true; }
@@ -148,7 +150,7 @@ int main(int argc, char** argv) {
     frischeKoordinaten();
     auto* rueckfragen = new JaSager;
     orbalin::ui::TForm1 fenster(&orbalin::ScanneUndRechne,
-                                std::unique_ptr<orbalin::ui::Rueckfragen>(rueckfragen));
+                                std::unique_ptr<gui::Rueckfragen>(rueckfragen));
     fenster.EditEindat->setText(QString::fromStdString(dat));
     fenster.EditAusdat->setText(QString::fromStdString(aus));
     fenster.EditKoorDat->setText(QString::fromStdString(kor));

@@ -1,12 +1,10 @@
 #pragma once
-// Process-wide settings of Orbalin, made once right after QApplication.
+// Orbalin's program icon, for the process-wide set-up in gui/anwendung.h.
 
-class QApplication;
+#include <QIcon>
 
 namespace orbalin::ui {
 
-// Decimal point for every number, Qt's own German texts (standard buttons,
-// file dialog), the program icon. True when the German texts were found.
-bool RichteAnwendungEin(QApplication& app);
+QIcon Programmbild();
 
 }  // namespace orbalin::ui

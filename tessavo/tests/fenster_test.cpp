@@ -15,7 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "gui/tests/antworten.h"
 #include "tessavo/fenster.h"
+
+using gui::test::Antworten;
+using gui::test::Vorgaben;
 
 class FensterTest : public QObject {
   Q_OBJECT
@@ -30,10 +34,10 @@ class FensterTest : public QObject {
 
   // A window past its first activation, with messages collected.
   struct Offen {
-    TForm1 f;
-    QStringList meldungen;
+    Antworten a;
+    TForm1 f{std::make_unique<Vorgaben>(a)};
+    QStringList& meldungen = a.meldungen;
     Offen() {
-      f.zeigeMeldung = [this](const QString& m) { meldungen << m; };
       f.show();
       f.activateWindow();
       (void)QTest::qWaitForWindowActive(&f);
@@ -122,6 +126,7 @@ class FensterTest : public QObject {
     QTest::mouseClick(o.f.Button1, Qt::LeftButton);
     QCOMPARE(o.meldungen.size(), 1);
     QVERIFY(o.meldungen[0].contains("\"abc\" ist kein gültiger Gleitkommawert"));
+    QCOMPARE(o.a.titel, QStringList({"Tessavo"}));
     QCOMPARE(o.f.Edit1->text(), QString("abc"));
   }
 
@@ -182,16 +187,19 @@ class FensterTest : public QObject {
     QCOMPARE(Zelle(o.f, 0, 2), QString("P 1"));
   }
 
+  // The dialog opens at the name in the field and shows every file.
   void dateiwahl() {
-    TForm1 f;
+    Antworten a;
+    a.dateien = {QString(), QString("/daten/S1.dat")};
+    TForm1 f(std::make_unique<Vorgaben>(a));
     f.Edit2->setText("alt.dat");
-    f.waehleDatei = [] { return QString(); };
     f.show();
     QTest::mouseDClick(f.Edit2, Qt::LeftButton);
     QCOMPARE(f.Edit2->text(), QString("alt.dat"));
-    f.waehleDatei = [] { return QString("/daten/S1.dat"); };
     QTest::mouseDClick(f.Edit2, Qt::LeftButton);
     QCOMPARE(f.Edit2->text(), QString("/daten/S1.dat"));
+    QCOMPARE(a.starte, QStringList({"alt.dat", "alt.dat"}));
+    QCOMPARE(a.filter, QStringList({QString(), QString()}));
   }
 };
 
