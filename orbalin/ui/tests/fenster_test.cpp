@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "gui/tests/antworten.h"
+#include "gui/text.h"
 #include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hauptfenster.h"
 #include "orbalin/ui/hilfefenster.h"
@@ -40,15 +41,15 @@ bool RotFett(RichEditAnsicht* ansicht, int zeile, int spalte) {
 }
 
 QByteArray Lies(const QString& pfad) {
-  return QByteArray::fromStdString(tests::support::LiesBytes(pfad.toStdString()));
+  return QByteArray::fromStdString(tests::support::LiesBytes(gui::S(pfad)));
 }
 
 void Schreibe(const QString& pfad, const QByteArray& inhalt) {
-  QVERIFY(tests::support::SchreibeBytes(pfad.toStdString(), inhalt.toStdString()));
+  QVERIFY(tests::support::SchreibeBytes(gui::S(pfad), inhalt.toStdString()));
 }
 
 QString Pfad(const tests::support::Arbeitsordner& ordner, const char* name) {
-  return QString::fromStdString(ordner / name);
+  return gui::Q(ordner / name);
 }
 
 // What a run asks of its host, in the order the real run does it.
