@@ -1,13 +1,14 @@
 #include "orbalin/ui/anwendung.h"
 
-// The icon lives in this static library; a reference keeps the linker from
-// dropping it.
-static void LadeProgrammbild() { Q_INIT_RESOURCE(orbalin); }
+// Outside any namespace: the resource's registration function is global.
+static void LadeRessource() { Q_INIT_RESOURCE(orbalin); }
 
 namespace orbalin::ui {
 
+void LadeBilder() { LadeRessource(); }
+
 QIcon Programmbild() {
-  LadeProgrammbild();
+  LadeBilder();
   return QIcon(QStringLiteral(":/orbalin/icons/orbalin.svg"));
 }
 

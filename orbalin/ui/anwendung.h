@@ -1,10 +1,15 @@
 #pragma once
-// Orbalin's program icon, for the process-wide set-up in gui/anwendung.h.
+// Orbalin's pictures: the program icon and the tool buttons' images.
 
 #include <QIcon>
 
 namespace orbalin::ui {
 
+// Makes the pictures compiled into this static library available; a
+// reference keeps the linker from dropping them. Any number of calls.
+void LadeBilder();
+
+// The program icon, for the process-wide set-up in gui/anwendung.h.
 QIcon Programmbild();
 
 }  // namespace orbalin::ui

@@ -19,12 +19,9 @@
 #include <exception>
 
 #include "gui/text.h"
+#include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hilfefenster.h"
 #include "projekt_version.h"
-
-// The icons live in this static library; a reference keeps the linker from
-// dropping them.
-static void LadeBilder() { Q_INIT_RESOURCE(orbalin); }
 
 namespace orbalin::ui {
 
