@@ -157,11 +157,15 @@ class FensterTest : public QObject {
     const Arbeitsordner d("tessavo_fenster_konvert");
     std::filesystem::create_directory(d.pfad() / "Tessavo");
     Schreibe(d, "Tessavo/Konvert.beb", "12 100.0 50.0 2.0 0.05\r\n");
+    const bool heimGesetzt = qEnvironmentVariableIsSet("HOME");
     const QByteArray altesHeim = qgetenv("HOME");
     qputenv("HOME", QByteArray::fromStdString(d.pfad().string()));
     const QString memo = o.f.Memo1->toPlainText();
     QTest::mouseClick(o.f.Button2, Qt::LeftButton);
-    qputenv("HOME", altesHeim);
+    if (heimGesetzt)
+      qputenv("HOME", altesHeim);
+    else
+      qunsetenv("HOME");
     QVERIFY(o.meldungen.isEmpty());
     QCOMPARE(LiesBytes(d / "Tessavo/Konvert.Kor"),
              std::string("   12      100.000      101.414      101.414      0.050\r\n"));
