@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/text.h"
 #include "observations/textdatei.h"
 #include "orbalin/lauf.h"
 #include "orbalin/ui/hauptfenster.h"
@@ -94,9 +95,11 @@ class Stumm final : public orbalin::HostOhneAnsichten {
   int meldungen = 0;
 };
 
-class JaSager final : public orbalin::ui::Rueckfragen {
+class JaSager final : public gui::Rueckfragen {
  public:
-  std::optional<QString> WaehleDatei(QWidget*, const QString&) override { return std::nullopt; }
+  std::optional<QString> WaehleDatei(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
   void Meldung(QWidget*, const QString&, const QString&) override { ++meldungen; }
   void Fehler(QWidget*, const QString&, const QString&) override { ++meldungen; }
   bool Frage(QWidget*, const QString&, const QString&) override { return true; }
@@ -119,14 +122,14 @@ int main(int argc, char** argv) {
   if (argc > 1) kugeln = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
 
   QTemporaryDir ordner;
-  const std::string pfad = ordner.path().toStdString();
+  const std::string pfad = gui::S(ordner.path());
   const Umfang umfang = Erzeuge(pfad, kugeln);
   const std::string dat = pfad + "/Messung.DAT";
   const std::string aus = pfad + "/Ergebnis.DAT";
   const std::string kor = pfad + "/Messung.KOR";
   auto frischeKoordinaten = [&] {
-    QFile::remove(QString::fromStdString(kor));
-    QFile::copy(QString::fromStdString(pfad + "/Start.KOR"), QString::fromStdString(kor));
+    QFile::remove(gui::Q(kor));
+    QFile::copy(gui::Q(pfad + "/Start.KOR"), gui::Q(kor));
   };
   Drucke(text::Fmt("Messung: %d Zeilen, %d Kugeln", umfang.zeilen, kugeln));
 
@@ -148,10 +151,10 @@ int main(int argc, char** argv) {
     frischeKoordinaten();
     auto* rueckfragen = new JaSager;
     orbalin::ui::TForm1 fenster(&orbalin::ScanneUndRechne,
-                                std::unique_ptr<orbalin::ui::Rueckfragen>(rueckfragen));
-    fenster.EditEindat->setText(QString::fromStdString(dat));
-    fenster.EditAusdat->setText(QString::fromStdString(aus));
-    fenster.EditKoorDat->setText(QString::fromStdString(kor));
+                                std::unique_ptr<gui::Rueckfragen>(rueckfragen));
+    fenster.EditEindat->setText(gui::Q(dat));
+    fenster.EditAusdat->setText(gui::Q(aus));
+    fenster.EditKoorDat->setText(gui::Q(kor));
     fenster.show();
     QApplication::processEvents();
     QElapsedTimer uhr;

@@ -148,11 +148,11 @@ void HaengeGueltigesUtf8An(std::string& ziel, std::string_view utf8) {
   ziel.append(utf8.substr(lauf));
 }
 
-void HaengeUtf16An(std::string& ziel, std::string_view utf8, bool big_endian) {
+void HaengeUtf16An(std::string& ziel, std::string_view utf8, bool hohesZuerst) {
   auto einheit = [&](char32_t e) {
     const char hoch = static_cast<char>((e >> 8) & 0xFF);
     const char tief = static_cast<char>(e & 0xFF);
-    if (big_endian) {
+    if (hohesZuerst) {
       ziel.push_back(hoch);
       ziel.push_back(tief);
     } else {
@@ -173,13 +173,13 @@ void HaengeUtf16An(std::string& ziel, std::string_view utf8, bool big_endian) {
   }
 }
 
-std::string Utf16NachUtf8(std::string_view bytes, bool big_endian) {
+std::string Utf16NachUtf8(std::string_view bytes, bool hohesZuerst) {
   std::string ergebnis;
   ergebnis.reserve(bytes.size());
   auto einheit = [&](std::size_t k) -> char32_t {
     const auto a = static_cast<unsigned char>(bytes[k]);
     const auto b = static_cast<unsigned char>(bytes[k + 1]);
-    return big_endian ? static_cast<char32_t>((a << 8) | b) : static_cast<char32_t>((b << 8) | a);
+    return hohesZuerst ? static_cast<char32_t>((a << 8) | b) : static_cast<char32_t>((b << 8) | a);
   };
   std::size_t k = 0;
   while (k + 1 < bytes.size()) {
@@ -303,7 +303,7 @@ class Deskriptor {
   ~Deskriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
-  int get() const { return fd_; }
+  int Nummer() const { return fd_; }
   // Closes now and reports the error close() gives (0 when none).
   int Schliesse() {
     const int fd = fd_;
@@ -318,15 +318,15 @@ class Deskriptor {
 std::string LiesAlleBytes(const std::string& pfad) {
   if (pfad.empty()) WirfLesefehler(pfad, "Kein Dateiname angegeben");
   Deskriptor fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) WirfLesefehler(pfad, Grund(errno));
+  if (fd.Nummer() < 0) WirfLesefehler(pfad, Grund(errno));
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) WirfLesefehler(pfad, Grund(errno));
+  if (::fstat(fd.Nummer(), &st) != 0) WirfLesefehler(pfad, Grund(errno));
   if (S_ISDIR(st.st_mode)) WirfLesefehler(pfad, Grund(EISDIR));
   std::string bytes;
   if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   std::array<char, 1 << 16> puffer{};
   for (;;) {
-    const ssize_t n = ::read(fd.get(), puffer.data(), puffer.size());
+    const ssize_t n = ::read(fd.Nummer(), puffer.data(), puffer.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       WirfLesefehler(pfad, Grund(errno));
@@ -426,8 +426,8 @@ void ErsetzeDatei(const std::string& pfad, const Inhaltsschreiber& schreibe) {
   if (ordner.empty()) ordner = ".";
 
   struct stat alt {};
-  const bool gibt_es = ::stat(ziel.c_str(), &alt) == 0;
-  if (gibt_es) {
+  const bool gibtEs = ::stat(ziel.c_str(), &alt) == 0;
+  if (gibtEs) {
     if (S_ISDIR(alt.st_mode)) WirfSchreibfehler(pfad, Grund(EISDIR));
     // A write-protected file stays protected, although the folder would
     // let a rename replace it.
@@ -436,20 +436,20 @@ void ErsetzeDatei(const std::string& pfad, const Inhaltsschreiber& schreibe) {
     // A device or pipe is written into; renaming over it would destroy it.
     if (!S_ISREG(alt.st_mode)) {
       Deskriptor fd(::open(ziel.c_str(), O_WRONLY | O_CLOEXEC));
-      if (fd.get() < 0) WirfSchreibfehler(pfad, Grund(errno));
-      int fehler = schreibe(fd.get());
+      if (fd.Nummer() < 0) WirfSchreibfehler(pfad, Grund(errno));
+      int fehler = schreibe(fd.Nummer());
       if (fehler == 0) fehler = fd.Schliesse();
       if (fehler != 0) WirfSchreibfehler(pfad, Grund(fehler));
       return;
     }
   }
 
-  struct stat ordner_st {};
-  if (::stat(ordner.c_str(), &ordner_st) != 0) {
+  struct stat ordnerStat {};
+  if (::stat(ordner.c_str(), &ordnerStat) != 0) {
     const int fehler = errno;
     WirfSchreibfehler(pfad, fehler == ENOENT ? "Der Ordner existiert nicht" : Grund(fehler));
   }
-  if (!S_ISDIR(ordner_st.st_mode)) WirfSchreibfehler(pfad, Grund(ENOTDIR));
+  if (!S_ISDIR(ordnerStat.st_mode)) WirfSchreibfehler(pfad, Grund(ENOTDIR));
 
   std::string temp;
   int fd = -1;
@@ -463,7 +463,7 @@ void ErsetzeDatei(const std::string& pfad, const Inhaltsschreiber& schreibe) {
 
   Deskriptor datei(fd);
   int fehler = 0;
-  if (gibt_es) {
+  if (gibtEs) {
     // Owner and group where allowed (root, or a group one belongs to); the
     // mode bits always, and after the owner, which would clear set-id bits.
     if (alt.st_uid != ::geteuid() || alt.st_gid != ::getegid())
@@ -475,17 +475,21 @@ void ErsetzeDatei(const std::string& pfad, const Inhaltsschreiber& schreibe) {
   if (fehler == 0) fehler = datei.Schliesse();
   if (fehler == 0 && ::rename(temp.c_str(), ziel.c_str()) != 0) fehler = errno;
   if (fehler != 0) {
-    if (datei.get() >= 0) datei.Schliesse();
+    if (datei.Nummer() >= 0) datei.Schliesse();
     ::unlink(temp.c_str());
     WirfSchreibfehler(pfad, Grund(fehler));
   }
 
   // Make the rename itself durable; the data is already safe either way.
-  Deskriptor ordner_fd(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (ordner_fd.get() >= 0) ::fsync(ordner_fd.get());
+  Deskriptor ordnerFd(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (ordnerFd.Nummer() >= 0) ::fsync(ordnerFd.Nummer());
 }
 
 }  // namespace
+
+char16_t Windows1252Zeichen(unsigned char byte) {
+  return (byte >= 0x80 && byte < 0xA0) ? kCp1252Hoch[byte - 0x80u] : static_cast<char16_t>(byte);
+}
 
 std::string Windows1252NachUtf8(std::string_view bytes) {
   std::string ergebnis;
@@ -498,11 +502,7 @@ std::string Windows1252NachUtf8(std::string_view bytes) {
     if (j == bytes.size()) break;
     const auto b = static_cast<unsigned char>(bytes[j]);
     i = j + 1;
-    if (b < 0xA0) {
-      HaengeUtf8An(ergebnis, kCp1252Hoch[b - 0x80u]);
-    } else {
-      HaengeUtf8An(ergebnis, b);
-    }
+    HaengeUtf8An(ergebnis, Windows1252Zeichen(b));
   }
   return ergebnis;
 }

@@ -45,6 +45,10 @@ void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& 
 // True when a file (not a folder) of that name exists; false for "".
 bool DateiExistiert(const std::string& pfad);
 
+// The Unicode character of a Windows-1252 byte; the five bytes the code page
+// leaves undefined give the C1 control of the same value.
+char16_t Windows1252Zeichen(unsigned char byte);
+
 // Text conversions used by the reader and writer.
 std::string Windows1252NachUtf8(std::string_view bytes);
 std::string Utf8NachWindows1252(std::string_view utf8);

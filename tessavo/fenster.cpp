@@ -3,13 +3,11 @@
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +20,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "gui/text.h"
 #include "tessavo/programm.h"
 
 namespace {
@@ -30,10 +29,11 @@ constexpr int kBreite = 561;  // client area as designed
 constexpr int kHoehe = 345;
 constexpr int kGitterBreite = 446;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using gui::Q;
+using gui::S;
 
-// Number cells hold "%12.3f" texts; the leading blanks only align them in the
-// original's font, so they are drawn right-aligned without them.
+// Number cells hold "%12.3f" texts whose leading blanks align them only in a
+// fixed-pitch font; they are drawn right-aligned without them.
 class ZahlDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -62,7 +62,7 @@ class FensterHost : public tessavo::Host {
 
   std::string Zelle(int spalte, int zeile) const override {
     const QTableWidgetItem* it = Item(spalte, zeile);
-    return it ? it->text().toStdString() : std::string();
+    return it ? S(it->text()) : std::string();
   }
 
   void SetzeZelle(int spalte, int zeile, const std::string& text) override {
@@ -74,7 +74,7 @@ class FensterHost : public tessavo::Host {
     if (QTableWidgetItem* it = Item(spalte, zeile)) it->setText(Q(text));
   }
 
-  std::string Radius() const override { return f_.Edit1->text().toStdString(); }
+  std::string Radius() const override { return S(f_.Edit1->text()); }
   void SetzeRadius(const std::string& text) override { f_.Edit1->setText(Q(text)); }
 
   void LeereMemo() override { f_.Memo1->clear(); }
@@ -83,12 +83,11 @@ class FensterHost : public tessavo::Host {
     std::vector<std::string> zeilen;
     const QTextDocument* d = f_.Memo1->document();
     if (d->isEmpty()) return zeilen;
-    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
-      zeilen.push_back(b.text().toStdString());
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) zeilen.push_back(S(b.text()));
     return zeilen;
   }
 
-  void Meldung(const std::string& text) override { f_.zeigeMeldung(Q(text)); }
+  void Meldung(const std::string& text) override { f_.ZeigeMeldung(Q(text)); }
 
  private:
   QTableWidgetItem* Item(int spalte, int zeile) const {
@@ -119,21 +118,15 @@ class FensterHost : public tessavo::Host {
   TForm1& f_;
 };
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
+    : QMainWindow(parent),
+      rueckfragen_(rueckfragen ? std::move(rueckfragen) : gui::StandardRueckfragen()) {
   setWindowTitle(QStringLiteral("Kugelmittelpunkt aus Punkten der Kugeloberfläche berechnen"));
   QFont schrift(QStringLiteral("Tahoma"));
   schrift.setPixelSize(11);
   setFont(schrift);
   QFont fett = schrift;
   fett.setBold(true);
-
-  zeigeMeldung = [this](const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tessavo"), text, QMessageBox::Ok, this);
-    box.exec();
-  };
-  waehleDatei = [this]() {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Öffnen"), Edit2->text());
-  };
 
   ToolBar1 = new QToolBar(this);
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -195,7 +188,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   radios->setSpacing(0);
   RadioGroup1Knoepfe = new QButtonGroup(this);
   for (int k = 0; k < tessavo::kFormate; ++k) {
-    auto* knopf = new QRadioButton(QString::fromUtf8(tessavo::kFormatnamen[k]), RadioGroup1);
+    auto* knopf = new QRadioButton(Q(tessavo::kFormatnamen[k]), RadioGroup1);
     RadioGroup1Knoepfe->addButton(knopf, k);
     radios->addWidget(knopf);
   }
@@ -209,7 +202,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   Edit1->setGeometry(471, 159, 46, 21);
 
   const auto knopf = [this](const char* text, int x, int y) {
-    auto* b = new QPushButton(QString::fromUtf8(text), TabSheet1);
+    auto* b = new QPushButton(Q(text), TabSheet1);
     b->setGeometry(x, y, 75, 25);
     return b;
   };
@@ -256,6 +249,10 @@ TForm1::~TForm1() = default;
 
 int TForm1::Datenformat() const { return std::max(RadioGroup1Knoepfe->checkedId(), 0); }
 
+void TForm1::ZeigeMeldung(const QString& text) {
+  rueckfragen_->Meldung(this, QStringLiteral("Tessavo"), text);
+}
+
 void TForm1::FormActivate() {
   if (aktiviert_) return;
   aktiviert_ = true;
@@ -266,13 +263,13 @@ void TForm1::Button1Click() { programm_->Rechne(); }
 
 void TForm1::Button2Click() { programm_->Konvert(); }
 
-void TForm1::Button3Click() { programm_->RechneDatei(Edit2->text().toStdString(), Datenformat()); }
+void TForm1::Button3Click() { programm_->RechneDatei(S(Edit2->text()), Datenformat()); }
 
-void TForm1::Button4Click() { programm_->Polarauswertung(Edit2->text().toStdString()); }
+void TForm1::Button4Click() { programm_->Polarauswertung(S(Edit2->text())); }
 
 void TForm1::Edit2DblClick() {
-  const QString datei = waehleDatei();
-  if (!datei.isEmpty()) Edit2->setText(datei);
+  const auto datei = rueckfragen_->WaehleDatei(this, QString(), Edit2->text());
+  if (datei && !datei->isEmpty()) Edit2->setText(*datei);
 }
 
 void TForm1::changeEvent(QEvent* ereignis) {
@@ -282,7 +279,7 @@ void TForm1::changeEvent(QEvent* ereignis) {
 
 void TForm1::OrdneAn() {
   // The designed places and sizes, widened where the font on this system
-  // needs more room than the original's, so that no caption is cut.
+  // needs more room than they give, so that no caption is cut.
   const auto breite = [](QWidget* w) {
     w->ensurePolished();
     return w->sizeHint().width();

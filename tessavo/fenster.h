@@ -4,8 +4,9 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <functional>
 #include <memory>
+
+#include "gui/rueckfragen.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -29,7 +30,9 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // Without `rueckfragen` the real dialogs are shown.
+  explicit TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen = nullptr,
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
   tessavo::Programm& programm() { return *programm_; }
@@ -37,10 +40,8 @@ class TForm1 : public QMainWindow {
   // Index of the selected layout in "Datenformat".
   int Datenformat() const;
 
-  // Shows a message and waits; replaceable so that tests need no user.
-  std::function<void(const QString&)> zeigeMeldung;
-  // Asks for a file name; an empty result means the user cancelled.
-  std::function<QString()> waehleDatei;
+  // A message box titled "Tessavo"; returns when it is closed.
+  void ZeigeMeldung(const QString& text);
 
   QToolBar* ToolBar1 = nullptr;
   QTabWidget* PageControl1 = nullptr;
@@ -77,6 +78,7 @@ class TForm1 : public QMainWindow {
  private:
   void OrdneAn();
 
+  std::unique_ptr<gui::Rueckfragen> rueckfragen_;
   std::unique_ptr<FensterHost> host_;
   std::unique_ptr<tessavo::Programm> programm_;
   bool aktiviert_ = false;

@@ -2,26 +2,15 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
-#include <clocale>
 
+#include "gui/anwendung.h"
 #include "tessavo/fenster.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessavo"));
   QApplication::setDesktopFileName(QStringLiteral("tessavo"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessavo")));
-  // Qt sets the numeric locale from the environment; the report is locale-free,
-  // but nothing else in the process should see a decimal comma either.
-  std::setlocale(LC_NUMERIC, "C");
-
-  // German standard buttons and dialogs ("Ja", "Nein", "Abbrechen", "Öffnen").
-  QTranslator qtDeutsch;
-  if (qtDeutsch.load(QStringLiteral("qtbase_de"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtDeutsch);
+  gui::RichteAnwendungEin(app, QIcon::fromTheme(QStringLiteral("tessavo")));
 
   TForm1 Form1;
   Form1.show();

@@ -1,33 +1,23 @@
 #include "observations/koordinaten.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/dateien.h"
 
 namespace fs = std::filesystem;
 using observations::Kodierung;
 using observations::Koordinatenliste;
 using observations::TKoord;
+using tests::support::LiesBytes;
+using tests::support::SchreibeBytes;
 
 namespace {
 
 const char* const kKopf = "*Punktnummer         Rechts         Hoch          Höhe   Code Bemerkung";
-
-std::string LiesBytes(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void SchreibeBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 Koordinatenliste Liste(const std::vector<TKoord>& eintraege) {
   Koordinatenliste liste;
@@ -37,22 +27,13 @@ Koordinatenliste Liste(const std::vector<TKoord>& eintraege) {
 
 class KoordinatenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string muster = (fs::temp_directory_path() / "koordinaten_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(muster.data()), nullptr);
-    ordner_ = muster;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(ordner_, ec);
-  }
-
   std::optional<Kodierung> Lies(const std::string& pfad, Koordinatenliste& liste) {
     return observations::LiesKoordinatendatei(
         pfad, liste, [this](const std::string& m) { meldungen_.push_back(m); });
   }
 
-  fs::path ordner_;
+  const tests::support::Arbeitsordner arbeit_{"koordinaten_test"};
+  const fs::path& ordner_ = arbeit_.pfad();
   std::vector<std::string> meldungen_;
 };
 

@@ -8,27 +8,20 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "tests/support/dateien.h"
 
 namespace fs = std::filesystem;
 using observations::Kodierung;
+using tests::support::LiesBytes;
+using tests::support::SchreibeBytes;
 
 namespace {
-
-std::string LiesBytes(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void SchreibeBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::set<std::string> Inhalt(const fs::path& ordner) {
   std::set<std::string> namen;
@@ -40,19 +33,8 @@ bool IstRoot() { return ::geteuid() == 0; }
 
 class TextdateiTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string muster = (fs::temp_directory_path() / "textdatei_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(muster.data()), nullptr);
-    ordner_ = muster;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(ordner_, ec))
-      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::permissions(ordner_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(ordner_, ec);
-  }
-  fs::path ordner_;
+  const tests::support::Arbeitsordner arbeit_{"textdatei_test"};
+  const fs::path& ordner_ = arbeit_.pfad();
 };
 
 TEST(Windows1252, JedesByteUeberstehtDenHinUndRueckweg) {
@@ -60,6 +42,15 @@ TEST(Windows1252, JedesByteUeberstehtDenHinUndRueckweg) {
   for (int b = 0; b < 256; ++b) alle.push_back(static_cast<char>(b));
   const std::string utf8 = observations::Windows1252NachUtf8(alle);
   EXPECT_EQ(observations::Utf8NachWindows1252(utf8), alle);
+}
+
+TEST(Windows1252, ZeichenEinesBytes) {
+  const std::pair<unsigned char, char16_t> faelle[] = {
+      {0x00, 0x0000}, {0x41, 0x0041}, {0x7F, 0x007F}, {0x80, 0x20AC},
+      {0x81, 0x0081}, {0x8A, 0x0160}, {0x9D, 0x009D}, {0x9F, 0x0178},
+      {0xA0, 0x00A0}, {0xE4, 0x00E4}, {0xFF, 0x00FF}};
+  for (const auto& [byte, zeichen] : faelle)
+    EXPECT_EQ(observations::Windows1252Zeichen(byte), zeichen) << static_cast<int>(byte);
 }
 
 TEST(Windows1252, Zeichenzuordnung) {

@@ -2,23 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/dateien.h"
+
 namespace fs = std::filesystem;
+using tests::support::LiesBytes;
 
 namespace {
-
-std::string LiesBytes(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 std::string Quote(const std::string& s) {
   std::string q = "'";
@@ -35,16 +30,9 @@ struct Ergebnis {
 class OrbalinBatch : public ::testing::Test {
  protected:
   void SetUp() override {
-    ordner = fs::path(::testing::TempDir()) /
-             ("orbalin_batch_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-              std::to_string(getpid()));
-    fs::remove_all(ordner);
-    fs::create_directories(ordner);
     for (const char* name : {"Messung.DAT", "Messung.KOR"})
       fs::copy_file(fs::path(ORBALIN_BEISPIELE) / name, ordner / name);
   }
-  void TearDown() override { fs::remove_all(ordner); }
 
   // Runs the program with stdin from /dev/null (not a terminal).
   Ergebnis Starte(const std::vector<std::string>& argumente) {
@@ -63,7 +51,10 @@ class OrbalinBatch : public ::testing::Test {
   }
   std::string Pfad(const std::string& name) const { return (ordner / name).string(); }
 
-  fs::path ordner;
+  const tests::support::Arbeitsordner arbeit_{
+      "orbalin_batch_" +
+      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+  const fs::path& ordner = arbeit_.pfad();
 };
 
 TEST_F(OrbalinBatch, FalscherAufrufGibtStatus2) {
@@ -162,10 +153,8 @@ TEST_F(OrbalinBatch, DateifehlerGibtStatus1) {
 
 // Messages go to stderr one per line, in the order the run shows them.
 TEST_F(OrbalinBatch, MeldungenZeilenweise) {
-  {
-    std::ofstream f(ordner / "E.DAT", std::ios::binary);
-    f << "P1 1x 2 3\r\nP2 4 5,5 y\r\nP3 1 2 3\r\n\r\n\r\n";
-  }
+  tests::support::SchreibeBytes(ordner / "E.DAT",
+                                "P1 1x 2 3\r\nP2 4 5,5 y\r\nP3 1 2 3\r\n\r\n\r\n");
   const Ergebnis e = Starte({Pfad("E.DAT"), Pfad("A.DAT")});
   EXPECT_EQ(e.status, 0);
   EXPECT_EQ(e.err,

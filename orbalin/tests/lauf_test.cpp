@@ -16,23 +16,16 @@
 #include "observations/textdatei.h"
 #include "orbalin/lauf.h"
 #include "orbalin/tests/testhost.h"
+#include "tests/support/dateien.h"
 
 namespace fs = std::filesystem;
+using tests::support::LiesBytes;
+using tests::support::SchreibeBytes;
 
 namespace orbalin::test {
 namespace {
 
 const fs::path kGolden = fs::path(ORBALIN_TESTDATEN) / "golden";
-
-std::string LiesBytes(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void SchreibeBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f << bytes;
-}
 
 std::set<std::string> Dateien(const fs::path& ordner) {
   std::set<std::string> namen;
@@ -46,35 +39,22 @@ std::string Verbinde(const std::vector<std::string>& zeilen) {
   return s;
 }
 
+std::string Testname() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return "orbalin_" + std::string(info->test_suite_name()) + "_" + info->name();
+}
+
 // A scratch folder per test, removed afterwards.
-class Arbeitsordner {
+class Arbeitsordner : public tests::support::Arbeitsordner {
  public:
-  Arbeitsordner() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    pfad_ = fs::path(::testing::TempDir()) / ("orbalin_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(pfad_);
-    fs::create_directories(pfad_);
-  }
-  ~Arbeitsordner() {
-    std::error_code ec;
-    fs::permissions(pfad_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(pfad_, ec);
-  }
-  const fs::path& pfad() const { return pfad_; }
-  std::string operator/(const std::string& name) const { return (pfad_ / name).string(); }
+  Arbeitsordner() : tests::support::Arbeitsordner(Testname()) {}
 
   // Copies the input files of a golden case (not its expected outputs).
   void Kopiere(const std::string& fall) const {
     for (const auto& e : fs::directory_iterator(kGolden / fall))
       if (e.is_regular_file() && e.path().filename() != "README.md")
-        fs::copy_file(e.path(), pfad_ / e.path().filename());
+        fs::copy_file(e.path(), pfad() / e.path().filename());
   }
-
- private:
-  fs::path pfad_;
 };
 
 struct Goldfall {

@@ -1,12 +1,15 @@
 #pragma once
-// Process-wide settings of Orbalin, made once right after QApplication.
+// Orbalin's pictures: the program icon and the tool buttons' images.
 
-class QApplication;
+#include <QIcon>
 
 namespace orbalin::ui {
 
-// Decimal point for every number, Qt's own German texts (standard buttons,
-// file dialog), the program icon. True when the German texts were found.
-bool RichteAnwendungEin(QApplication& app);
+// Makes the pictures compiled into this static library available; a
+// reference keeps the linker from dropping them. Any number of calls.
+void LadeBilder();
+
+// The program icon, for the process-wide set-up in gui/anwendung.h.
+QIcon Programmbild();
 
 }  // namespace orbalin::ui

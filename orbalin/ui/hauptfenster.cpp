@@ -18,28 +18,19 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "gui/text.h"
+#include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hilfefenster.h"
 #include "projekt_version.h"
 #include "text/texte.h"
-
-// The icons live in this static library; a reference keeps the linker from
-// dropping them.
-static void LadeBilder() { Q_INIT_RESOURCE(orbalin); }
 
 namespace orbalin::ui {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-std::string S(const QString& text) { return text.toStdString(); }
-
-QStringList Zeilenliste(const std::vector<std::string>& zeilen) {
-  QStringList liste;
-  liste.reserve(static_cast<qsizetype>(zeilen.size()));
-  for (const std::string& z : zeilen) liste.append(Q(z));
-  return liste;
-}
+using gui::Q;
+using gui::S;
+using gui::Zeilenliste;
 
 // Fixed pitch keeps the columns of the data files and reports aligned.
 QFont Festbreit(int punkte) {
@@ -68,10 +59,10 @@ void DateiEdit::mouseDoubleClickEvent(QMouseEvent* ereignis) {
   if (ereignis->button() == Qt::LeftButton) emit DoppelKlick();
 }
 
-TForm1::TForm1(Laufroutine lauf, std::unique_ptr<Rueckfragen> rueckfragen, QWidget* parent)
+TForm1::TForm1(Laufroutine lauf, std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
     : QMainWindow(parent),
       lauf_(std::move(lauf)),
-      rueckfragen_(rueckfragen ? std::move(rueckfragen) : StandardRueckfragen()) {
+      rueckfragen_(rueckfragen ? std::move(rueckfragen) : gui::StandardRueckfragen()) {
   LadeBilder();
   setObjectName(QStringLiteral("Form1"));
   setFont(Fensterschrift(8));
@@ -249,14 +240,16 @@ void TForm1::Allemarkieren1Click() {
 }
 
 void TForm1::EditEindatDblClick() {
-  const auto datei = rueckfragen_->WaehleDatei(this, QStringLiteral("Messdaten (*.DAT *.dat)"));
+  const auto datei =
+      rueckfragen_->WaehleDatei(this, QStringLiteral("Messdaten (*.DAT *.dat)"), QString());
   if (!datei) return;
   EditEindat->setText(*datei);
   EditAusdat->setText(EditEindat->text());
 }
 
 void TForm1::EditKoorDatDblClick() {
-  const auto datei = rueckfragen_->WaehleDatei(this, QString::fromUtf8(text::kKoordinatenfilter));
+  const auto datei =
+      rueckfragen_->WaehleDatei(this, QString::fromUtf8(text::kKoordinatenfilter), QString());
   if (!datei) return;
   EditKoorDat->setText(*datei);
 }
@@ -272,7 +265,7 @@ void TForm1::ToolButtonRechneClick() {
   try {
     lauf_(S(EditEindat->text()), S(EditAusdat->text()), S(EditKoorDat->text()), *this);
   } catch (const std::exception& e) {
-    fehler = QString::fromUtf8(e.what());
+    fehler = Q(e.what());
   } catch (...) {
     fehler = QStringLiteral("Unbekannter Fehler");
   }

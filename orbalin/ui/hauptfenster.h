@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "gui/rueckfragen.h"
 #include "orbalin/host.h"
 #include "orbalin/lauf.h"
 #include "orbalin/ui/markierung.h"
-#include "orbalin/ui/rueckfragen.h"
 
 class QAction;
 class QLabel;
@@ -49,7 +49,8 @@ class TForm1 : public QMainWindow, public orbalin::Host {
                                          orbalin::Host&)>;
 
   explicit TForm1(Laufroutine lauf = &orbalin::ScanneUndRechne,
-                  std::unique_ptr<Rueckfragen> rueckfragen = nullptr, QWidget* parent = nullptr);
+                  std::unique_ptr<gui::Rueckfragen> rueckfragen = nullptr,
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
   void Markiere(RichEditAnsicht* AktEdit, const QString& s, Farbe farbe, unsigned stil);
@@ -118,7 +119,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   void ProtokollAnzeigen();
 
   Laufroutine lauf_;
-  std::unique_ptr<Rueckfragen> rueckfragen_;
+  std::unique_ptr<gui::Rueckfragen> rueckfragen_;
   RichEditAnsicht* aktivesEdit_ = nullptr;
   // The protocol of a run, shown once the run has ended.
   QStringList protokoll_;

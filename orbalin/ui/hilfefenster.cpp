@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/rueckfragen.h"
 #include "orbalin/ui/rtf.h"
-#include "orbalin/ui/rueckfragen.h"
 
 #ifndef ORBALIN_DATENORDNER
 #define ORBALIN_DATENORDNER "/usr/local/share/orbalin"
@@ -30,7 +30,7 @@ QStringList Hilfeorte() {
                           kHilfedatei)};
 }
 
-TFormHelp::TFormHelp(Rueckfragen& rueckfragen, QWidget* parent)
+TFormHelp::TFormHelp(gui::Rueckfragen& rueckfragen, QWidget* parent)
     : QDialog(parent), rueckfragen_(rueckfragen) {
   setObjectName(QStringLiteral("FormHelp"));
   setWindowTitle(QStringLiteral("Hilfe"));

@@ -7,9 +7,11 @@
 
 class QTextEdit;
 
-namespace orbalin::ui {
-
+namespace gui {
 class Rueckfragen;
+}
+
+namespace orbalin::ui {
 
 // Where HELP.RTF is looked for, in this order: the working directory, the
 // program's folder, the installed data folder, share/orbalin beside the
@@ -20,7 +22,7 @@ class TFormHelp : public QDialog {
   Q_OBJECT
 
  public:
-  TFormHelp(Rueckfragen& rueckfragen, QWidget* parent = nullptr);
+  TFormHelp(gui::Rueckfragen& rueckfragen, QWidget* parent = nullptr);
 
   // Loads the help file; on failure an error box names it and the window
   // keeps what it showed. True when the file was read.
@@ -35,7 +37,7 @@ class TFormHelp : public QDialog {
   void showEvent(QShowEvent* ereignis) override;
 
  private:
-  Rueckfragen& rueckfragen_;
+  gui::Rueckfragen& rueckfragen_;
   QStringList orte_;
 };
 

@@ -3,12 +3,13 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "gui/anwendung.h"
 #include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hauptfenster.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  orbalin::ui::RichteAnwendungEin(app);
+  gui::RichteAnwendungEin(app, orbalin::ui::Programmbild());
 
   orbalin::ui::TForm1 Form1;
   if (const QScreen* bildschirm = QGuiApplication::primaryScreen()) {

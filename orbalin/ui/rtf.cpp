@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "observations/textdatei.h"
+
 namespace orbalin::ui {
 
 namespace {
@@ -22,19 +24,12 @@ constexpr std::size_t kMaxFarben = 1000;
 constexpr int kMaxHalbpunkte = 288;  // 144 pt
 constexpr int kMaxUc = 16;
 
-constexpr char16_t kCp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char16_t AusCp1252(unsigned char b) {
-  return (b >= 0x80 && b < 0xA0) ? kCp1252[b - 0x80] : static_cast<char16_t>(b);
-}
+using observations::Windows1252Zeichen;
 
 QString Cp1252Text(const QByteArray& daten) {
   QString text;
   text.reserve(daten.size());
-  for (char b : daten) text.append(QChar(AusCp1252(static_cast<unsigned char>(b))));
+  for (char b : daten) text.append(QChar(Windows1252Zeichen(static_cast<unsigned char>(b))));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(u'\r', u'\n');
   return text;
@@ -111,7 +106,7 @@ class Leser {
         case '\n':
           break;
         default:
-          Zeichen(AusCp1252(b), b == ';');
+          Zeichen(Windows1252Zeichen(b), b == ';');
           break;
       }
     }
@@ -285,7 +280,7 @@ class Leser {
           ++i_;
           ++ziffern;
         }
-        if (ziffern == 2) Zeichen(AusCp1252(static_cast<unsigned char>(wert)), false);
+        if (ziffern == 2) Zeichen(Windows1252Zeichen(static_cast<unsigned char>(wert)), false);
         return;
       }
       case '*':

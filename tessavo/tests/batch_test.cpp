@@ -5,30 +5,17 @@
 #include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/support/dateien.h"
+
 namespace fs = std::filesystem;
+using tests::support::LiesBytes;
 
 namespace {
 
-std::string Lies(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
 class BatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ordner_ = fs::temp_directory_path() /
-              (std::string("tessavo_batch_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(ordner_);
-    fs::create_directories(ordner_);
-  }
-  void TearDown() override { fs::remove_all(ordner_); }
-
   // Runs the program with `args` (already quoted); stdout and stderr go to files.
   int Starte(const std::string& args, const std::string& umgebung = "") {
     const std::string befehl = umgebung + " '" TESSAVO_BATCH "' " + args + " >'" +
@@ -38,13 +25,16 @@ class BatchTest : public ::testing::Test {
     return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
   }
   std::string Datei(const std::string& name, const std::string& inhalt) {
-    std::ofstream(ordner_ / name, std::ios::binary) << inhalt;
+    tests::support::SchreibeBytes(ordner_ / name, inhalt);
     return "'" + (ordner_ / name).string() + "'";
   }
-  std::string Aus() const { return Lies(ordner_ / "out"); }
-  std::string Err() const { return Lies(ordner_ / "err"); }
+  std::string Aus() const { return LiesBytes(ordner_ / "out"); }
+  std::string Err() const { return LiesBytes(ordner_ / "err"); }
 
-  fs::path ordner_;
+  const tests::support::Arbeitsordner arbeit_{
+      std::string("tessavo_batch_") +
+      ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  const fs::path& ordner_ = arbeit_.pfad();
 };
 
 TEST_F(BatchTest, RechneDateiDrucktProtokollUndTabelle) {
@@ -103,10 +93,10 @@ TEST_F(BatchTest, Rueckgabewerte) {
 
 TEST_F(BatchTest, KonvertMitStandardpfaden) {
   fs::create_directories(ordner_ / "Tessavo");
-  std::ofstream(ordner_ / "Tessavo" / "Konvert.beb", std::ios::binary)
-      << "7 0.0000 100.0000 10.000 0.050\r\n";
+  tests::support::SchreibeBytes(ordner_ / "Tessavo" / "Konvert.beb",
+                                "7 0.0000 100.0000 10.000 0.050\r\n");
   ASSERT_EQ(Starte("konvert", "HOME='" + ordner_.string() + "'"), 0) << Err();
-  EXPECT_EQ(Lies(ordner_ / "Tessavo" / "Konvert.Kor"),
+  EXPECT_EQ(LiesBytes(ordner_ / "Tessavo" / "Konvert.Kor"),
             "    7      110.000      100.000      100.000      0.050\r\n");
 }
 

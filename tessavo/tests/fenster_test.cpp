@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -12,10 +10,20 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
+#include <string>
+#include <string_view>
 
+#include "gui/tests/antworten.h"
+#include "gui/text.h"
 #include "tessavo/fenster.h"
+#include "tests/support/dateien.h"
+
+using gui::test::Antworten;
+using gui::test::Vorgaben;
+using tests::support::Arbeitsordner;
+using tests::support::LiesBytes;
 
 class FensterTest : public QObject {
   Q_OBJECT
@@ -30,10 +38,10 @@ class FensterTest : public QObject {
 
   // A window past its first activation, with messages collected.
   struct Offen {
-    TForm1 f;
-    QStringList meldungen;
+    Antworten a;
+    TForm1 f{std::make_unique<Vorgaben>(a)};
+    QStringList& meldungen = a.meldungen;
     Offen() {
-      f.zeigeMeldung = [this](const QString& m) { meldungen << m; };
       f.show();
       f.activateWindow();
       (void)QTest::qWaitForWindowActive(&f);
@@ -41,11 +49,11 @@ class FensterTest : public QObject {
     }
   };
 
-  static QString Schreibe(const QTemporaryDir& d, const QString& name, const QByteArray& inhalt) {
-    QFile datei(d.filePath(name));
-    datei.open(QIODevice::WriteOnly);
-    datei.write(inhalt);
-    return datei.fileName();
+  // A file in a scratch folder; its full path.
+  static QString Schreibe(const Arbeitsordner& d, const char* name, std::string_view inhalt) {
+    const std::string pfad = d / name;
+    tests::support::SchreibeBytes(pfad, inhalt);
+    return gui::Q(pfad);
   }
 
  private slots:
@@ -122,12 +130,13 @@ class FensterTest : public QObject {
     QTest::mouseClick(o.f.Button1, Qt::LeftButton);
     QCOMPARE(o.meldungen.size(), 1);
     QVERIFY(o.meldungen[0].contains("\"abc\" ist kein gültiger Gleitkommawert"));
+    QCOMPARE(o.a.titel, QStringList({"Tessavo"}));
     QCOMPARE(o.f.Edit1->text(), QString("abc"));
   }
 
   void rechneDatei() {
     Offen o;
-    QTemporaryDir d;
+    const Arbeitsordner d("tessavo_fenster_rechneDatei");
     o.f.Edit2->setText(Schreibe(d, "p.txt",
                                 "12 100.0000 5.000 1.234 0.050\r\n"
                                 "13 200.0000 5.000 1.234 0.060\r\n"));
@@ -145,53 +154,54 @@ class FensterTest : public QObject {
 
   void konvert() {
     Offen o;
-    QTemporaryDir d;
-    QDir(d.path()).mkpath("Tessavo");
+    const Arbeitsordner d("tessavo_fenster_konvert");
+    std::filesystem::create_directory(d.pfad() / "Tessavo");
     Schreibe(d, "Tessavo/Konvert.beb", "12 100.0 50.0 2.0 0.05\r\n");
+    const bool heimGesetzt = qEnvironmentVariableIsSet("HOME");
     const QByteArray altesHeim = qgetenv("HOME");
-    qputenv("HOME", d.path().toLocal8Bit());
+    qputenv("HOME", QByteArray::fromStdString(d.pfad().string()));
     const QString memo = o.f.Memo1->toPlainText();
     QTest::mouseClick(o.f.Button2, Qt::LeftButton);
-    qputenv("HOME", altesHeim);
+    if (heimGesetzt)
+      qputenv("HOME", altesHeim);
+    else
+      qunsetenv("HOME");
     QVERIFY(o.meldungen.isEmpty());
-    QFile aus(d.filePath("Tessavo/Konvert.Kor"));
-    QVERIFY(aus.open(QIODevice::ReadOnly));
-    QCOMPARE(aus.readAll(),
-             QByteArray("   12      100.000      101.414      101.414      0.050\r\n"));
+    QCOMPARE(LiesBytes(d / "Tessavo/Konvert.Kor"),
+             std::string("   12      100.000      101.414      101.414      0.050\r\n"));
     QCOMPARE(o.f.Memo1->toPlainText(), memo);
     QCOMPARE(o.f.Edit1->text(), QString("3.642"));
   }
 
   void polarauswertung() {
     Offen o;
-    QTemporaryDir d;
-    QFile::copy(QStringLiteral(TESSAVO_DATEN "/polar.dat"), d.filePath("S1.dat"));
-    o.f.Edit2->setText(d.filePath("S1.dat"));
+    const Arbeitsordner d("tessavo_fenster_polarauswertung");
+    Schreibe(d, "S1.dat", LiesBytes(TESSAVO_DATEN "/polar.dat"));
+    o.f.Edit2->setText(gui::Q(d / "S1.dat"));
     QTest::mouseClick(o.f.Button4, Qt::LeftButton);
     QCOMPARE(o.meldungen, QStringList({"Kugelmittelnpunkt Fehler"}));
     QVERIFY(o.f.Memo1->toPlainText().startsWith("Orbalin Punkt K1\n"));
     QVERIFY(o.f.Memo1->toPlainText().contains("Polarkoordinaten des Kugelmittelpunktes"));
-    QFile lst(d.filePath("S1.LST"));
-    QVERIFY(lst.open(QIODevice::ReadOnly));
-    QFile erwartet(QStringLiteral(TESSAVO_DATEN "/erwartet_lauf1.LST"));
-    QVERIFY(erwartet.open(QIODevice::ReadOnly));
-    QCOMPARE(lst.readAll(), erwartet.readAll());
-    QVERIFY(QFile::exists(d.filePath("S1.TXT")));
+    QCOMPARE(LiesBytes(d / "S1.LST"), LiesBytes(TESSAVO_DATEN "/erwartet_lauf1.LST"));
+    QVERIFY(std::filesystem::exists(d.pfad() / "S1.TXT"));
     // Grid and radius stay as the start-up left them.
     QCOMPARE(o.f.Edit1->text(), QString("3.642"));
     QCOMPARE(Zelle(o.f, 0, 2), QString("P 1"));
   }
 
+  // The dialog opens at the name in the field and shows every file.
   void dateiwahl() {
-    TForm1 f;
+    Antworten a;
+    a.dateien = {QString(), QString("/daten/S1.dat")};
+    TForm1 f(std::make_unique<Vorgaben>(a));
     f.Edit2->setText("alt.dat");
-    f.waehleDatei = [] { return QString(); };
     f.show();
     QTest::mouseDClick(f.Edit2, Qt::LeftButton);
     QCOMPARE(f.Edit2->text(), QString("alt.dat"));
-    f.waehleDatei = [] { return QString("/daten/S1.dat"); };
     QTest::mouseDClick(f.Edit2, Qt::LeftButton);
     QCOMPARE(f.Edit2->text(), QString("/daten/S1.dat"));
+    QCOMPARE(a.starte, QStringList({"alt.dat", "alt.dat"}));
+    QCOMPARE(a.filter, QStringList({QString(), QString()}));
   }
 };
 

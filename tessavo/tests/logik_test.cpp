@@ -3,44 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tessavo/programm.h"
 #include "tessavo/zahlen.h"
+#include "tests/support/dateien.h"
 
 namespace fs = std::filesystem;
 using tessavo::Beschriftung;
 using tessavo::Programm;
 using tessavo::SpeicherHost;
 using tessavo::Status;
+using tests::support::LiesBytes;
+using tests::support::SchreibeBytes;
 
 namespace {
 
-std::string LiesBytes(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void SchreibeBytes(const fs::path& p, const std::string& inhalt) {
-  std::ofstream f(p, std::ios::binary);
-  f << inhalt;
-}
-
 class TessavoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ordner_ = fs::temp_directory_path() /
-              ("tessavo_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(ordner_);
-    fs::create_directories(ordner_);
-  }
-  void TearDown() override { fs::remove_all(ordner_); }
-
   std::string Datei(const std::string& name, const std::string& inhalt) {
     const fs::path p = ordner_ / name;
     SchreibeBytes(p, inhalt);
@@ -48,7 +32,10 @@ class TessavoTest : public ::testing::Test {
   }
   std::string Pfad(const std::string& name) const { return (ordner_ / name).string(); }
 
-  fs::path ordner_;
+  const tests::support::Arbeitsordner arbeit_{
+      std::string("tessavo_test_") +
+      ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  const fs::path& ordner_ = arbeit_.pfad();
   SpeicherHost host;
   Programm programm{host};
 };
@@ -368,10 +355,61 @@ TEST_F(TessavoTest, KonvertFehler) {
   EXPECT_EQ(host.meldungen.size(), 1u);
 }
 
-TEST(Konvertpfade, StandardImHeimordner) {
-  const tessavo::Konvertpfade p = tessavo::StandardKonvertpfade();
-  EXPECT_TRUE(p.eingabe.ends_with("/Tessavo/Konvert.beb")) << p.eingabe;
-  EXPECT_TRUE(p.ausgabe.ends_with("/Tessavo/Konvert.Kor")) << p.ausgabe;
+// HOME and the working directory as they were before the test.
+class Umgebungsschutz {
+ public:
+  Umgebungsschutz() : ort_(fs::current_path()) {
+    if (const char* h = std::getenv("HOME")) heim_ = h;
+  }
+  ~Umgebungsschutz() {
+    if (heim_)
+      ::setenv("HOME", heim_->c_str(), 1);
+    else
+      ::unsetenv("HOME");
+    fs::current_path(ort_);
+  }
+  Umgebungsschutz(const Umgebungsschutz&) = delete;
+  Umgebungsschutz& operator=(const Umgebungsschutz&) = delete;
+
+ private:
+  fs::path ort_;
+  std::optional<std::string> heim_;
+};
+
+// "Konvert" without names reads and writes Tessavo/ in the home folder, or
+// in the working directory's Tessavo/ when HOME is unset or empty.
+TEST_F(TessavoTest, KonvertInDenStandardordnern) {
+  const Umgebungsschutz schutz;
+  const fs::path heim = ordner_ / "heim";
+  const fs::path arbeit = ordner_ / "arbeit";
+  for (const fs::path& o : {heim, arbeit}) {
+    fs::create_directories(o / "Tessavo");
+    SchreibeBytes(o / "Tessavo" / "Konvert.beb", "7 0.0000 100.0000 10.000 0.050\r\n");
+  }
+  fs::current_path(arbeit);
+  struct Fall {
+    const char* name;
+    std::optional<std::string> home;
+    fs::path ort;  // the folder holding the Tessavo/ written into
+  };
+  const Fall faelle[] = {
+      {"HOME gesetzt", heim.string(), heim},
+      {"HOME fehlt", std::nullopt, arbeit},
+      {"HOME leer", "", arbeit},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    for (const fs::path& o : {heim, arbeit}) fs::remove(o / "Tessavo" / "Konvert.Kor");
+    if (f.home)
+      ::setenv("HOME", f.home->c_str(), 1);
+    else
+      ::unsetenv("HOME");
+    ASSERT_EQ(programm.Konvert(), Status::Ok);
+    EXPECT_EQ(LiesBytes(f.ort / "Tessavo" / "Konvert.Kor"),
+              "    7      110.000      100.000      100.000      0.050\r\n");
+    const fs::path anderer = f.ort == heim ? arbeit : heim;
+    EXPECT_FALSE(fs::exists(anderer / "Tessavo" / "Konvert.Kor"));
+  }
 }
 
 // polar.dat holds runs on two spheres designed with centres (10, 5, 1.2) and

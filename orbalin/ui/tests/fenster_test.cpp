@@ -5,73 +5,32 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
-#include <clocale>
-#include <deque>
 #include <stdexcept>
 
+#include "gui/tests/antworten.h"
+#include "gui/text.h"
 #include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hauptfenster.h"
 #include "orbalin/ui/hilfefenster.h"
 #include "projekt_version.h"
+#include "tests/support/dateien.h"
 
 using orbalin::ui::RichEditAnsicht;
 using orbalin::ui::TForm1;
 
 namespace {
 
-// Answers every dialog from prepared lists and records what was shown.
-struct Antworten {
-  std::deque<QString> dateien;  // an empty name cancels
-  std::deque<bool> fragen;
-  QStringList filter;
-  QStringList meldungen;
-  QStringList fehler;
-  QStringList gefragt;
-  QStringList titel;
-};
-
-class Vorgaben final : public orbalin::ui::Rueckfragen {
- public:
-  explicit Vorgaben(Antworten& a) : a_(a) {}
-  std::optional<QString> WaehleDatei(QWidget*, const QString& filter) override {
-    a_.filter.append(filter);
-    if (a_.dateien.empty()) return std::nullopt;
-    const QString d = a_.dateien.front();
-    a_.dateien.pop_front();
-    if (d.isEmpty()) return std::nullopt;
-    return d;
-  }
-  void Meldung(QWidget*, const QString& titel, const QString& text) override {
-    a_.titel.append(titel);
-    a_.meldungen.append(text);
-  }
-  void Fehler(QWidget*, const QString& titel, const QString& text) override {
-    a_.titel.append(titel);
-    a_.fehler.append(text);
-  }
-  bool Frage(QWidget*, const QString& titel, const QString& text) override {
-    a_.titel.append(titel);
-    a_.gefragt.append(text);
-    if (a_.fragen.empty()) return false;
-    const bool ja = a_.fragen.front();
-    a_.fragen.pop_front();
-    return ja;
-  }
-
- private:
-  Antworten& a_;
-};
+using gui::test::Antworten;
+using gui::test::Vorgaben;
 
 bool RotFett(RichEditAnsicht* ansicht, int zeile, int spalte) {
   const QTextBlock b = ansicht->document()->findBlockByNumber(zeile);
@@ -82,15 +41,15 @@ bool RotFett(RichEditAnsicht* ansicht, int zeile, int spalte) {
 }
 
 QByteArray Lies(const QString& pfad) {
-  QFile f(pfad);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
+  return QByteArray::fromStdString(tests::support::LiesBytes(gui::S(pfad)));
 }
 
 void Schreibe(const QString& pfad, const QByteArray& inhalt) {
-  QFile f(pfad);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(inhalt);
+  QVERIFY(tests::support::SchreibeBytes(gui::S(pfad), inhalt.toStdString()));
+}
+
+QString Pfad(const tests::support::Arbeitsordner& ordner, const char* name) {
+  return gui::Q(ordner / name);
 }
 
 // What a run asks of its host, in the order the real run does it.
@@ -293,9 +252,8 @@ class FensterTest : public QObject {
   }
 
   void HilfeWirdBeiJedemOeffnenNeuGelesen() {
-    QTemporaryDir ordner;
-    QVERIFY(ordner.isValid());
-    const QString pfad = ordner.filePath(QStringLiteral("HELP.RTF"));
+    const tests::support::Arbeitsordner ordner("orbalin_ui_hilfe");
+    const QString pfad = Pfad(ordner, "HELP.RTF");
     Antworten a;
     TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
     f.FormHelp->SetzeHilfeorte({pfad});
@@ -330,8 +288,8 @@ class FensterTest : public QObject {
   }
 
   void HilfeknopfOeffnetModal() {
-    QTemporaryDir ordner;
-    const QString pfad = ordner.filePath(QStringLiteral("HELP.RTF"));
+    const tests::support::Arbeitsordner ordner("orbalin_ui_hilfeknopf");
+    const QString pfad = Pfad(ordner, "HELP.RTF");
     Schreibe(pfad, "{\\rtf1 Hallo}");
     Antworten a;
     TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
@@ -373,10 +331,9 @@ class FensterTest : public QObject {
     };
     for (const Fall& fall : faelle) {
       qInfo("%s", fall.name);
-      QTemporaryDir ordner;
-      QVERIFY(ordner.isValid());
-      const QString dat = ordner.filePath(QStringLiteral("KLEIN.DAT"));
-      const QString kor = ordner.filePath(QStringLiteral("KLEIN.KOR"));
+      const tests::support::Arbeitsordner ordner("orbalin_ui_lauf");
+      const QString dat = Pfad(ordner, "KLEIN.DAT");
+      const QString kor = Pfad(ordner, "KLEIN.KOR");
       QVERIFY(QFile::copy(QStringLiteral("daten/KLEIN.DAT"), dat));
       QVERIFY(QFile::copy(QStringLiteral("daten/KLEIN.KOR"), kor));
       QFile::setPermissions(dat, QFile::ReadOwner | QFile::WriteOwner);
@@ -391,7 +348,7 @@ class FensterTest : public QObject {
       f.show();
       QTest::mouseDClick(f.EditEindat, Qt::LeftButton);
       QTest::mouseDClick(f.EditKoorDat, Qt::LeftButton);
-      const QString aus = fall.ausgabe ? ordner.filePath(QLatin1String(fall.ausgabe)) : dat;
+      const QString aus = fall.ausgabe ? Pfad(ordner, fall.ausgabe) : dat;
       if (fall.ausgabe) {
         f.EditAusdat->selectAll();
         QTest::keyClicks(f.EditAusdat, aus);
@@ -440,18 +397,8 @@ class FensterTest : public QObject {
     }
   }
 
-  // Qt's own texts in German; the number format with a decimal point.
-  void DeutscheStandardtexte() {
-    QVERIFY(orbalin::ui::RichteAnwendungEin(*qApp));
-    QMessageBox box(QMessageBox::Question, QStringLiteral("orbalin"), QStringLiteral("?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Open);
-    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Ja"));
-    QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Nein"));
-    QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("Abbrechen"));
-    QCOMPARE(box.button(QMessageBox::Open)->text().remove(u'&'), QStringLiteral("Öffnen"));
-    QCOMPARE(std::localeconv()->decimal_point[0], '.');
-    QVERIFY(!QApplication::windowIcon().isNull());
-  }
+  // The icon the set-up installs comes with the program.
+  void Programmbild() { QVERIFY(!orbalin::ui::Programmbild().pixmap(32, 32).isNull()); }
 
   void BeendenSchliesstOhneFrage() {
     Antworten a;

@@ -5,6 +5,7 @@
 #include <QTextFragment>
 #include <QtTest>
 
+#include "gui/text.h"
 #include "orbalin/ui/rtf.h"
 
 using orbalin::ui::LiesRtf;
@@ -145,7 +146,7 @@ class RtfTest : public QObject {
     const QString text = doc.toPlainText();
     for (const char* stichwort : {"Scannen und Rechnen", "Eingabedatei", "Ausgabedatei",
                                   "Koordinatendatei", "Protokoll", "Kugelmittelpunkt"}) {
-      QVERIFY2(text.contains(QString::fromUtf8(stichwort)), stichwort);
+      QVERIFY2(text.contains(gui::Q(stichwort)), stichwort);
     }
     QVERIFY(!text.contains(u'\\'));
     QVERIFY(!text.contains(u'{'));

@@ -1,21 +1,23 @@
-#include "orbalin/ui/rueckfragen.h"
+#include "gui/rueckfragen.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
-namespace orbalin::ui {
+namespace gui {
 
 namespace {
 
 class Dialoge final : public Rueckfragen {
  public:
-  std::optional<QString> WaehleDatei(QWidget* eltern, const QString& filter) override {
-    QFileDialog dialog(eltern);
-    dialog.setWindowTitle(QStringLiteral("Öffnen"));
+  std::optional<QString> WaehleDatei(QWidget* eltern, const QString& filter,
+                                     const QString& start) override {
+    // A file as `start` opens its folder with the file selected.
+    QFileDialog dialog(eltern, QStringLiteral("Öffnen"), start, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(filter);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList gewaehlt = dialog.selectedFiles();
     if (gewaehlt.isEmpty()) return std::nullopt;
@@ -41,4 +43,4 @@ class Dialoge final : public Rueckfragen {
 
 std::unique_ptr<Rueckfragen> StandardRueckfragen() { return std::make_unique<Dialoge>(); }
 
-}  // namespace orbalin::ui
+}  // namespace gui

@@ -8,14 +8,17 @@
 
 class QWidget;
 
-namespace orbalin::ui {
+namespace gui {
 
 class Rueckfragen {
  public:
   virtual ~Rueckfragen() = default;
 
-  // Open-file dialog; the full path of the chosen file, nothing on cancel.
-  virtual std::optional<QString> WaehleDatei(QWidget* eltern, const QString& filter) = 0;
+  // Open-file dialog titled "Öffnen"; the full path of the chosen file,
+  // nothing on cancel. An empty `filter` shows every file; `start` is the
+  // folder or file the dialog opens at (empty: where it last was).
+  virtual std::optional<QString> WaehleDatei(QWidget* eltern, const QString& filter,
+                                             const QString& start) = 0;
   // Message without icon, OK only.
   virtual void Meldung(QWidget* eltern, const QString& titel, const QString& text) = 0;
   // The standard error box.
@@ -27,4 +30,4 @@ class Rueckfragen {
 // The real dialogs.
 std::unique_ptr<Rueckfragen> StandardRueckfragen();
 
-}  // namespace orbalin::ui
+}  // namespace gui

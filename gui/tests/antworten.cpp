@@ -1,0 +1,35 @@
+#include "gui/tests/antworten.h"
+
+namespace gui::test {
+
+std::optional<QString> Vorgaben::WaehleDatei(QWidget*, const QString& filter,
+                                             const QString& start) {
+  a_.filter.append(filter);
+  a_.starte.append(start);
+  if (a_.dateien.empty()) return std::nullopt;
+  const QString d = a_.dateien.front();
+  a_.dateien.pop_front();
+  if (d.isEmpty()) return std::nullopt;
+  return d;
+}
+
+void Vorgaben::Meldung(QWidget*, const QString& titel, const QString& text) {
+  a_.titel.append(titel);
+  a_.meldungen.append(text);
+}
+
+void Vorgaben::Fehler(QWidget*, const QString& titel, const QString& text) {
+  a_.titel.append(titel);
+  a_.fehler.append(text);
+}
+
+bool Vorgaben::Frage(QWidget*, const QString& titel, const QString& text) {
+  a_.titel.append(titel);
+  a_.gefragt.append(text);
+  if (a_.fragen.empty()) return false;
+  const bool ja = a_.fragen.front();
+  a_.fragen.pop_front();
+  return ja;
+}
+
+}  // namespace gui::test

@@ -1,0 +1,37 @@
+#pragma once
+// A stand-in for the dialogs: answers from prepared lists, records what was
+// shown.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "gui/rueckfragen.h"
+
+namespace gui::test {
+
+struct Antworten {
+  std::deque<QString> dateien;  // an empty name cancels, as does an empty list
+  std::deque<bool> fragen;      // an empty list answers No
+  QStringList filter;           // of every file dialog, in order
+  QStringList starte;           // where every file dialog opened
+  QStringList meldungen;
+  QStringList fehler;
+  QStringList gefragt;
+  QStringList titel;  // of every message, error and question
+};
+
+class Vorgaben final : public Rueckfragen {
+ public:
+  explicit Vorgaben(Antworten& a) : a_(a) {}
+  std::optional<QString> WaehleDatei(QWidget* eltern, const QString& filter,
+                                     const QString& start) override;
+  void Meldung(QWidget* eltern, const QString& titel, const QString& text) override;
+  void Fehler(QWidget* eltern, const QString& titel, const QString& text) override;
+  bool Frage(QWidget* eltern, const QString& titel, const QString& text) override;
+
+ private:
+  Antworten& a_;
+};
+
+}  // namespace gui::test

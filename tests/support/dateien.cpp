@@ -1,0 +1,57 @@
+#include "tests/support/dateien.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace tests::support {
+
+std::string LiesBytes(const fs::path& pfad) {
+  std::ifstream f(pfad, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+bool SchreibeBytes(const fs::path& pfad, std::string_view bytes) {
+  std::ofstream f(pfad, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  f.close();
+  return !f.fail();
+}
+
+Arbeitsordner::Arbeitsordner(std::string_view praefix) {
+  std::string name;
+  for (const char c : praefix) {
+    const bool erlaubt = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || c == '-' || c == '_';
+    name.push_back(erlaubt ? c : '_');
+  }
+  // mkdtemp never reuses an existing folder, so nothing of another run is
+  // ever removed.
+  std::string muster =
+      (fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + "_XXXXXX")).string();
+  if (::mkdtemp(muster.data()) == nullptr)
+    throw std::system_error(errno, std::generic_category(), "mkdtemp " + muster);
+  pfad_ = muster;
+}
+
+Arbeitsordner::~Arbeitsordner() {
+  // Tests take write or search permission away; give it back so that
+  // everything can be removed.
+  std::error_code ec;
+  fs::permissions(pfad_, fs::perms::owner_all, fs::perm_options::add, ec);
+  for (auto it = fs::recursive_directory_iterator(pfad_, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code egal;
+    if (!it->is_symlink(egal) && it->is_directory(egal))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, egal);
+  }
+  fs::remove_all(pfad_, ec);
+}
+
+}  // namespace tests::support
