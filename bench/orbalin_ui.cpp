@@ -88,7 +88,10 @@ Umfang Erzeuge(const std::string& ordner, int kugeln) {
 
 class Stumm final : public orbalin::HostOhneAnsichten {
  public:
-  void ZeigeMeldung(const std::string&) override { ++meldungen; }
+  orbalin::Antwort ZeigeMeldung(const std::string&) override {
+    ++meldungen;
+    return orbalin::Antwort::kOk;
+  }
   void ZeigeFehler(const std::string&) override { ++meldungen; }
   bool FrageBestaetigung(const std::string&) override { return true; }
   void SetzeStatustext(const std::string&) override {}

@@ -17,17 +17,31 @@ inline constexpr Farbe kSchwarz = 0x000000;
 // Font styles, combinable.
 enum Stil : unsigned { kFett = 1, kKursiv = 2, kUnterstrichen = 4, kDurchgestrichen = 8 };
 
+// What the user answered to a message of the run.
+enum class Antwort {
+  kOk,
+  kKeineWeiteren,  // the rest of the run's messages go to the protocol only
+  kLaufAbbrechen   // the run ends and writes nothing
+};
+
 class Host {
  public:
   virtual ~Host() = default;
 
-  // Modal message with an OK button ("Kugelmittelnpunkt Fehler", number errors).
-  virtual void ZeigeMeldung(const std::string& text) = 0;
+  // Modal message ("Kugelmittelnpunkt Fehler", number errors).
+  virtual Antwort ZeigeMeldung(const std::string& text) = 0;
   // A file that cannot be opened, read or written has ended the run.
   virtual void ZeigeFehler(const std::string& text) = 0;
   // Modal Yes/No question; true for Yes.
   virtual bool FrageBestaetigung(const std::string& text) = 0;
   virtual void SetzeStatustext(const std::string& text) = 0;
+
+  // Now and then during the scan: lines scanned of all lines, spheres centred.
+  virtual void MeldeFortschritt(std::size_t /*zeile*/, std::size_t /*zeilen*/,
+                                std::size_t /*kugeln*/) {}
+  // Asked between lines until the files are written; true ends the run and
+  // leaves every file as it was. May be called from the run's own thread.
+  virtual bool AbbruchVerlangt() { return false; }
 
   // The protocol view. The run keeps the lines itself and writes the file.
   virtual void ProtokollLeeren() = 0;

@@ -42,10 +42,12 @@ class Protokollpuffer {
   std::vector<std::string> bloecke_;
 };
 
+// Thrown when the user ends the run; nothing has been written yet.
+struct Abbruch {};
+
 class Lauf {
  public:
-  explicit Lauf(Host& host)
-      : host_(host), melde_([this](const std::string& t) { host_.ZeigeMeldung(t); }) {}
+  explicit Lauf(Host& host) : host_(host), melde_([this](const std::string& t) { Melde(t); }) {}
 
   bool Ausfuehren(const std::string& eingabedatei, const std::string& ausgabedatei,
                   const std::string& koordinatendatei);
@@ -55,6 +57,7 @@ class Lauf {
     protokoll_.Anhaengen(zeile);
     host_.ProtokollAnhaengen(zeile);
   }
+  void Melde(const std::string& text);
   void Pruefe(const std::string& zeile);
   // Returns true when the sphere was centred.
   bool Zentriere(observations::Arbeitsliste& liste, std::size_t n);
@@ -72,7 +75,28 @@ class Lauf {
   std::vector<core::TPunkt> kugelpunkte_;
   std::string feldpuffer_;
   int zentriert_ = 0;
+  bool nurProtokoll_ = false;  // the user wants no further message boxes
+  int stilleMeldungen_ = 0;
+  std::size_t zeilen_ = 0;
+  std::size_t gescannt_ = 0;
 };
+
+void Lauf::Melde(const std::string& text) {
+  if (nurProtokoll_) {
+    Protokoll(text);
+    ++stilleMeldungen_;
+    return;
+  }
+  switch (host_.ZeigeMeldung(text)) {
+    case Antwort::kOk:
+      break;
+    case Antwort::kKeineWeiteren:
+      nurProtokoll_ = true;
+      break;
+    case Antwort::kLaufAbbrechen:
+      throw Abbruch{};
+  }
+}
 
 bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgabedatei,
                       const std::string& koordinatendatei) {
@@ -88,11 +112,26 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
       zeile = text::Trimme(zeile);
   }
 
+  zeilen_ = eingabe.zeilen.size();
   observations::Arbeitsliste liste(eingabe.zeilen);
   observations::Gruppenscan scan;
-  scan.pruefe = [this](observations::Arbeitsliste& l) { Pruefe(l.Zeile(0)); };
+  scan.pruefe = [this](observations::Arbeitsliste& l) {
+    // The scan examines about one line in five; asking every 1024 of them
+    // keeps the window's progress bar and its cancel button live.
+    if ((++gescannt_ & 1023u) == 0) {
+      if (host_.AbbruchVerlangt()) throw Abbruch{};
+      host_.MeldeFortschritt(zeilen_ - l.Rest(), zeilen_, static_cast<std::size_t>(zentriert_));
+    }
+    Pruefe(l.Zeile(0));
+  };
   scan.zentriere = [this](observations::Arbeitsliste& l, std::size_t n) { return Zentriere(l, n); };
   observations::ScanneGruppen(liste, scan);
+  host_.MeldeFortschritt(zeilen_, zeilen_, static_cast<std::size_t>(zentriert_));
+  if (host_.AbbruchVerlangt()) throw Abbruch{};
+  if (stilleMeldungen_ > 0) {
+    host_.SetzeStatustext(text::Fmt(text::kPunkteZentriert, zentriert_) +
+                          text::Fmt(", %d weitere Meldungen nur im Protokoll", stilleMeldungen_));
+  }
   return SchreibeAusgaben(ausgabedatei, koordinatendatei, liste.Abschliessen(), eingabe.kodierung);
 }
 
@@ -131,7 +170,7 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
                               [this](const std::string& t) { Protokoll(t); }};
   if (core::BerechneKugelmittelpunkt(kugelpunkte_, static_cast<int>(n), false, R, bericht) !=
       core::kErfolg) {
-    host_.ZeigeMeldung(text::kKugelFehler);
+    Melde(text::kKugelFehler);
     return false;
   }
 
@@ -200,14 +239,17 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
 
 }  // namespace
 
-bool ScanneUndRechne(const std::string& eingabedatei, const std::string& ausgabedatei,
-                     const std::string& koordinatendatei, Host& host) {
+Laufende ScanneUndRechne(const std::string& eingabedatei, const std::string& ausgabedatei,
+                         const std::string& koordinatendatei, Host& host) {
   Lauf lauf(host);
   try {
-    return lauf.Ausfuehren(eingabedatei, ausgabedatei, koordinatendatei);
+    return lauf.Ausfuehren(eingabedatei, ausgabedatei, koordinatendatei) ? Laufende::kFertig
+                                                                         : Laufende::kDateifehler;
   } catch (const observations::Dateifehler& fehler) {
     host.ZeigeFehler(fehler.what());
-    return false;
+    return Laufende::kDateifehler;
+  } catch (const Abbruch&) {
+    return Laufende::kAbgebrochen;
   }
 }
 

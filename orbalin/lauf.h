@@ -7,10 +7,13 @@
 
 namespace orbalin {
 
-// Returns true when the run reached its end, false when a file that could
-// not be opened, read or written ended it (the reason went to
-// host.ZeigeFehler).
-bool ScanneUndRechne(const std::string& eingabedatei, const std::string& ausgabedatei,
-                     const std::string& koordinatendatei, Host& host);
+enum class Laufende {
+  kFertig,       // the run reached its end
+  kDateifehler,  // a file could not be opened, read or written (reason went to ZeigeFehler)
+  kAbgebrochen   // the user ended it; no file was written
+};
+
+Laufende ScanneUndRechne(const std::string& eingabedatei, const std::string& ausgabedatei,
+                         const std::string& koordinatendatei, Host& host);
 
 }  // namespace orbalin

@@ -70,7 +70,10 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
         ausgabedatei_(std::move(ausgabedatei)),
         koordinatendatei_(std::move(koordinatendatei)) {}
 
-  void ZeigeMeldung(const std::string& text) override { Schreibe(stderr, text + "\n"); }
+  orbalin::Antwort ZeigeMeldung(const std::string& text) override {
+    Schreibe(stderr, text + "\n");
+    return orbalin::Antwort::kOk;
+  }
   void ZeigeFehler(const std::string& text) override { Schreibe(stderr, text + "\n"); }
 
   bool FrageBestaetigung(const std::string& frage) override {
@@ -157,7 +160,8 @@ int main(int argc, char** argv) {
   if (dateien.size() == 2) dateien.emplace_back();
 
   Konsolenhost host(antwort, dateien[1], dateien[2]);
-  const bool ok = orbalin::ScanneUndRechne(dateien[0], dateien[1], dateien[2], host);
+  const bool ok = orbalin::ScanneUndRechne(dateien[0], dateien[1], dateien[2], host) ==
+                  orbalin::Laufende::kFertig;
   if (!host.Statustext().empty()) Schreibe(stdout, host.Statustext() + "\n");
   return ok ? kErfolg : kDateifehler;
 }

@@ -75,7 +75,8 @@ TEST_P(OrbalinGolden, DateienUndAnfragenWieErwartet) {
   const std::set<std::string> vorher = Dateien(ordner.pfad());
 
   Testhost host(fall.antworten);
-  const bool ok = ScanneUndRechne(ordner / "EIN.DAT", ordner / fall.ausgabe,
+  const bool ok = Laufende::kFertig ==
+                  ScanneUndRechne(ordner / "EIN.DAT", ordner / fall.ausgabe,
                                   fall.koordinaten.empty() ? "" : ordner / fall.koordinaten, host);
   EXPECT_TRUE(ok);
   EXPECT_EQ(host.OffeneAntworten(), 0u);
@@ -132,8 +133,8 @@ TEST(OrbalinLauf, KodierungBleibtErhalten) {
     observations::SchreibeTextdatei(
         ordner / "KOORD.KOR", observations::LiesTextdatei((fall / "KOORD.KOR").string()).zeilen, k);
     Testhost host({true});
-    EXPECT_TRUE(
-        ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+    EXPECT_EQ(Laufende::kFertig,
+              ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
     for (const char* name : {"AUS.DAT", "KOORD.KOR"}) {
       SCOPED_TRACE(name);
       const observations::Textinhalt gelesen = observations::LiesTextdatei(ordner / name);
@@ -164,8 +165,8 @@ TEST(OrbalinLauf, AntwortenEntscheidenWasErsetztWird) {
     SchreibeBytes(ordner.pfad() / "AUS.DAT", altDat);
     SchreibeBytes(ordner.pfad() / "AUS.LST", "altes Protokoll\r\n");
     Testhost host({f.dat, f.kor});
-    EXPECT_TRUE(
-        ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+    EXPECT_EQ(Laufende::kFertig,
+              ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
     EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT"), f.dat ? neuDat : altDat);
     EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), f.kor ? neuKor : altKor);
     EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.LST"),
@@ -223,8 +224,8 @@ TEST(OrbalinLauf, SchreibgeschuetzterOrdnerVerliertNichts) {
   {
     Schreibschutz schutz(ordner.pfad());
     if (!schutz.wirksam()) GTEST_SKIP() << "Der Ordner lässt sich hier nicht schreibschützen";
-    EXPECT_FALSE(
-        ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+    EXPECT_EQ(Laufende::kDateifehler,
+              ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
   }
   EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT"), altDat);
   EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), altKor);
@@ -244,7 +245,8 @@ TEST(OrbalinLauf, SchreibfehlerBeendetDenLauf) {
   ordner.Kopiere("grenzen");
   fs::create_directory(ordner.pfad() / "AUS.LST");
   Testhost host;
-  EXPECT_FALSE(ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+  EXPECT_EQ(Laufende::kDateifehler,
+            ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
   EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT"),
             LiesBytes(kGolden / "grenzen" / "erwartet" / "AUS.DAT"));
   EXPECT_TRUE(fs::is_directory(ordner.pfad() / "AUS.LST"));
@@ -275,8 +277,8 @@ TEST(OrbalinLauf, LesefehlerSchreibenNichts) {
     fs::create_directory(ordner.pfad() / "ORDNER.KOR");
     const std::set<std::string> vorher = Dateien(ordner.pfad());
     Testhost host;
-    EXPECT_FALSE(
-        ScanneUndRechne(ordner / f.eingabe, ordner / "AUS.DAT", ordner / f.koordinaten, host));
+    EXPECT_EQ(Laufende::kDateifehler, ScanneUndRechne(ordner / f.eingabe, ordner / "AUS.DAT",
+                                                      ordner / f.koordinaten, host));
     EXPECT_EQ(Dateien(ordner.pfad()), vorher);
     EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), LiesBytes(kGolden / "grenzen" / "KOORD.KOR"));
     ASSERT_EQ(host.log.size(), 2u) << Verbinde(host.log);
@@ -295,7 +297,7 @@ TEST(OrbalinLauf, LeererAusgabenameSchreibtNichts) {
   const fs::path vorherCwd = fs::current_path();
   fs::current_path(ordner.pfad());
   Testhost host;
-  const bool ok = ScanneUndRechne("EIN.DAT", "", "KOORD.KOR", host);
+  const bool ok = Laufende::kFertig == ScanneUndRechne("EIN.DAT", "", "KOORD.KOR", host);
   fs::current_path(vorherCwd);
   EXPECT_FALSE(ok);
   EXPECT_EQ(Dateien(ordner.pfad()), vorher);
@@ -336,13 +338,88 @@ TEST(OrbalinLauf, KurzeDateien) {
     Arbeitsordner ordner;
     SchreibeBytes(ordner.pfad() / "EIN.DAT", f.eingabe);
     Testhost host;
-    EXPECT_TRUE(ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", "", host));
+    EXPECT_EQ(Laufende::kFertig, ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", "", host));
     std::vector<std::string> meldungen;
     for (const auto& z : host.log)
       if (z.starts_with("Meldung: ") || z.starts_with("Status: ")) meldungen.push_back(z);
     EXPECT_EQ(meldungen, f.meldungen);
     EXPECT_EQ(observations::LiesTextdatei(ordner / "AUS.DAT").zeilen.size(), f.ausgabezeilen);
     EXPECT_TRUE(fs::exists(ordner.pfad() / "AUS.LST"));
+  }
+}
+
+// The answers to a message box: "Keine weiteren Meldungen" sends the rest of
+// the run's messages to the protocol and counts them; "Lauf abbrechen" and a
+// cancel request end the run with every file as it was.
+TEST(OrbalinLauf, AntwortenAufMeldungenUndAbbruch) {
+  // Four bad numbers: four messages.
+  const std::string eingabe =
+      "-ST1 x1\r\nA x2 1 1\r\nB x3 1 1\r\nC x4 1 1\r\n"
+      "K1 29.4288 22.4274 101.3058 0.080 KUG\r\nK1 29.6629 22.3620 101.2491 0.080 KUG\r\n"
+      "K1 29.4204 22.3141 101.2799 0.080 KUG\r\nZ 1 1 1\r\n";
+  struct Fall {
+    const char* name;
+    std::deque<Antwort> antworten;
+    bool abbruchVerlangt;
+    Laufende ende;
+    int boxen;        // messages shown as boxes
+    int imProtokoll;  // messages found in the protocol
+  };
+  const std::vector<Fall> faelle = {
+      {"alle OK", {}, false, Laufende::kFertig, 4, 0},
+      {"keine weiteren nach der zweiten",
+       {Antwort::kOk, Antwort::kKeineWeiteren},
+       false,
+       Laufende::kFertig,
+       2,
+       2},
+      {"abbrechen bei der zweiten",
+       {Antwort::kOk, Antwort::kLaufAbbrechen},
+       false,
+       Laufende::kAbgebrochen,
+       2,
+       0},
+      {"Abbruch verlangt", {}, true, Laufende::kAbgebrochen, 4, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Arbeitsordner ordner;
+    SchreibeBytes(ordner.pfad() / "EIN.DAT", eingabe);
+    SchreibeBytes(ordner.pfad() / "AUS.DAT", "alt\r\n");
+    const std::set<std::string> vorher = Dateien(ordner.pfad());
+
+    class Host : public Testhost {
+     public:
+      explicit Host(bool abbruch) : Testhost({true}), abbruch_(abbruch) {}
+      bool AbbruchVerlangt() override { return abbruch_; }
+
+     private:
+      bool abbruch_;
+    } host(f.abbruchVerlangt);
+    host.meldungsantworten = f.antworten;
+    EXPECT_EQ(ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", "", host), f.ende);
+
+    int boxen = 0;
+    for (const auto& z : host.log) boxen += z.starts_with("Meldung: ") ? 1 : 0;
+    EXPECT_EQ(boxen, f.boxen);
+    int imProtokoll = 0;
+    for (const auto& z : host.protokoll)
+      imProtokoll += z.find("ist kein gültiger Real Wert") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(imProtokoll, f.imProtokoll);
+    if (f.ende == Laufende::kAbgebrochen) {
+      EXPECT_EQ(Dateien(ordner.pfad()), vorher);
+      EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT"), "alt\r\n");
+    } else {
+      const bool x4 = LiesBytes(ordner.pfad() / "AUS.LST").find("x4 ist") != std::string::npos;
+      EXPECT_EQ(x4, f.imProtokoll > 0);
+    }
+    if (f.imProtokoll > 0) {
+      ASSERT_FALSE(host.log.empty());
+      EXPECT_NE(std::find(host.log.begin(), host.log.end(),
+                          "Status: 1 Punkte zenrtiert, 2 weitere Meldungen nur im Protokoll"),
+                host.log.end())
+          << Verbinde(host.log);
+    }
   }
 }
 

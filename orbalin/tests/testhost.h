@@ -17,7 +17,13 @@ class Testhost : public Host {
  public:
   explicit Testhost(std::deque<bool> antworten = {}) : antworten_(std::move(antworten)) {}
 
-  void ZeigeMeldung(const std::string& text) override { log.push_back("Meldung: " + text); }
+  Antwort ZeigeMeldung(const std::string& text) override {
+    log.push_back("Meldung: " + text);
+    if (meldungsantworten.empty()) return Antwort::kOk;
+    const Antwort a = meldungsantworten.front();
+    meldungsantworten.pop_front();
+    return a;
+  }
   void ZeigeFehler(const std::string& text) override { log.push_back("Fehler: " + text); }
   bool FrageBestaetigung(const std::string& text) override {
     if (antworten_.empty()) {
@@ -66,6 +72,8 @@ class Testhost : public Host {
   std::vector<std::string> protokoll;
   std::vector<std::string> messdaten;
   std::vector<std::string> koordinaten;
+  // Answers to the run's messages, in order; OK once they run out.
+  std::deque<Antwort> meldungsantworten;
 
  private:
   std::deque<bool> antworten_;

@@ -289,8 +289,9 @@ void TForm1::MarkiereZeile(RichEditAnsicht* AktEdit, std::size_t row, Farbe farb
   if (AktEdit) AktEdit->MarkiereZeile(row, farbe, stil);
 }
 
-void TForm1::ZeigeMeldung(const std::string& text) {
+Antwort TForm1::ZeigeMeldung(const std::string& text) {
   rueckfragen_->Meldung(this, Titel(), Q(text));
+  return Antwort::kOk;
 }
 
 void TForm1::ZeigeFehler(const std::string& text) { rueckfragen_->Fehler(this, Titel(), Q(text)); }

@@ -45,8 +45,8 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   Q_OBJECT
 
  public:
-  using Laufroutine = std::function<bool(const std::string&, const std::string&, const std::string&,
-                                         orbalin::Host&)>;
+  using Laufroutine = std::function<orbalin::Laufende(const std::string&, const std::string&,
+                                                      const std::string&, orbalin::Host&)>;
 
   explicit TForm1(Laufroutine lauf = &orbalin::ScanneUndRechne,
                   std::unique_ptr<gui::Rueckfragen> rueckfragen = nullptr,
@@ -57,7 +57,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   void MarkiereZeile(RichEditAnsicht* AktEdit, std::size_t row, Farbe farbe, unsigned stil);
 
   // Host
-  void ZeigeMeldung(const std::string& text) override;
+  Antwort ZeigeMeldung(const std::string& text) override;
   void ZeigeFehler(const std::string& text) override;
   bool FrageBestaetigung(const std::string& text) override;
   void SetzeStatustext(const std::string& text) override;

@@ -53,12 +53,12 @@ QString Pfad(const tests::support::Arbeitsordner& ordner, const char* name) {
 }
 
 // What a run asks of its host, in the order the real run does it.
-bool KleinerLauf(const std::string& ein, const std::string& aus, const std::string& koord,
-                 orbalin::Host& host) {
+orbalin::Laufende KleinerLauf(const std::string& ein, const std::string& aus,
+                              const std::string& koord, orbalin::Host& host) {
   host.ProtokollLeeren();
   if (ein.empty()) {
     host.ZeigeFehler("Datei \"\" kann nicht geöffnet werden");
-    return false;
+    return orbalin::Laufende::kDateifehler;
   }
   host.MessdatenSetzen({"-ST1 1.5", "K7 1 2 3 0.1", "K7 1 2 3 0.1", "K7 1 2 3 0.1", "100 1 2 3"});
   host.ProtokollAnhaengen("Polarkoordinaten des Kugelmittelpunktes");
@@ -72,7 +72,7 @@ bool KleinerLauf(const std::string& ein, const std::string& aus, const std::stri
       {"*Punktnummer", "             ST1  1  2  3 ", "              K7  4  5  6 KUG "});
   host.KoordinatenZeileMarkieren(2, orbalin::kRot, orbalin::kFett);
   host.ProtokollAnhaengen(koord);
-  return true;
+  return orbalin::Laufende::kFertig;
 }
 
 }  // namespace
