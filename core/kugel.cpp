@@ -6,7 +6,6 @@
 
 #include "core/numerik.h"
 #include "core/polar.h"
-#include "text/format.h"
 
 namespace core {
 
@@ -14,12 +13,6 @@ namespace {
 
 constexpr int kMaxDurchgaenge = 10;
 constexpr double kKonvergenz = 1e-9;  // m
-
-struct Zentrum {
-  double X = 0;
-  double Y = 0;
-  double Z = 0;
-};
 
 bool Endlich(const Zentrum& m) {
   return std::isfinite(m.X) && std::isfinite(m.Y) && std::isfinite(m.Z);
@@ -80,84 +73,6 @@ bool VierPunkte(const std::vector<TPunkt>& P, int n, Zentrum& m, double& R4) {
   return true;
 }
 
-class Berichtsschreiber {
- public:
-  explicit Berichtsschreiber(const Bericht& b) : b_(b) {}
-  bool orbalin() const { return b_.art == Berichtsart::Orbalin; }
-  bool aktiv() const { return static_cast<bool>(b_.zeile); }
-  void operator()(const std::string& zeile) const { b_.zeile(zeile); }
-
- private:
-  const Bericht& b_;
-};
-
-void BerichteKopf(const Berichtsschreiber& schreibe, const std::string& name0, const Zentrum& m3,
-                  double R) {
-  if (schreibe.orbalin()) {
-    schreibe("");
-    schreibe("Orbalin Punkt " + name0);
-    schreibe(text::Fmt("3 Punkt Umkreis Lösung     XM=%10.3f YM=%10.3f ZM=%10.3f R %5.3f", m3.X,
-                       m3.Y, m3.Z, R));
-  } else {
-    schreibe("Orbalin Punkt " + name0);
-    schreibe(text::Fmt("3 Punkt Umkreis Lösung      XM %10.3f YM %10.3f, ZM %10.3f, R %5.3f", m3.X,
-                       m3.Y, m3.Z, R));
-  }
-}
-
-void BerichteVierPunkte(const Berichtsschreiber& schreibe, const Zentrum& m4, double R4) {
-  if (schreibe.orbalin())
-    schreibe(text::Fmt("Analytische 4 Punkt Lösung XM=%10.3f YM=%10.3f ZM=%10.3f R %5.3f", m4.X,
-                       m4.Y, m4.Z, R4));
-  else
-    schreibe(text::Fmt("Analytische 4 Punkt Lösung XM %10.3f YM %10.3f, ZM %10.3f, R %5.3f", m4.X,
-                       m4.Y, m4.Z, R4));
-}
-
-struct Ausgleichsbericht {
-  Zentrum start;
-  Zentrum korrektur;  // start - adjusted centre
-  Zentrum mittel;     // mean errors of the centre
-  double m0 = 0;
-  std::vector<double> nv;  // 1..n
-};
-
-void BerichteAusgleichung(const Berichtsschreiber& schreibe, const std::vector<TPunkt>& P, int n,
-                          const Ausgleichsbericht& a) {
-  const TPunkt& p0 = P[0];
-  const auto anzahl = static_cast<std::size_t>(n);
-  if (schreibe.orbalin()) {
-    schreibe(text::Fmt("Ausgleichung %16s", p0.PktNr));
-    schreibe(text::Fmt("X0=%10.4f Y0=%10.4f Z0=%10.4f", a.start.X, a.start.Y, a.start.Z));
-    schreibe(
-        text::Fmt("dx=%10.4f dy=%10.4f dZ=%10.4f", a.korrektur.X, a.korrektur.Y, a.korrektur.Z));
-    schreibe(text::Fmt("XM=%10.4f YM=%10.4f ZM=%10.4f", p0.X, p0.Y, p0.Z));
-    if (a.m0 > 0) {
-      schreibe(text::Fmt("m0=%10.4f", a.m0));
-      schreibe(text::Fmt("mXM=%9.4f mYM=%9.4f mZM=%9.4f", a.mittel.X, a.mittel.Y, a.mittel.Z));
-    }
-    for (std::size_t i = 1; i <= anzahl; ++i) {
-      if (a.m0 > 0)
-        schreibe(text::Fmt("%-16s vR %7.4f NV %4.1f", P[i].PktNr, P[i].v, a.nv[i]));
-      else
-        schreibe(text::Fmt("%-16s vR %7.4f", P[i].PktNr, P[i].v));
-    }
-  } else {
-    schreibe("Ausgleichung");
-    schreibe(text::Fmt("dx=%5.4f dy=%5.4f, dZ=%5.4f", a.korrektur.X, a.korrektur.Y, a.korrektur.Z));
-    if (a.m0 > 0)
-      schreibe(text::Fmt("m0=%5.4f mX(P0)=%4.3f, mY(P0)=%4.3f, mZ(P0)=%4.3f", a.m0, a.mittel.X,
-                         a.mittel.Y, a.mittel.Z));
-    schreibe(text::Fmt("%16s XM %5.4f YM %4.3f, ZM %4.3f", p0.PktNr, p0.X, p0.Y, p0.Z));
-    for (std::size_t i = 1; i <= anzahl; ++i) {
-      if (a.m0 > 0)
-        schreibe(text::Fmt("%16s, vR %5.4f NV %4.1f", P[i].PktNr, P[i].v, a.nv[i]));
-      else
-        schreibe(text::Fmt("%16s, vR %5.4f", P[i].PktNr, P[i].v));
-    }
-  }
-}
-
 double Mittelfehler(double kofaktor, double m0) {
   if (!(kofaktor > 0)) return 0;
   const double m = static_cast<double>(std::sqrt(static_cast<long double>(kofaktor)) * m0);
@@ -166,8 +81,8 @@ double Mittelfehler(double kofaktor, double m0) {
 
 }  // namespace
 
-int DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, double& XM, double& YM,
-                     double& ZM) {
+Kugelergebnis DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, double& XM,
+                               double& YM, double& ZM) {
   if (n < 0 || P.empty()) return kKeinDritterPunkt;
   const std::size_t anzahl = std::min(static_cast<std::size_t>(n), P.size() - 1);
 
@@ -291,8 +206,8 @@ void VierPunktLoesung(const std::vector<TPunkt>& P, int n, double& XM, double& Y
   R4 = r;
 }
 
-int BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R,
-                             const Bericht& bericht) {
+Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R,
+                                       const Bericht& bericht) {
   if (n < 3 || P.size() < static_cast<std::size_t>(n) + 1) return kZuWenigPunkte;
   const auto anzahl = static_cast<std::size_t>(n);
   P[0].X = P[0].Y = P[0].Z = 0;
@@ -307,11 +222,10 @@ int BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R
   }
 
   Zentrum m3;
-  const int code = DreiPunktLoesung(P, n, R, m3.X, m3.Y, m3.Z);
+  const auto code = DreiPunktLoesung(P, n, R, m3.X, m3.Y, m3.Z);
   if (code != kErfolg) return code;
 
-  const Berichtsschreiber schreibe(bericht);
-  if (schreibe.aktiv()) BerichteKopf(schreibe, P[0].PktNr, m3, R);
+  BerichteKopf(bericht, P[0].PktNr, m3, R);
 
   // The free-radius four-point centre is often far off on a small cap; it
   // only replaces the three-point start when it fits the known radius better.
@@ -320,7 +234,7 @@ int BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R
     Zentrum m4;
     double R4 = 0;
     const bool geloest = VierPunkte(P, n, m4, R4);
-    if (schreibe.aktiv()) BerichteVierPunkte(schreibe, m4, R4);
+    BerichteVierPunkte(bericht, m4, R4);
     if (geloest && Radiusfehler(P, n, m4, R) <= Radiusfehler(P, n, m3, R)) start = m4;
   }
 
@@ -407,7 +321,7 @@ int BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R
     }
   }
 
-  if (schreibe.aktiv()) BerichteAusgleichung(schreibe, P, n, a);
+  BerichteAusgleichung(bericht, P, n, a);
 
   if (Polar) {
     for (std::size_t i = 0; i <= anzahl; ++i) {

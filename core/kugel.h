@@ -1,28 +1,12 @@
 #pragma once
 // Sphere centre from points on its surface, at a known radius.
 
-#include <functional>
-#include <string>
 #include <vector>
 
+#include "core/bericht.h"
+#include "core/punkt.h"
+
 namespace core {
-
-struct TPunkt {
-  std::string PktNr;  // point number or name (UTF-8)
-  double X = 0;       // m
-  double Y = 0;       // m
-  double Z = 0;       // m
-  double v = 0;       // residual, m
-};
-
-// Each program writes its own wording of the report.
-enum class Berichtsart { Orbalin, Tessavo };
-
-// Where the report lines go: the caller's memo, protocol or a line list.
-struct Bericht {
-  Berichtsart art = Berichtsart::Orbalin;
-  std::function<void(const std::string&)> zeile;
-};
 
 // Result codes of BerechneKugelmittelpunkt.
 enum Kugelergebnis : int {
@@ -36,8 +20,8 @@ enum Kugelergebnis : int {
 };
 
 // Start centre of the three-point solution; returns 0 or -2..-5.
-int DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, double& XM, double& YM,
-                     double& ZM);
+Kugelergebnis DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, double& XM,
+                               double& YM, double& ZM);
 
 // Exact sphere through points 1..4 (radius included). Sets all four outputs
 // to 0 first; they stay 0 when n < 4 or the system is singular.
@@ -47,7 +31,7 @@ void VierPunktLoesung(const std::vector<TPunkt>& P, int n, double& XM, double& Y
 // P[0] is the result slot (its PktNr names the sphere), P[1..n] the surface
 // points; n = P.size() - 1. With Polar, X enters as horizontal distance and
 // Y as direction (gon), and every element comes back as (distance,
-// direction in gon, vertical angle in gon). Returns a Kugelergebnis.
+// direction in gon, vertical angle in gon).
 //
 // The adjustment starts from the three-point centre, or from the four-point
 // centre when that fits the known radius at least as well, and repeats its
@@ -55,7 +39,7 @@ void VierPunktLoesung(const std::vector<TPunkt>& P, int n, double& XM, double& Y
 // steps). The report's dx, dy, dZ are the total correction from that start.
 // On success P[0] holds the centre and P[i].v the residuals; on failure
 // P[0] is zeroed and the residuals stay as they were.
-int BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R,
-                             const Bericht& bericht);
+Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R,
+                                       const Bericht& bericht);
 
 }  // namespace core

@@ -56,9 +56,6 @@ std::string Fmt(std::string_view muster, const A&... args) {
   return Formatiere(muster, {FormatArg(args)...});
 }
 
-// The %.<praezision>f conversion of one double, for tests of its fast path.
-std::string FormatiereFixedFuerTest(double wert, int praezision);
-
 // Shortest general form with up to 15 significant digits (3.642, 0.05, 0).
 std::string KurzeZahl(double wert);
 

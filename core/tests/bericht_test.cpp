@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/kugel.h"
+#include "text/format.h"
 
 namespace core {
 namespace {
@@ -268,7 +269,7 @@ TEST(Bericht, VerrauschteKugelGibtM0UndNormierteVerbesserungen) {
     const double theta = 0.2 + 0.5 * (i % 3) / 2.0;
     const double phi = 2 * 3.14159265358979 * i / n;
     TPunkt p;
-    p.PktNr = "P" + std::to_string(i);
+    p.PktNr = text::Fmt("P%d", i);
     p.X = c[0] + R * std::sin(theta) * std::cos(phi) + gauss(zufall);
     p.Y = c[1] + R * std::sin(theta) * std::sin(phi) + gauss(zufall);
     p.Z = c[2] + R * std::cos(theta) + gauss(zufall);

@@ -7,6 +7,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <stdexcept>
 
@@ -105,43 +107,82 @@ TEST(Formatiere, ErweiterteGenauigkeitBleibtErhalten) {
 }  // namespace
 
 namespace {
-// The integer fast path must give exactly what the library's exact
-// conversion gives, ties and signless zeros included.
-TEST(Formatiere, SchnellerWegGleichBibliothek) {
-  auto referenz = [](double wert, int p) {
-    char puffer[512];
-    auto ende =
-        std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::fixed, p).ptr;
-    std::string s(puffer, ende);
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-    return s;
-  };
-  std::mt19937_64 zufall(42);
-  std::uniform_int_distribution<std::uint64_t> bits;
-  std::uniform_real_distribution<double> gross(-1e7, 1e7);
-  std::uniform_int_distribution<int> praezision(0, 19);
-  for (int i = 0; i < 200000; ++i) {
-    double wert;
-    switch (i % 4) {
-      case 0:
-        wert = gross(zufall);
-        break;
-      case 1:
-        wert = std::bit_cast<double>(bits(zufall));
-        break;
-      case 2:
-        wert = std::round(gross(zufall) * 1000) / 1000 + 0.0005;
-        break;  // near ties
-      default:
-        wert = static_cast<double>(static_cast<int>(gross(zufall))) / 8;
-        break;  // exact ties
-    }
-    if (!std::isfinite(wert)) continue;
-    int p = praezision(zufall);
-    ASSERT_EQ(text::FormatiereFixedFuerTest(wert, p), referenz(wert, p)) << wert << " p=" << p;
+// What C's printf writes in the "C" locale, less the minus sign of a value
+// that rounds to zero (the formatter writes that zero without one).
+template <class T>
+std::string WieC(const char* muster, T wert) {
+  char puffer[512];
+  std::snprintf(puffer, sizeof puffer, muster, wert);
+  std::string s(puffer);
+  const std::size_t minus = s.find('-');
+  if (minus != std::string::npos && s.find_first_not_of(" -0.") == std::string::npos) {
+    s.erase(minus, 1);
+    const std::size_t breite = std::strtoul(muster + 1, nullptr, 10);  // patterns without flags
+    if (s.size() < breite) s.insert(0, breite - s.size(), ' ');
   }
-  for (double wert : {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 9.5, 0.05, 1e-320, -1e-320, 9.2e18, 1e300})
-    for (int p = 0; p <= 19; ++p)
-      ASSERT_EQ(text::FormatiereFixedFuerTest(wert, p), referenz(wert, p)) << wert << " p=" << p;
+  return s;
+}
+
+// Every fixed conversion the programs write, and a long one that reaches the
+// far end of the double range's decimals.
+const char* const kMuster[] = {"%.0f",  "%.1f",  "%.2f",  "%10.2f", "%10.3f", "%12.3f",
+                               "%4.3f", "%5.3f", "%6.3f", "%10.4f", "%12.4f", "%5.4f",
+                               "%7.4f", "%9.4f", "%4.1f", "%f",     "%.19f"};
+
+int Praezision(const char* muster) {
+  const char* punkt = std::strchr(muster, '.');
+  return punkt ? std::atoi(punkt + 1) : 6;
+}
+
+TEST(Formatiere, GleichDerCBibliothek) {
+  const char* alt = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string gesichert = alt ? alt : "C";
+  ASSERT_TRUE(std::setlocale(LC_NUMERIC, "C"));
+
+  std::mt19937_64 zufall(20261215);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  std::uniform_real_distribution<double> koordinate(-1e7, 1e7);
+  std::uniform_real_distribution<double> klein(-0.01, 0.01);
+  std::uniform_int_distribution<long long> ungerade(-(1LL << 40), 1LL << 40);
+  for (const char* muster : kMuster) {
+    SCOPED_TRACE(muster);
+    const int p = Praezision(muster);
+    for (int i = 0; i < 20000; ++i) {
+      double wert = 0;
+      switch (i % 5) {
+        case 0:
+          wert = koordinate(zufall);
+          break;
+        case 1:
+          wert = klein(zufall);
+          break;
+        case 2:  // any double, subnormals and huge ones included
+          wert = std::bit_cast<double>(bits(zufall));
+          if (!std::isfinite(wert)) continue;
+          break;
+        case 3:  // exact ties: odd multiples of 2^-(p+1)
+          wert = std::ldexp(static_cast<double>(ungerade(zufall) | 1), -(p + 1));
+          break;
+        default:  // next to a tie
+          wert = std::ldexp(static_cast<double>(ungerade(zufall) | 1), -(p + 1));
+          wert = std::nextafter(wert, i % 2 ? HUGE_VAL : -HUGE_VAL);
+          break;
+      }
+      ASSERT_EQ(text::Fmt(muster, wert), WieC(muster, wert)) << std::hexfloat << wert;
+    }
+  }
+
+  // Values whose first significant decimal lies just past the nineteenth.
+  for (double wert : {5e-20, 5.2e-20, 5.41e-20, 5.42e-20, -5.2e-20, 4.9e-20, 9.5e-20})
+    EXPECT_EQ(text::Fmt("%.19f", wert), WieC("%.19f", wert)) << wert;
+  EXPECT_EQ(text::Fmt("%.19f", 5.2e-20), "0.0000000000000000001");
+
+  // Extended-precision arguments against printf's %Lf.
+  std::uniform_real_distribution<long double> erweitert(-1e7L, 1e7L);
+  for (int i = 0; i < 20000; ++i) {
+    const long double wert = erweitert(zufall);
+    ASSERT_EQ(text::Fmt("%10.4f", wert), WieC("%10.4Lf", wert)) << wert;
+  }
+  std::setlocale(LC_NUMERIC, gesichert.c_str());
 }
 }  // namespace

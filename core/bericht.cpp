@@ -1,0 +1,70 @@
+#include "core/bericht.h"
+
+#include "text/format.h"
+
+namespace core {
+
+void BerichteKopf(const Bericht& bericht, const std::string& name0, const Zentrum& m3, double R) {
+  if (!bericht.zeile) return;
+  const auto& schreibe = bericht.zeile;
+  if (bericht.art == Berichtsart::Orbalin) {
+    schreibe("");
+    schreibe("Orbalin Punkt " + name0);
+    schreibe(text::Fmt("3 Punkt Umkreis Lösung     XM=%10.3f YM=%10.3f ZM=%10.3f R %5.3f", m3.X,
+                       m3.Y, m3.Z, R));
+  } else {
+    schreibe("Orbalin Punkt " + name0);
+    schreibe(text::Fmt("3 Punkt Umkreis Lösung      XM %10.3f YM %10.3f, ZM %10.3f, R %5.3f", m3.X,
+                       m3.Y, m3.Z, R));
+  }
+}
+
+void BerichteVierPunkte(const Bericht& bericht, const Zentrum& m4, double R4) {
+  if (!bericht.zeile) return;
+  if (bericht.art == Berichtsart::Orbalin)
+    bericht.zeile(text::Fmt("Analytische 4 Punkt Lösung XM=%10.3f YM=%10.3f ZM=%10.3f R %5.3f",
+                            m4.X, m4.Y, m4.Z, R4));
+  else
+    bericht.zeile(text::Fmt("Analytische 4 Punkt Lösung XM %10.3f YM %10.3f, ZM %10.3f, R %5.3f",
+                            m4.X, m4.Y, m4.Z, R4));
+}
+
+void BerichteAusgleichung(const Bericht& bericht, const std::vector<TPunkt>& P, int n,
+                          const Ausgleichsbericht& a) {
+  if (!bericht.zeile) return;
+  const auto& schreibe = bericht.zeile;
+  const TPunkt& p0 = P[0];
+  const auto anzahl = static_cast<std::size_t>(n);
+  if (bericht.art == Berichtsart::Orbalin) {
+    schreibe(text::Fmt("Ausgleichung %16s", p0.PktNr));
+    schreibe(text::Fmt("X0=%10.4f Y0=%10.4f Z0=%10.4f", a.start.X, a.start.Y, a.start.Z));
+    schreibe(
+        text::Fmt("dx=%10.4f dy=%10.4f dZ=%10.4f", a.korrektur.X, a.korrektur.Y, a.korrektur.Z));
+    schreibe(text::Fmt("XM=%10.4f YM=%10.4f ZM=%10.4f", p0.X, p0.Y, p0.Z));
+    if (a.m0 > 0) {
+      schreibe(text::Fmt("m0=%10.4f", a.m0));
+      schreibe(text::Fmt("mXM=%9.4f mYM=%9.4f mZM=%9.4f", a.mittel.X, a.mittel.Y, a.mittel.Z));
+    }
+    for (std::size_t i = 1; i <= anzahl; ++i) {
+      if (a.m0 > 0)
+        schreibe(text::Fmt("%-16s vR %7.4f NV %4.1f", P[i].PktNr, P[i].v, a.nv[i]));
+      else
+        schreibe(text::Fmt("%-16s vR %7.4f", P[i].PktNr, P[i].v));
+    }
+  } else {
+    schreibe("Ausgleichung");
+    schreibe(text::Fmt("dx=%5.4f dy=%5.4f, dZ=%5.4f", a.korrektur.X, a.korrektur.Y, a.korrektur.Z));
+    if (a.m0 > 0)
+      schreibe(text::Fmt("m0=%5.4f mX(P0)=%4.3f, mY(P0)=%4.3f, mZ(P0)=%4.3f", a.m0, a.mittel.X,
+                         a.mittel.Y, a.mittel.Z));
+    schreibe(text::Fmt("%16s XM %5.4f YM %4.3f, ZM %4.3f", p0.PktNr, p0.X, p0.Y, p0.Z));
+    for (std::size_t i = 1; i <= anzahl; ++i) {
+      if (a.m0 > 0)
+        schreibe(text::Fmt("%16s, vR %5.4f NV %4.1f", P[i].PktNr, P[i].v, a.nv[i]));
+      else
+        schreibe(text::Fmt("%16s, vR %5.4f", P[i].PktNr, P[i].v));
+    }
+  }
+}
+
+}  // namespace core
