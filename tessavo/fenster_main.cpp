@@ -6,9 +6,11 @@
 #include <QTranslator>
 #include <clocale>
 
+#include "projekt_version.h"
 #include "tessavo/fenster.h"
 
 int main(int argc, char** argv) {
+  if (ProjektVersionGefragt("Tessavo", argc, argv)) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessavo"));
   QApplication::setDesktopFileName(QStringLiteral("tessavo"));

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "projekt_version.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -90,6 +92,22 @@ TEST_F(OrbalinBatch, HilfeAufDeutsch) {
   EXPECT_NE(e.out.find("Aufruf: orbalin-batch [--overwrite | --keep]"), std::string::npos);
   EXPECT_NE(e.out.find("Rückgabewert"), std::string::npos);
   EXPECT_EQ(e.err, "");
+}
+
+// The version answers before any other option; after "--" it is a file name.
+TEST_F(OrbalinBatch, Version) {
+  const std::string version = std::string("Orbalin ") + PROJEKT_VERSION + "\n";
+  for (const std::vector<std::string>& argumente :
+       {std::vector<std::string>{"--version"}, {"--keep", "--version"}, {"--version", "--help"}}) {
+    SCOPED_TRACE(::testing::PrintToString(argumente));
+    const Ergebnis e = Starte(argumente);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.out, version);
+    EXPECT_EQ(e.err, "");
+  }
+  const Ergebnis dateiname = Starte({"--", "--version"});
+  EXPECT_EQ(dateiname.status, 2);
+  EXPECT_EQ(dateiname.out, "");
 }
 
 // A new output file needs no answer; the coordinate file exists and is

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "projekt_version.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -114,6 +116,15 @@ TEST_F(BatchTest, HilfeAufDeutsch) {
   ASSERT_EQ(Starte("--help"), 0);
   EXPECT_NE(Aus().find("Aufruf:"), std::string::npos);
   EXPECT_NE(Aus().find("~/Tessavo/Konvert.beb"), std::string::npos);
+}
+
+TEST_F(BatchTest, Version) {
+  for (const char* args : {"--version", "polarauswertung --version", "--version --help"}) {
+    SCOPED_TRACE(args);
+    ASSERT_EQ(Starte(args), 0);
+    EXPECT_EQ(Aus(), std::string("Tessavo ") + PROJEKT_VERSION + "\n");
+    EXPECT_EQ(Err(), "");
+  }
 }
 
 }  // namespace
