@@ -20,7 +20,7 @@ target_include_directories(projekt_version INTERFACE ${CMAKE_BINARY_DIR}/generat
 # kugel_gtest(NAME name SOURCES ... LIBS ... [GMOCK] [DE_DE]): a GoogleTest program
 # registered with CTest. GMOCK links GoogleMock for tests that use its matchers.
 # DE_DE registers every case a second time under LC_ALL=de_DE.UTF-8 (suffix
-# ".de_DE"), for programs whose output must not depend on the user's locale.
+# ".de_DE"), for Qt-free programs whose output must not depend on the locale.
 function(kugel_gtest)
   cmake_parse_arguments(T "GMOCK;DE_DE" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -41,7 +41,8 @@ function(kugel_gtest)
       DISCOVERY_MODE PRE_TEST
       TEST_SUFFIX ".de_DE"
       TEST_LIST ${T_NAME}_de_DE
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=de_DE.UTF-8;TMPDIR=${tmp}")
+      # One value per property: the discovery script splits a list.
+      PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8" ENVIRONMENT_MODIFICATION "TMPDIR=set:${tmp}")
   endif()
 endfunction()
 
