@@ -51,7 +51,10 @@ class OrbalinBatch : public ::testing::Test {
   // Runs the program with stdin from /dev/null (not a terminal).
   Ergebnis Starte(const std::vector<std::string>& argumente) {
     std::string befehl = Quote(ORBALIN_BATCH);
-    for (const auto& a : argumente) befehl += " " + Quote(a);
+    for (const auto& a : argumente) {
+      befehl += ' ';
+      befehl += Quote(a);
+    }
     befehl += " </dev/null >" + Quote((ordner / "stdout").string()) + " 2>" +
               Quote((ordner / "stderr").string());
     const int roh = std::system(befehl.c_str());

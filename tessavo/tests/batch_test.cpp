@@ -41,7 +41,7 @@ class BatchTest : public ::testing::Test {
   }
   std::string Datei(const std::string& name, const std::string& inhalt) {
     std::ofstream(ordner_ / name, std::ios::binary) << inhalt;
-    return "'" + (ordner_ / name).string() + "'";
+    return std::string("'").append((ordner_ / name).string()).append("'");
   }
   std::string Aus() const { return Lies(ordner_ / "out"); }
   std::string Err() const { return Lies(ordner_ / "err"); }
