@@ -10,6 +10,7 @@
 
 #include "orbalin/host.h"
 #include "orbalin/lauf.h"
+#include "projekt_version.h"
 #include "text/format.h"
 
 namespace {
@@ -42,6 +43,7 @@ constexpr std::string_view kHilfe =
     "  --overwrite   vorhandene Beobachtungs- und Koordinatendatei ohne Rückfrage ersetzen\n"
     "  --keep        vorhandene Beobachtungs- und Koordinatendatei nie ersetzen\n"
     "  --help        diese Hilfe zeigen\n"
+    "  --version     die Versionsnummer zeigen\n"
     "  --            alles Weitere sind Dateinamen, auch wenn sie mit \"-\" beginnen\n"
     "Ohne --overwrite und --keep wird am Terminal gefragt. Ist die Standardeingabe kein\n"
     "Terminal, lautet die Antwort Nein und die Datei bleibt unverändert.\n"
@@ -127,6 +129,7 @@ int Aufruffehler(std::string_view grund) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (ProjektVersionGefragt("Orbalin", argc, argv)) return kErfolg;
   Antwort antwort = Antwort::Fragen;
   std::vector<std::string> dateien;
   bool optionenEnde = false;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "projekt_version.h"
 #include "tessavo/programm.h"
 #include "tessavo/zahlen.h"
 #include "text/format.h"
@@ -36,6 +37,7 @@ const char* const kHilfe =
     "  tessavo-batch polarauswertung DATEI\n"
     "  tessavo-batch konvert [EINGABE.beb AUSGABE.Kor]\n"
     "  tessavo-batch --help\n"
+    "  tessavo-batch --version\n"
     "\n"
     "Befehle:\n"
     "  rechne-datei     Liest DATEI im Datenformat N (0 bis 7) und berechnet den\n"
@@ -122,6 +124,7 @@ int Konvert(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (ProjektVersionGefragt("Tessavo", argc, argv)) return 0;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return FalscherAufruf("Kein Befehl angegeben.");
   for (const std::string& a : args) {
