@@ -136,6 +136,7 @@ class Lauf {
   std::vector<core::TPunkt> kugelpunkte_;
   std::string feldpuffer_;
   int zentriert_ = 0;
+  int verdaechtig_ = 0;  // centred spheres with a blunder hint
 };
 
 bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgabedatei,
@@ -219,14 +220,18 @@ bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
 
   const core::Bericht bericht{core::Berichtsart::Orbalin,
                               [this](const std::string& t) { Protokoll(t); }};
-  if (core::BerechneKugelmittelpunkt(kugelpunkte_, static_cast<int>(n), false, R, bericht) !=
-      core::kErfolg) {
+  core::Kugelbefund befund;
+  if (core::BerechneKugelmittelpunkt(kugelpunkte_, static_cast<int>(n), false, R, bericht,
+                                     host_.Genauigkeit(), &befund) != core::kErfolg) {
     host_.ZeigeMeldung("Kugelmittelnpunkt Fehler");
     return false;
   }
 
   ++zentriert_;
-  host_.SetzeStatustext(text::Fmt("%d Punkte zenrtiert", zentriert_));
+  if (befund.grobeFehlerVerdacht) ++verdaechtig_;
+  std::string status = text::Fmt("%d Punkte zenrtiert", zentriert_);
+  if (verdaechtig_ > 0) status += text::Fmt(", %d mit Verdacht auf groben Fehler", verdaechtig_);
+  host_.SetzeStatustext(status);
   for (std::size_t i = 0; i < n; ++i) liste.Zeile(i) = observations::Auskommentiert(liste.Zeile(i));
 
   const std::string& punktnummer = kugelpunkte_[0].PktNr;
@@ -240,7 +245,7 @@ bool Lauf::Zentriere(Arbeitsliste& liste, std::size_t n) {
   const std::string anzeige =
       observations::MittelpunktzeileAnzeige(punktnummer, polar.Hz, polar.S, polar.z, rest);
   host_.MessdatenEinfuegen(index, anzeige);
-  host_.MessdatenMarkieren(anzeige, kRot, kFett);
+  host_.MessdatenMarkieren(anzeige, befund.grobeFehlerVerdacht ? kOrange : kRot, kFett);
 
   Protokoll("Polarkoordinaten des Kugelmittelpunktes");
   Protokoll(anzeige);

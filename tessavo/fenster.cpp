@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -22,6 +23,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/genauigkeit.h"
 #include "tessavo/programm.h"
 
 namespace {
@@ -31,6 +33,12 @@ constexpr int kHoehe = 345;
 constexpr int kGitterBreite = 446;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The one remembered setting of the window.
+QSettings Einstellungen() {
+  return QSettings(QStringLiteral("Tessavo"), QStringLiteral("Tessavo"));
+}
+const QString kGenauigkeit = QStringLiteral("Genauigkeit");
 
 // Number cells hold "%12.3f" texts; the leading blanks only align them in the
 // original's font, so they are drawn right-aligned without them.
@@ -89,6 +97,7 @@ class FensterHost : public tessavo::Host {
   }
 
   void Meldung(const std::string& text) override { f_.zeigeMeldung(Q(text)); }
+  double Genauigkeit() const override { return f_.Genauigkeit(); }
 
  private:
   QTableWidgetItem* Item(int spalte, int zeile) const {
@@ -208,6 +217,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   Edit1->setFont(fett);
   Edit1->setGeometry(471, 159, 46, 21);
 
+  Label3 = new QLabel(QStringLiteral("Genauigkeit [mm]"), TabSheet1);
+  Edit3 = new QLineEdit(TabSheet1);
+  Edit3->setFont(fett);
+  Edit3->setToolTip(
+      QStringLiteral("Genauigkeit eines Kugelpunkts für den Hinweis auf grobe Fehler"));
+  sigma_ =
+      core::GenauigkeitAusMillimetern(Einstellungen().value(kGenauigkeit).toString().toStdString())
+          .value_or(core::kStandardSigma);
+  Edit3->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
+  connect(Edit3, &QLineEdit::editingFinished, this, &TForm1::UebernimmGenauigkeit);
+
   const auto knopf = [this](const char* text, int x, int y) {
     auto* b = new QPushButton(QString::fromUtf8(text), TabSheet1);
     b->setGeometry(x, y, 75, 25);
@@ -233,7 +253,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setTabOrder(Edit2, StringGrid1);
   setTabOrder(StringGrid1, Button1);
   setTabOrder(Button1, Edit1);
-  setTabOrder(Edit1, Button3);
+  setTabOrder(Edit1, Edit3);
+  setTabOrder(Edit3, Button3);
   setTabOrder(Button3, Button2);
   setTabOrder(Button2, RadioGroup1Knoepfe->button(0));
   setTabOrder(RadioGroup1Knoepfe->button(0), Button4);
@@ -255,6 +276,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 TForm1::~TForm1() = default;
 
 int TForm1::Datenformat() const { return std::max(RadioGroup1Knoepfe->checkedId(), 0); }
+
+double TForm1::Genauigkeit() const {
+  return core::GenauigkeitAusMillimetern(Edit3->text().toStdString()).value_or(sigma_);
+}
+
+void TForm1::UebernimmGenauigkeit() {
+  if (const double wert = Genauigkeit(); wert != sigma_) {
+    sigma_ = wert;
+    Einstellungen().setValue(kGenauigkeit, Q(core::GenauigkeitInMillimetern(sigma_)));
+  }
+  Edit3->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
+}
 
 void TForm1::FormActivate() {
   if (aktiviert_) return;
@@ -301,6 +334,8 @@ void TForm1::OrdneAn() {
   const int unten = 3 + gruppe.height();
   Label1->setGeometry(gruppeLinks, unten + 6, gruppe.width(), 16);
   Edit1->setGeometry(gruppeLinks + 16, unten + 25, 46, 21);
+  Label3->setGeometry(gruppeLinks, unten + 52, gruppe.width(), 16);
+  Edit3->setGeometry(gruppeLinks + 16, unten + 71, 46, 21);
 
   gitterRand_ = kBreite - (gruppeLinks - 6);
   StringGrid1->setGeometry(3, 48, kBreite - gitterRand_ - 3, 113);

@@ -37,6 +37,10 @@ class TForm1 : public QMainWindow {
   // Index of the selected layout in "Datenformat".
   int Datenformat() const;
 
+  // "Genauigkeit [mm]" in metres; the last valid entry while the field holds
+  // no positive number.
+  double Genauigkeit() const;
+
   // Shows a message and waits; replaceable so that tests need no user.
   std::function<void(const QString&)> zeigeMeldung;
   // Asks for a file name; an empty result means the user cancelled.
@@ -54,6 +58,8 @@ class TForm1 : public QMainWindow {
   QButtonGroup* RadioGroup1Knoepfe = nullptr;
   QLabel* Label1 = nullptr;
   QLineEdit* Edit1 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLineEdit* Edit3 = nullptr;  // "Genauigkeit [mm]"
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
   QPushButton* Button3 = nullptr;
@@ -76,9 +82,12 @@ class TForm1 : public QMainWindow {
 
  private:
   void OrdneAn();
+  // Keeps a valid entry for the next start and shows it in its shortest form.
+  void UebernimmGenauigkeit();
 
   std::unique_ptr<FensterHost> host_;
   std::unique_ptr<tessavo::Programm> programm_;
   bool aktiviert_ = false;
   int gitterRand_ = 0;  // window width not covered by the grid
+  double sigma_ = 0;    // m
 };

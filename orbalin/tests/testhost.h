@@ -31,6 +31,7 @@ class Testhost : public Host {
     return ja;
   }
   void SetzeStatustext(const std::string& text) override { log.push_back("Status: " + text); }
+  double Genauigkeit() const override { return sigma; }
 
   void ProtokollLeeren() override {
     protokoll.clear();
@@ -66,6 +67,7 @@ class Testhost : public Host {
   std::vector<std::string> protokoll;
   std::vector<std::string> messdaten;
   std::vector<std::string> koordinaten;
+  double sigma = core::kStandardSigma;
 
  private:
   std::deque<bool> antworten_;
