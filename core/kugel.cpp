@@ -304,7 +304,7 @@ Ausgleich Ausgleiche(const std::vector<TPunkt>& P, std::size_t anzahl, double R,
       A[i][2] = static_cast<double>(dy / teiler);
       A[i][3] = static_cast<double>(dz / teiler);
       l[i] = static_cast<double>(d - R);
-      kruemmung[i] = static_cast<double>((d - R) / teiler);
+      kruemmung[i] = (d - R) / teiler;
     }
     // Newton's matrix adds the curvature of the distances to the normal
     // matrix. With small residuals the two steps agree; against residuals

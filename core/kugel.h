@@ -36,13 +36,14 @@ void VierPunktLoesung(const std::vector<TPunkt>& P, int n, double& XM, double& Y
 // Y as direction (gon), and every element comes back as (distance,
 // direction in gon, vertical angle in gon).
 //
-// The adjustment repeats its linearised step until the correction stays
-// within 1e-9 m (at most 10 passes; beyond that the sphere fails). It runs
-// from the three-point start and from the four-point start; of two centres
-// reached, the better fit wins, and the lower one where the fits agree
-// within the noise. sigma is the a-priori standard deviation of a point (m):
-// it bounds that noise and drives the blunder hint. The report's dx, dy, dZ
-// are the total correction from the start that led to the centre.
+// The adjustment repeats its step until the correction stays within 1e-9 m
+// (at most 10 passes; beyond that the sphere fails). It runs from the
+// three-point start, the four-point start and the start below the circle of
+// the three points in their own plane; of the centres reached, the clearly
+// best fit wins, and the lowest one where fits agree within the noise.
+// sigma is the a-priori standard deviation of a point (m): it bounds that
+// noise and drives the blunder hint. The report's three-point line and its
+// dx, dy, dZ belong to the start that led to the centre.
 // On success P[0] holds the centre and P[i].v the residuals; on failure
 // P[0] is zeroed, the residuals stay as they were, and the report ends with
 // the reason.
