@@ -245,6 +245,15 @@ TEST(BerechneKugelmittelpunkt, Fehlercodes) {
       {"Normalmatrix singulaer, vier Punkte",
        Punkte({{0, 0, 0}, {1e-7, 0, 0}, {0, 1e-7, 0}, {1e-7, 1e-7, 0}}), 1e10,
        kNormalmatrixSingulaer, "Normalgleichungen singulär", 5},
+      // Five points scattered by centimetres around an 18 cm sphere: the
+      // passes wander and the centre is not written.
+      {"Ausgleichung kommt nicht zur Ruhe",
+       Punkte({{0.0065, 0.0145, 0.1737},
+               {0.0600, -0.1314, 0.0054},
+               {0.1070, 0.0329, 0.1237},
+               {0.0192, 0.0732, 0.1184},
+               {0.0373, 0.0446, 0.2227}}),
+       0.179, kNichtKonvergiert, "Ausgleichung nach 10 Durchgängen nicht konvergiert", 5},
       {"nicht endlicher vierter Punkt",
        Punkte({{10 + w3, 20, 1}, {10 - w3 / 2, 21.5, 1}, {10 - w3 / 2, 18.5, 1}, {nan, 20, 1}}), 2,
        kNormalmatrixSingulaer, "Normalgleichungen singulär", 5},
