@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/genauigkeit.h"
 #include "projekt_version.h"
 #include "tessavo/programm.h"
 #include "tessavo/zahlen.h"
@@ -23,6 +25,7 @@ void Schreibe(std::FILE* ziel, const std::string& zeile) {
 // Messages go to stderr as they come, one per line.
 class BatchHost : public tessavo::SpeicherHost {
  public:
+  explicit BatchHost(double genauigkeit = core::kStandardSigma) { sigma = genauigkeit; }
   void Meldung(const std::string& text) override {
     std::string zeile = text;
     for (char& c : zeile)
@@ -33,8 +36,8 @@ class BatchHost : public tessavo::SpeicherHost {
 
 const char* const kHilfe =
     "Aufruf:\n"
-    "  tessavo-batch rechne-datei --format N DATEI\n"
-    "  tessavo-batch polarauswertung DATEI\n"
+    "  tessavo-batch rechne-datei --format N [--sigma MM] DATEI\n"
+    "  tessavo-batch polarauswertung [--sigma MM] DATEI\n"
     "  tessavo-batch konvert [EINGABE.beb AUSGABE.Kor]\n"
     "  tessavo-batch --help\n"
     "  tessavo-batch --version\n"
@@ -50,6 +53,10 @@ const char* const kHilfe =
     "                   Koordinaten um (Standpunkt bei X = Y = Z = 100).\n"
     "                   Ohne Dateinamen: ~/Tessavo/Konvert.beb nach\n"
     "                   ~/Tessavo/Konvert.Kor.\n"
+    "\n"
+    "Optionen:\n"
+    "  --sigma MM       Genauigkeit eines Kugelpunkts in mm für den Hinweis auf\n"
+    "                   grobe Fehler (Vorgabe 3).\n"
     "\n"
     "Datenformate:\n"
     "  0 Nr X Y Z R     1 Nr Y X Z R     2 Nr Ri S dH R   3 Nr Ri S  Zd R\n"
@@ -69,7 +76,28 @@ int FalscherAufruf(const std::string& warum) {
 
 int Ende(tessavo::Status s) { return s == tessavo::Status::Ok ? 0 : 1; }
 
-int RechneDatei(const std::vector<std::string>& args) {
+// Takes "--sigma MM" out of the arguments; false for a missing or invalid value.
+bool NimmGenauigkeit(std::vector<std::string>& args, double& sigma, std::string& fehler) {
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    if (args[k] != "--sigma") continue;
+    if (k + 1 >= args.size()) {
+      fehler = "--sigma verlangt einen Wert in mm.";
+      return false;
+    }
+    const std::optional<double> wert = core::GenauigkeitAusMillimetern(args[k + 1]);
+    if (!wert) {
+      fehler = "Ungültige Genauigkeit \"" + args[k + 1] + "\" (mm, größer 0).";
+      return false;
+    }
+    sigma = *wert;
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(k),
+               args.begin() + static_cast<std::ptrdiff_t>(k) + 2);
+    --k;
+  }
+  return true;
+}
+
+int RechneDatei(const std::vector<std::string>& args, double sigma) {
   std::string datei;
   std::int64_t format = -1;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -87,7 +115,7 @@ int RechneDatei(const std::vector<std::string>& args) {
   if (format < 0) return FalscherAufruf("rechne-datei verlangt --format N.");
   if (datei.empty()) return FalscherAufruf("rechne-datei verlangt einen Dateinamen.");
 
-  BatchHost host;
+  BatchHost host(sigma);
   tessavo::Programm programm(host);
   const tessavo::Status s = programm.RechneDatei(datei, static_cast<int>(format));
   if (s == tessavo::Status::Ok) {
@@ -104,10 +132,10 @@ int RechneDatei(const std::vector<std::string>& args) {
   return Ende(s);
 }
 
-int Polarauswertung(const std::vector<std::string>& args) {
+int Polarauswertung(const std::vector<std::string>& args, double sigma) {
   if (args.size() != 1 || args[0].empty())
     return FalscherAufruf("polarauswertung verlangt genau einen Dateinamen.");
-  BatchHost host;
+  BatchHost host(sigma);
   tessavo::Programm programm(host);
   return Ende(programm.Polarauswertung(args[0]));
 }
@@ -135,8 +163,13 @@ int main(int argc, char** argv) {
   }
   const std::string befehl = args.front();
   args.erase(args.begin());
-  if (befehl == "rechne-datei") return RechneDatei(args);
-  if (befehl == "polarauswertung") return Polarauswertung(args);
+  double sigma = core::kStandardSigma;
+  std::string fehler;
+  if ((befehl == "rechne-datei" || befehl == "polarauswertung") &&
+      !NimmGenauigkeit(args, sigma, fehler))
+    return FalscherAufruf(fehler);
+  if (befehl == "rechne-datei") return RechneDatei(args, sigma);
+  if (befehl == "polarauswertung") return Polarauswertung(args, sigma);
   if (befehl == "konvert") return Konvert(args);
   return FalscherAufruf("Unbekannter Befehl \"" + befehl + "\".");
 }

@@ -68,6 +68,9 @@ TEST_F(OrbalinBatch, FalscherAufrufGibtStatus2) {
       {"--overwrite", "--keep", Pfad("Messung.DAT"), Pfad("A.DAT")},
       {"--schnell", Pfad("Messung.DAT"), Pfad("A.DAT")},
       {Pfad("Messung.DAT"), Pfad("A.DAT"), Pfad("Messung.KOR"), Pfad("zu.viel")},
+      {Pfad("Messung.DAT"), Pfad("A.DAT"), "--sigma"},
+      {"--sigma", "0", Pfad("Messung.DAT"), Pfad("A.DAT")},
+      {"--sigma", "3mm", Pfad("Messung.DAT"), Pfad("A.DAT")},
   };
   for (const auto& argumente : faelle) {
     SCOPED_TRACE(::testing::PrintToString(argumente));

@@ -84,6 +84,10 @@ TEST_F(BatchTest, Rueckgabewerte) {
       {"Konvert mit einer Datei", "konvert " + leer, 2, "zwei Dateinamen"},
       {"Polarauswertung mit zwei Dateien", "polarauswertung " + leer + " " + leer, 2,
        "genau einen"},
+      {"Genauigkeit in mm", "rechne-datei --sigma 1,5 --format 3 " + leer, 0,
+       "Kugelmittelnpunkt Fehler\n"},
+      {"Genauigkeit ohne Wert", "polarauswertung " + polar + " --sigma", 2, "--sigma verlangt"},
+      {"Genauigkeit 0", "polarauswertung --sigma 0 " + polar, 2, "Ungültige Genauigkeit \"0\""},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
