@@ -258,12 +258,54 @@ Dreipunktstart DreiPunkte(const std::vector<TPunkt>& P, int n, double R) {
   return ergebnis;
 }
 
-// Leading minors of a symmetric 3x3 matrix (1-based) all positive.
-bool PositivDefinit(const TMatrix& H) {
-  const long double a = H[1][1], b = H[1][2], c = H[1][3], d = H[2][2], e = H[2][3], f = H[3][3];
-  const long double m2 = a * d - b * b;
-  const long double m3 = a * (d * f - e * e) - b * (b * f - e * c) + c * (b * e - d * c);
-  return a > 0 && m2 > 0 && m3 > 0;
+// A correction small enough to stop. Far from the origin a double cannot
+// resolve 1e-9 m; one unit in the last place of the centre is then as
+// settled as it gets.
+bool Klein(double d, double koordinate) {
+  const double grenze = std::max(
+      kKonvergenz, std::nextafter(std::fabs(koordinate), HUGE_VAL) - std::fabs(koordinate));
+  return std::fabs(d) <= grenze;
+}
+
+// Newton's method on the fixed-point condition of the adjustment below,
+// F(M) = sum (M - P_i)(d_i - R) = 0, with the Jacobian
+// sum ((d_i - R) I + (M - P_i)(M - P_i)^T / d_i). True when it settled.
+bool NewtonZumFixpunkt(const std::vector<TPunkt>& P, std::size_t anzahl, double R, Zentrum& m) {
+  Zentrum z = m;
+  for (int schritt = 1; schritt <= kMaxDurchgaenge; ++schritt) {
+    std::array<long double, 4> F{};
+    TMatrix J = NeueMatrix(3);
+    std::array<std::array<long double, 4>, 4> j{};
+    for (std::size_t i = 1; i <= anzahl; ++i) {
+      const std::array<long double, 4> a{0, static_cast<long double>(z.X) - P[i].X,
+                                         static_cast<long double>(z.Y) - P[i].Y,
+                                         static_cast<long double>(z.Z) - P[i].Z};
+      const long double d = std::sqrt(a[1] * a[1] + a[2] * a[2] + a[3] * a[3]);
+      if (!(d > 0)) return false;
+      for (std::size_t r = 1; r <= 3; ++r) {
+        F[r] += a[r] * (d - R);
+        for (std::size_t c = 1; c <= 3; ++c) j[r][c] += (r == c ? d - R : 0) + a[r] * a[c] / d;
+      }
+    }
+    for (std::size_t r = 1; r <= 3; ++r)
+      for (std::size_t c = 1; c <= 3; ++c) J[r][c] = static_cast<double>(j[r][c]);
+    if (!Invertiere(J, 3)) return false;
+    std::array<double, 4> dx{};
+    for (std::size_t r = 1; r <= 3; ++r) {
+      long double summe = 0;
+      for (std::size_t c = 1; c <= 3; ++c) summe += static_cast<long double>(J[r][c]) * F[c];
+      dx[r] = static_cast<double>(summe);
+    }
+    z = Zentrum{static_cast<double>(static_cast<long double>(z.X) - dx[1]),
+                static_cast<double>(static_cast<long double>(z.Y) - dx[2]),
+                static_cast<double>(static_cast<long double>(z.Z) - dx[3])};
+    if (!Endlich(z)) return false;
+    if (Klein(dx[1], z.X) && Klein(dx[2], z.Y) && Klein(dx[3], z.Z)) {
+      m = z;
+      return true;
+    }
+  }
+  return false;
 }
 
 // Linearised steps at the fixed radius from one start, repeated from each
@@ -286,7 +328,6 @@ Ausgleich Ausgleiche(const std::vector<TPunkt>& P, std::size_t anzahl, double R,
   e.A.resize(anzahl + 1);
   e.N = NeueMatrix(3);
   std::vector<double> l(anzahl + 1);
-  std::vector<long double> kruemmung(anzahl + 1);  // residual over distance
   auto& A = e.A;
   auto& N = e.N;
   Zentrum& m = e.m;
@@ -296,35 +337,21 @@ Ausgleich Ausgleiche(const std::vector<TPunkt>& P, std::size_t anzahl, double R,
       const long double dx = static_cast<long double>(m.X) - P[i].X;
       const long double dy = static_cast<long double>(m.Y) - P[i].Y;
       const long double dz = static_cast<long double>(m.Z) - P[i].Z;
-      // The rows are the unit vectors to the points, divided by the computed
-      // distance: only then is the settled centre the least-squares one
-      // (dividing by R leaves it off by the residuals squared over R).
-      const long double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-      const long double teiler = d > 0 ? d : static_cast<long double>(R);
-      A[i][1] = static_cast<double>(dx / teiler);
-      A[i][2] = static_cast<double>(dy / teiler);
-      A[i][3] = static_cast<double>(dz / teiler);
-      l[i] = static_cast<double>(d - R);
-      kruemmung[i] = (d - R) / teiler;
+      // Divided by the given radius, as the report's cofactors and NV assume:
+      // a centre settled this way is the one every earlier protocol shows.
+      A[i][1] = static_cast<double>(dx / R);
+      A[i][2] = static_cast<double>(dy / R);
+      A[i][3] = static_cast<double>(dz / R);
+      l[i] = static_cast<double>(std::sqrt(dx * dx + dy * dy + dz * dz) - R);
     }
-    // Newton's matrix adds the curvature of the distances to the normal
-    // matrix. With small residuals the two steps agree; against residuals
-    // near the size of the ring (a small reflector height, a small tilt)
-    // the plain step only creeps towards the minimum, pass after pass.
-    TMatrix H = NeueMatrix(3);
     for (std::size_t r = 1; r <= 3; ++r) {
       for (std::size_t c = 1; c <= 3; ++c) {
-        long double summe = 0, zusatz = 0;
-        for (std::size_t i = 1; i <= anzahl; ++i) {
-          const long double aa = static_cast<long double>(A[i][r]) * A[i][c];
-          summe += aa;
-          zusatz += kruemmung[i] * ((r == c ? 1 : 0) - aa);
-        }
+        long double summe = 0;
+        for (std::size_t i = 1; i <= anzahl; ++i)
+          summe += static_cast<long double>(A[i][r]) * A[i][c];
         N[r][c] = static_cast<double>(summe);
-        H[r][c] = static_cast<double>(summe + zusatz);
       }
     }
-    const bool newton = PositivDefinit(H) && Invertiere(H, 3);
     if (!Invertiere(N, 3)) {
       e.code = kNormalmatrixSingulaer;
       return e;
@@ -348,48 +375,37 @@ Ausgleich Ausgleiche(const std::vector<TPunkt>& P, std::size_t anzahl, double R,
     };
     std::array<double, 4> dx{};
     Zentrum neu = schritt(N, dx);
-    const auto passung = [&P, anzahl, R](const Zentrum& z) {
-      return Radiusfehler(P, static_cast<int>(anzahl), z, R);
-    };
-    long double fehler = passung(neu);
-    // Newton's step is taken only where it fits better; far from the
-    // minimum it can head for the mirror centre or a saddle.
-    if (newton) {
-      std::array<double, 4> dxNewton{};
-      const Zentrum neuNewton = schritt(H, dxNewton);
-      const long double fehlerNewton = Endlich(neuNewton) ? passung(neuNewton) : fehler;
-      if (fehlerNewton < fehler) {
-        neu = neuNewton;
-        dx = dxNewton;
-        fehler = fehlerNewton;
-      }
-    }
-    // In a long curved valley the steps shrink slowly, each one short of
-    // the minimum along its line: the step is doubled while that fits better.
-    for (int verdoppelt = 0; verdoppelt < 8 && Endlich(neu); ++verdoppelt) {
-      const Zentrum weiter{static_cast<double>(static_cast<long double>(m.X) - 2 * dx[1]),
-                           static_cast<double>(static_cast<long double>(m.Y) - 2 * dx[2]),
-                           static_cast<double>(static_cast<long double>(m.Z) - 2 * dx[3])};
-      const long double fehlerWeiter = Endlich(weiter) ? passung(weiter) : fehler;
-      if (!(fehlerWeiter < fehler)) break;
-      for (std::size_t r = 1; r <= 3; ++r) dx[r] *= 2;
-      neu = weiter;
-      fehler = fehlerWeiter;
-    }
     // A pivot just above the threshold can still blow the step up.
     if (!Endlich(neu)) {
       e.code = kNormalmatrixSingulaer;
       return e;
     }
     m = neu;
-    // Far from the origin a double cannot resolve 1e-9 m; one unit in the
-    // last place of the centre is then as settled as it gets.
-    const auto klein = [](double d, double koordinate) {
-      const double grenze = std::max(
-          kKonvergenz, std::nextafter(std::fabs(koordinate), HUGE_VAL) - std::fabs(koordinate));
-      return std::fabs(d) <= grenze;
-    };
-    konvergiert = klein(dx[1], m.X) && klein(dx[2], m.Y) && klein(dx[3], m.Z);
+    konvergiert = Klein(dx[1], m.X) && Klein(dx[2], m.Y) && Klein(dx[3], m.Z);
+  }
+  // Points near one small circle (a pole hardly tilted) leave these steps
+  // creeping towards their fixed point. Newton's method on the same
+  // condition, sum (M - P_i)(d_i - R) = 0, reaches the same centre in a few
+  // steps; spheres that settle above are never touched by it.
+  if (!konvergiert && NewtonZumFixpunkt(P, anzahl, R, m)) {
+    konvergiert = true;
+    for (std::size_t i = 1; i <= anzahl; ++i) {
+      A[i][1] = static_cast<double>((static_cast<long double>(m.X) - P[i].X) / R);
+      A[i][2] = static_cast<double>((static_cast<long double>(m.Y) - P[i].Y) / R);
+      A[i][3] = static_cast<double>((static_cast<long double>(m.Z) - P[i].Z) / R);
+    }
+    for (std::size_t r = 1; r <= 3; ++r) {
+      for (std::size_t c = 1; c <= 3; ++c) {
+        long double summe = 0;
+        for (std::size_t i = 1; i <= anzahl; ++i)
+          summe += static_cast<long double>(A[i][r]) * A[i][c];
+        N[r][c] = static_cast<double>(summe);
+      }
+    }
+    if (!Invertiere(N, 3)) {
+      e.code = kNormalmatrixSingulaer;
+      return e;
+    }
   }
   if (!konvergiert) {
     e.code = kNichtKonvergiert;

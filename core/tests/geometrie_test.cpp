@@ -152,6 +152,12 @@ TEST(Geometrie, ZentrenWieDieAusgleichendeKugel) {
   }
   for (std::size_t i = 1; i < spiegel.size(); ++i) spiegel[i].PktNr = text::Fmt("%d", i);
 
+  // The adjustment divides its rows by the given radius, as the report's
+  // cofactors do, so its centre lies about v^2/R from the exact least-squares
+  // one: a hundredth of a millimetre for residuals of noise size, about a
+  // millimetre next to a 3 cm blunder.
+  constexpr double kEng = 1e-5;
+  constexpr double kGrob = 2e-3;
   struct Fall {
     const char* name;
     std::vector<TPunkt> P;
@@ -159,10 +165,11 @@ TEST(Geometrie, ZentrenWieDieAusgleichendeKugel) {
     bool radiusFrei;  // R is the free fit's radius
     bool verdacht;
     const char* hinweis;  // start of the hint line, or nullptr
+    double toleranz;      // m, against the exact least-squares centre
   };
   const Fall faelle[] = {
       {"geneigter Stab, Grundrisskreis weiter als R",
-       Punkte(stab, {{40, 0}, {5, 90}, {40, 180}, {5, 270}}), stab, false, false, nullptr},
+       Punkte(stab, {{40, 0}, {5, 90}, {40, 180}, {5, 270}}), stab, false, false, nullptr, kEng},
       {"Punkte ueber die ganze Kugel",
        Punkte(ganz, {{20, 0},
                      {50, 100},
@@ -174,17 +181,17 @@ TEST(Geometrie, ZentrenWieDieAusgleichendeKugel) {
                      {160, 30},
                      {75, 150},
                      {120, 250}}),
-       ganz, true, false, nullptr},
-      {"Spiegelzentrum ueber den Punkten", spiegel, wahr, false, false, nullptr},
+       ganz, true, false, nullptr, kEng},
+      {"Spiegelzentrum ueber den Punkten", spiegel, wahr, false, false, nullptr, kEng},
       {"sechs Punkte, einer 3 cm daneben",
        Punkte(sechs, {{15, 0}, {25, 60}, {35, 120}, {20, 180}, {30, 240}, {10, 300}}, 4, 0.03),
-       sechs, false, true, "Möglicher grober Fehler: 4 Beobachtung 4 (w "},
+       sechs, false, true, "Möglicher grober Fehler: 4 Beobachtung 4 (w ", kGrob},
       {"dieselben sechs Punkte ohne groben Fehler",
        Punkte(sechs, {{15, 0}, {25, 60}, {35, 120}, {20, 180}, {30, 240}, {10, 300}}), sechs, false,
-       false, nullptr},
+       false, nullptr, kEng},
       {"vier Punkte, einer 3 cm daneben",
        Punkte(sechs, {{10, 0}, {30, 90}, {20, 180}, {25, 270}}, 2, 0.03), sechs, false, true,
-       "Beobachtungen widersprechen sich (m0 "},
+       "Beobachtungen widersprechen sich (m0 ", kGrob},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -192,9 +199,9 @@ TEST(Geometrie, ZentrenWieDieAusgleichendeKugel) {
     std::vector<TPunkt> P = f.P;
     const Ergebnis e = Rechne(P, referenz.R);
     ASSERT_EQ(e.code, kErfolg);
-    EXPECT_NEAR(P[0].X, referenz.X, 1e-6);
-    EXPECT_NEAR(P[0].Y, referenz.Y, 1e-6);
-    EXPECT_NEAR(P[0].Z, referenz.Z, 1e-6);
+    EXPECT_NEAR(P[0].X, referenz.X, f.toleranz);
+    EXPECT_NEAR(P[0].Y, referenz.Y, f.toleranz);
+    EXPECT_NEAR(P[0].Z, referenz.Z, f.toleranz);
     if (!f.radiusFrei) {
       EXPECT_LT(P[0].Z, simulation::MittlereHoehe(f.P));
     }

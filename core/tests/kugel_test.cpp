@@ -245,15 +245,16 @@ TEST(BerechneKugelmittelpunkt, Fehlercodes) {
       {"Normalmatrix singulaer, vier Punkte",
        Punkte({{0, 0, 0}, {1e-7, 0, 0}, {0, 1e-7, 0}, {1e-7, 1e-7, 0}}), 1e10,
        kNormalmatrixSingulaer, "Normalgleichungen singulär", 5},
-      // Five points scattered by centimetres around an 18 cm sphere: the
-      // passes wander and the centre is not written.
+      // Five points scattered by decimetres, nowhere near one sphere of
+      // 37 cm: neither the passes nor Newton's steps settle, and the centre
+      // is not written.
       {"Ausgleichung kommt nicht zur Ruhe",
-       Punkte({{0.0065, 0.0145, 0.1737},
-               {0.0600, -0.1314, 0.0054},
-               {0.1070, 0.0329, 0.1237},
-               {0.0192, 0.0732, 0.1184},
-               {0.0373, 0.0446, 0.2227}}),
-       0.179, kNichtKonvergiert, "Ausgleichung nach 10 Durchgängen nicht konvergiert", 5},
+       Punkte({{0.0619, 0.2497, 0.0326},
+               {-0.0668, 0.2000, 0.3225},
+               {0.3143, -0.1694, 0.1671},
+               {0.0942, 0.0202, 0.0804},
+               {0.1412, -0.2926, 0.0404}}),
+       0.3735, kNichtKonvergiert, "Ausgleichung nach 10 Durchgängen nicht konvergiert", 5},
       {"nicht endlicher vierter Punkt",
        Punkte({{10 + w3, 20, 1}, {10 - w3 / 2, 21.5, 1}, {10 - w3 / 2, 18.5, 1}, {nan, 20, 1}}), 2,
        kNormalmatrixSingulaer, "Normalgleichungen singulär", 5},
