@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include "gui/rueckfragen.h"
@@ -13,7 +15,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
+class QThread;
+class QTimer;
 class QRadioButton;
 class QStatusBar;
 class QTabWidget;
@@ -43,6 +48,9 @@ class TForm1 : public QMainWindow {
   // A message box titled "Tessavo"; returns when it is closed.
   void ZeigeMeldung(const QString& text);
 
+  // True while "Rechne Datei" or "Polarauswertung" works off the GUI thread.
+  bool Beschaeftigt() const { return arbeiter_ != nullptr; }
+
   QToolBar* ToolBar1 = nullptr;
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
@@ -60,6 +68,9 @@ class TForm1 : public QMainWindow {
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
+  // In the status bar while a command works.
+  QProgressBar* Fortschritt = nullptr;
+  QPushButton* Abbrechen = nullptr;
 
  public slots:
   // The start-up example; runs only the first time.
@@ -69,18 +80,32 @@ class TForm1 : public QMainWindow {
   void Button3Click();
   void Button4Click();
   void Edit2DblClick();
+  // Asks the running command to end; it writes nothing.
+  void AbbrechenClick();
 
  protected:
   void changeEvent(QEvent* ereignis) override;
-  void resizeEvent(QResizeEvent* ereignis) override;
+  void closeEvent(QCloseEvent* ereignis) override;
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
  private:
+  friend class FensterHost;
+
   void OrdneAn();
+  // Runs `befehl` on a worker thread; the window stays live meanwhile.
+  void StarteImHintergrund(std::function<int()> befehl);
+  void BefehlFertig();
+  void ZeigeFortschritt();
 
   std::unique_ptr<gui::Rueckfragen> rueckfragen_;
   std::unique_ptr<FensterHost> host_;
   std::unique_ptr<tessavo::Programm> programm_;
   bool aktiviert_ = false;
-  int gitterRand_ = 0;  // window width not covered by the grid
+  QThread* arbeiter_ = nullptr;
+  QTimer* fortschrittsuhr_ = nullptr;
+  std::atomic<bool> abbruch_{false};
+  std::atomic<std::size_t> fortschrittZeile_{0};
+  std::atomic<std::size_t> fortschrittZeilen_{0};
+  int ergebnis_ = 0;                   // the worker's tessavo::Status
+  bool schliessenNachBefehl_ = false;  // the user closed the window during a command
 };

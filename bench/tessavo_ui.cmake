@@ -1,0 +1,8 @@
+# Tessavo's "Polarauswertung" in the window against tessavo-batch on one file.
+if(KUGEL_GUI)
+  add_executable(tessavo_ui_bench ${CMAKE_CURRENT_LIST_DIR}/tessavo_ui.cpp)
+  target_link_libraries(tessavo_ui_bench PRIVATE tessavo_fenster observations text projekt_flags)
+  target_compile_definitions(tessavo_ui_bench PRIVATE
+    TESSAVO_BATCH="$<TARGET_FILE:tessavo-batch>" BENCH_ORDNER="${CMAKE_CURRENT_LIST_DIR}")
+  add_dependencies(tessavo_ui_bench tessavo-batch)
+endif()
