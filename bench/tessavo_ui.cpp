@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -132,12 +131,12 @@ int main(int argc, char** argv) {
     while (form.Beschaeftigt()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     wecker.stop();
     form.PageControl1->setCurrentIndex(1);
-    form.Memo1->repaint();
+    form.Memo1->viewport()->repaint();
     QApplication::processEvents();
     fenster = std::min(fenster, Sekunden(uhr));
     pause = std::max(pause, laengste);
     meldungen = rueckfragen->meldungen;
-    zeilen = form.Memo1->document()->blockCount();
+    zeilen = static_cast<int>(form.Memo1->Zeilenzahl());
   }
 
   rusage nutzung{};

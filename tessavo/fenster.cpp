@@ -12,7 +12,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +24,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "gui/schrift.h"
 #include "gui/text.h"
@@ -103,20 +103,16 @@ class FensterHost : public tessavo::Host {
   void LeereMemo() override {
     memo_.clear();
     neueMemozeilen_.clear();
-    memoInText_ = 0;
-    Schreibe([this] { f_.Memo1->clear(); });
+    Schreibe([this] { f_.Memo1->Leeren(); });
   }
 
   void MemoZeile(const std::string& zeile) override {
     memo_.push_back(zeile);
     if (!ImHintergrund()) {
-      f_.Memo1->appendPlainText(Q(zeile));
+      f_.Memo1->Anhaengen(Q(zeile));
       return;
     }
-    // One block of text per batch: appending line by line costs the view a
-    // layout pass for each.
-    if (memoInText_++ > 0) neueMemozeilen_ += u'\n';
-    neueMemozeilen_ += Q(zeile);
+    neueMemozeilen_.append(Q(zeile));
     if (++ausstehend_ >= kStapel) Uebergib();
   }
 
@@ -189,11 +185,9 @@ class FensterHost : public tessavo::Host {
 
   // Keeps the memo's lines in order with the other steps.
   void Memozeilen() {
-    if (memoInText_ == 0) return;
-    memoInText_ = 0;
-    auto zeilen = std::make_shared<QString>(std::move(neueMemozeilen_));
-    neueMemozeilen_.clear();
-    schritte_.push_back([this, zeilen] { f_.Memo1->appendPlainText(*zeilen); });
+    if (neueMemozeilen_.isEmpty()) return;
+    schritte_.push_back(
+        [this, zeilen = std::exchange(neueMemozeilen_, {})] { f_.Memo1->Anhaengen(zeilen); });
   }
 
   template <class F>
@@ -235,10 +229,9 @@ class FensterHost : public tessavo::Host {
   TForm1& f_;
   std::vector<std::string> memo_;
   // Worker side: steps not yet handed over, the memo's newest lines first
-  // gathered into one text.
+  // gathered into one batch.
   std::vector<std::function<void()>> schritte_;
-  QString neueMemozeilen_;
-  int memoInText_ = 0;
+  QStringList neueMemozeilen_;
   int ausstehend_ = 0;
 };
 
@@ -348,8 +341,8 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
 
-  Memo1 = new QPlainTextEdit(TabSheet2);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A report of a whole survey has hundreds of thousands of lines.
+  Memo1 = new gui::Zeilenansicht(TabSheet2);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QFont bericht = gui::FesteSchrift();
@@ -426,7 +419,6 @@ void TForm1::StarteImHintergrund(std::function<int()> befehl) {
   fortschrittZeilen_ = 0;
   StatusBar1->clearMessage();
   for (QPushButton* b : {Button1, Button2, Button3, Button4}) b->setEnabled(false);
-  Memo1->setReadOnly(true);
   Fortschritt->setValue(0);
   Fortschritt->show();
   Abbrechen->setEnabled(true);
@@ -448,7 +440,6 @@ void TForm1::BefehlFertig() {
   fortschrittsuhr_->stop();
   Fortschritt->hide();
   Abbrechen->hide();
-  Memo1->setReadOnly(false);
   for (QPushButton* b : {Button1, Button2, Button3, Button4}) b->setEnabled(true);
   if (ergebnis_ == static_cast<int>(tessavo::Status::Abgebrochen))
     StatusBar1->showMessage(QStringLiteral("Lauf abgebrochen: nichts geschrieben"));

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "gui/rueckfragen.h"
+#include "gui/zeilenansicht.h"
 
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QThread;
@@ -67,7 +67,7 @@ class TForm1 : public QMainWindow {
   QPushButton* Button2 = nullptr;
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  gui::Zeilenansicht* Memo1 = nullptr;
   // In the status bar while a command works.
   QProgressBar* Fortschritt = nullptr;
   QPushButton* Abbrechen = nullptr;

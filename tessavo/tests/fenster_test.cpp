@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -128,8 +127,8 @@ class FensterTest : public QObject {
       QCOMPARE(Zelle(f, s, 2), zeile2[s]);
     }
     QCOMPARE(Zelle(f, 0, 1), QString("P 0"));
-    QVERIFY(f.Memo1->toPlainText().contains("XM 802192.5047 YM 585698.276, ZM 67.859"));
-    QVERIFY(f.Memo1->toPlainText().startsWith("Orbalin Punkt \n3 Punkt Umkreis Lösung"));
+    QVERIFY(f.Memo1->Text().contains("XM 802192.5047 YM 585698.276, ZM 67.859"));
+    QVERIFY(f.Memo1->Text().startsWith("Orbalin Punkt \n3 Punkt Umkreis Lösung"));
     QVERIFY(!(f.StringGrid1->item(1, 0)->flags() & Qt::ItemIsEditable));
     QVERIFY(f.StringGrid1->item(1, 1)->flags() & Qt::ItemIsEditable);
 
@@ -142,9 +141,9 @@ class FensterTest : public QObject {
     QCOMPARE(f.RadioGroup1->title(), QString("Datenformat"));
 
     // Activated again: the example is not computed a second time.
-    const QString memo = f.Memo1->toPlainText();
+    const QString memo = f.Memo1->Text();
     f.FormActivate();
-    QCOMPARE(f.Memo1->toPlainText(), memo);
+    QCOMPARE(f.Memo1->Text(), memo);
   }
 
   void tabulatorfolge() {
@@ -167,11 +166,11 @@ class FensterTest : public QObject {
 
   void rechne() {
     Offen o;
-    const int zeilen = o.f.Memo1->document()->blockCount();
+    const qsizetype zeilen = o.f.Memo1->Zeilenzahl();
     o.f.StringGrid1->item(1, 3)->setText("71.4");  // P 1's height, typed
     QTest::mouseClick(o.f.Button1, Qt::LeftButton);
     QVERIFY(o.meldungen.isEmpty());
-    QVERIFY(o.f.Memo1->document()->blockCount() > zeilen);
+    QVERIFY(o.f.Memo1->Zeilenzahl() > zeilen);
     QCOMPARE(Zelle(o.f, 3, 2), QString("      71.400"));
     QVERIFY(Zelle(o.f, 4, 2) != QString("      0.0002"));
 
@@ -199,7 +198,7 @@ class FensterTest : public QObject {
     for (int s = 0; s < 5; ++s) QCOMPARE(Zelle(o.f, s, 0), kopf[s]);
     QCOMPARE(Zelle(o.f, 0, 2), QString("12"));
     QCOMPARE(Zelle(o.f, 0, 3), QString("13"));
-    QVERIFY(o.f.Memo1->toPlainText().isEmpty());  // cleared; two points report nothing
+    QVERIFY(o.f.Memo1->Text().isEmpty());  // cleared; two points report nothing
   }
 
   void konvert() {
@@ -210,7 +209,7 @@ class FensterTest : public QObject {
     const bool heimGesetzt = qEnvironmentVariableIsSet("HOME");
     const QByteArray altesHeim = qgetenv("HOME");
     qputenv("HOME", QByteArray::fromStdString(d.pfad().string()));
-    const QString memo = o.f.Memo1->toPlainText();
+    const QString memo = o.f.Memo1->Text();
     QTest::mouseClick(o.f.Button2, Qt::LeftButton);
     if (heimGesetzt)
       qputenv("HOME", altesHeim);
@@ -219,7 +218,7 @@ class FensterTest : public QObject {
     QVERIFY(o.meldungen.isEmpty());
     QCOMPARE(LiesBytes(d / "Tessavo/Konvert.Kor"),
              std::string("   12      100.000      101.414      101.414      0.050\r\n"));
-    QCOMPARE(o.f.Memo1->toPlainText(), memo);
+    QCOMPARE(o.f.Memo1->Text(), memo);
     QCOMPARE(o.f.Edit1->text(), QString("3.642"));
   }
 
@@ -231,8 +230,8 @@ class FensterTest : public QObject {
     QTest::mouseClick(o.f.Button4, Qt::LeftButton);
     Fertig(o.f);
     QCOMPARE(o.meldungen, QStringList({"Kugelmittelnpunkt Fehler"}));
-    QVERIFY(o.f.Memo1->toPlainText().startsWith("Orbalin Punkt K1\n"));
-    QVERIFY(o.f.Memo1->toPlainText().contains("Polarkoordinaten des Kugelmittelpunktes"));
+    QVERIFY(o.f.Memo1->Text().startsWith("Orbalin Punkt K1\n"));
+    QVERIFY(o.f.Memo1->Text().contains("Polarkoordinaten des Kugelmittelpunktes"));
     QCOMPARE(LiesBytes(d / "S1.LST"), LiesBytes(TESSAVO_DATEN "/erwartet_lauf1.LST"));
     QVERIFY(std::filesystem::exists(d.pfad() / "S1.TXT"));
     // Grid and radius stay as the start-up left them.
@@ -283,7 +282,7 @@ class FensterTest : public QObject {
     const Arbeitsordner d("tessavo_fenster_ohneMittelpunkt");
     o.f.RadioGroup1Knoepfe->button(6)->setChecked(true);
     const auto zustand = [&] {
-      QStringList z{o.f.Edit1->text(), o.f.Memo1->toPlainText()};
+      QStringList z{o.f.Edit1->text(), o.f.Memo1->Text()};
       for (int r = 0; r <= o.f.StringGrid1->rowCount(); ++r)
         for (int c = 0; c < 5; ++c) z << Zelle(o.f, c, r);
       return z;
@@ -385,7 +384,7 @@ class FensterTest : public QObject {
     Fertig(o.f);
     QCOMPARE(o.meldungen.size(), 1);
     QCOMPARE(o.f.StatusBar1->currentMessage(), QString("24 weitere Meldungen nur im Protokoll"));
-    QVERIFY(o.f.Memo1->toPlainText().endsWith("Kugelmittelnpunkt Fehler"));
+    QVERIFY(o.f.Memo1->Text().endsWith("Kugelmittelnpunkt Fehler"));
     QVERIFY(LiesBytes(d / "S1.LST").find("Kugelmittelnpunkt Fehler") != std::string::npos);
   }
 
