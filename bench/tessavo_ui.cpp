@@ -56,6 +56,15 @@ void Drucke(const std::string& zeile) {
 
 double Sekunden(const QElapsedTimer& uhr) { return static_cast<double>(uhr.nsecsElapsed()) / 1e9; }
 
+// CPU seconds, user and system, of this process or of its ended children:
+// the steadier figure on a machine that is busy otherwise.
+double Rechenzeit(int wer) {
+  rusage n{};
+  getrusage(wer, &n);
+  return static_cast<double>(n.ru_utime.tv_sec + n.ru_stime.tv_sec) +
+         static_cast<double>(n.ru_utime.tv_usec + n.ru_stime.tv_usec) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,14 +93,16 @@ int main(int argc, char** argv) {
                    gui::S(QString::fromLocal8Bit(erzeuger.readAllStandardOutput()).trimmed()),
                    kugeln));
 
-  double batch = 1e9;
+  double batch = 1e9, batchCpu = 1e9;
   for (int w = 0; w < kWiederholungen; ++w) {
     QProcess p;
+    const double cpu = Rechenzeit(RUSAGE_CHILDREN);
     QElapsedTimer uhr;
     uhr.start();
     p.start(QStringLiteral(TESSAVO_BATCH), {QStringLiteral("polarauswertung"), gui::Q(dat)});
     p.waitForFinished(-1);
     batch = std::min(batch, Sekunden(uhr));
+    batchCpu = std::min(batchCpu, Rechenzeit(RUSAGE_CHILDREN) - cpu);
   }
 
   double stumm = 1e9;
@@ -104,7 +115,7 @@ int main(int argc, char** argv) {
     stumm = std::min(stumm, Sekunden(uhr));
   }
 
-  double fenster = 1e9;
+  double fenster = 1e9, fensterCpu = 1e9;
   qint64 pause = 0;
   int meldungen = 0, zeilen = 0;
   for (int w = 0; w < kWiederholungen; ++w) {
@@ -123,6 +134,7 @@ int main(int argc, char** argv) {
     QObject::connect(&wecker, &QTimer::timeout,
                      [&] { laengste = std::max(laengste, takt.restart()); });
 
+    const double cpu = Rechenzeit(RUSAGE_SELF);
     QElapsedTimer uhr;
     uhr.start();
     form.Button4->click();
@@ -134,6 +146,7 @@ int main(int argc, char** argv) {
     form.Memo1->viewport()->repaint();
     QApplication::processEvents();
     fenster = std::min(fenster, Sekunden(uhr));
+    fensterCpu = std::min(fensterCpu, Rechenzeit(RUSAGE_SELF) - cpu);
     pause = std::max(pause, laengste);
     meldungen = rueckfragen->meldungen;
     zeilen = static_cast<int>(form.Memo1->Zeilenzahl());
@@ -145,6 +158,8 @@ int main(int argc, char** argv) {
   Drucke(text::Fmt("Befehl allein (stummer Host):          %8.3f s", stumm));
   Drucke(text::Fmt("Fenster, Klick bis Bericht angezeigt:  %8.3f s  (%.2f x Batch)", fenster,
                    fenster / batch));
+  Drucke(text::Fmt("CPU-Zeit Batch / Fenster (beide Fäden): %7.3f s / %.3f s (%.2f x)", batchCpu,
+                   fensterCpu, fensterCpu / batchCpu));
   Drucke(text::Fmt("Längste Pause der Ereignisschleife:    %8d ms", static_cast<int>(pause)));
   Drucke(text::Fmt("Berichtszeilen: %d, Meldungen: %d, Spitze %d MB", zeilen, meldungen,
                    static_cast<int>(nutzung.ru_maxrss / 1024)));
