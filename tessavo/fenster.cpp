@@ -296,7 +296,6 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   StringGrid1->horizontalHeader()->setHighlightSections(false);
   StringGrid1->horizontalHeader()->setSectionsClickable(false);
-  StringGrid1->horizontalHeader()->setStretchLastSection(true);
   StringGrid1->setShowGrid(true);
   StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked |
