@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gui/tests/antworten.h"
 #include "gui/text.h"
 #include "tessavo/fenster.h"
 #include "tessavo/programm.h"
@@ -27,21 +28,6 @@
 namespace {
 
 constexpr int kWiederholungen = 3;
-
-class JaSager final : public gui::Rueckfragen {
- public:
-  std::optional<QString> WaehleDatei(QWidget*, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  void Meldung(QWidget*, const QString&, const QString&) override { ++meldungen; }
-  gui::Laufantwort Laufmeldung(QWidget*, const QString&, const QString&) override {
-    ++meldungen;
-    return gui::Laufantwort::kOk;
-  }
-  void Fehler(QWidget*, const QString&, const QString&) override { ++meldungen; }
-  bool Frage(QWidget*, const QString&, const QString&) override { return true; }
-  int meldungen = 0;
-};
 
 class Stumm final : public tessavo::SpeicherHost {
  public:
@@ -119,8 +105,8 @@ int main(int argc, char** argv) {
   qint64 pause = 0;
   int meldungen = 0, zeilen = 0;
   for (int w = 0; w < kWiederholungen; ++w) {
-    auto* rueckfragen = new JaSager;
-    TForm1 form{std::unique_ptr<gui::Rueckfragen>(rueckfragen)};
+    gui::test::Antworten antworten;
+    TForm1 form{std::make_unique<gui::test::Vorgaben>(antworten)};
     form.show();
     form.FormActivate();
     form.Edit2->setText(gui::Q(dat));
@@ -148,7 +134,7 @@ int main(int argc, char** argv) {
     fenster = std::min(fenster, Sekunden(uhr));
     fensterCpu = std::min(fensterCpu, Rechenzeit(RUSAGE_SELF) - cpu);
     pause = std::max(pause, laengste);
-    meldungen = rueckfragen->meldungen;
+    meldungen = static_cast<int>(antworten.meldungen.size());
     zeilen = static_cast<int>(form.Memo1->Zeilenzahl());
   }
 
