@@ -104,6 +104,10 @@ class JaSager final : public gui::Rueckfragen {
     return std::nullopt;
   }
   void Meldung(QWidget*, const QString&, const QString&) override { ++meldungen; }
+  gui::Laufantwort Laufmeldung(QWidget*, const QString&, const QString&) override {
+    ++meldungen;
+    return gui::Laufantwort::kOk;
+  }
   void Fehler(QWidget*, const QString&, const QString&) override { ++meldungen; }
   bool Frage(QWidget*, const QString&, const QString&) override { return true; }
   int meldungen = 0;

@@ -10,6 +10,13 @@ class QWidget;
 
 namespace gui {
 
+// What the user answered to a message during a long command.
+enum class Laufantwort {
+  kOk,
+  kKeineWeiteren,  // the rest of the command's messages go to its report only
+  kLaufAbbrechen   // the command ends and writes nothing
+};
+
 class Rueckfragen {
  public:
   virtual ~Rueckfragen() = default;
@@ -21,6 +28,9 @@ class Rueckfragen {
                                              const QString& start) = 0;
   // Message without icon, OK only.
   virtual void Meldung(QWidget* eltern, const QString& titel, const QString& text) = 0;
+  // Message with the buttons "OK", "Keine weiteren Meldungen" and "Lauf
+  // abbrechen"; closing it answers OK.
+  virtual Laufantwort Laufmeldung(QWidget* eltern, const QString& titel, const QString& text) = 0;
   // The standard error box.
   virtual void Fehler(QWidget* eltern, const QString& titel, const QString& text) = 0;
   // Question icon, Yes and No; true only for Yes.

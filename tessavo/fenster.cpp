@@ -2,26 +2,33 @@
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QResizeEvent>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextBlock>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/genauigkeit.h"
+#include "gui/schrift.h"
 #include "gui/text.h"
 #include "tessavo/programm.h"
 
@@ -29,7 +36,6 @@ namespace {
 
 constexpr int kBreite = 561;  // client area as designed
 constexpr int kHoehe = 345;
-constexpr int kGitterBreite = 446;
 
 using gui::Q;
 using gui::S;
@@ -54,51 +60,159 @@ class ZahlDelegate : public QStyledItemDelegate {
 
 // The commands see the window through this: the grid's header row is the
 // table's horizontal header, grid row r >= 1 is table row r - 1.
+//
+// A command on the worker thread reaches the widgets only through the GUI
+// thread: what it writes is queued and handed over in batches (in order),
+// what it reads or asks waits for the GUI thread. The memo's lines are also
+// kept here, so that a command reads them back without walking the view.
 class FensterHost : public tessavo::Host {
  public:
   explicit FensterHost(TForm1& f) : f_(f) {}
 
-  int Zeilenzahl() const override { return f_.StringGrid1->rowCount() + 1; }
+  int Zeilenzahl() const override {
+    return Warte([this] { return f_.StringGrid1->rowCount() + 1; });
+  }
 
   void SetzeZeilenzahl(int zeilen) override {
-    QTableWidget* g = f_.StringGrid1;
-    const int alt = g->rowCount();
-    g->setRowCount(std::max(zeilen - 1, 0));
-    for (int r = alt; r < g->rowCount(); ++r)
-      for (int c = 0; c < tessavo::kSpalten; ++c) g->setItem(r, c, NeueZelle(c));
+    Schreibe([this, zeilen] {
+      QTableWidget* g = f_.StringGrid1;
+      const int alt = g->rowCount();
+      g->setRowCount(std::max(zeilen - 1, 0));
+      for (int r = alt; r < g->rowCount(); ++r)
+        for (int c = 0; c < tessavo::kSpalten; ++c) g->setItem(r, c, NeueZelle(c));
+    });
   }
 
   std::string Zelle(int spalte, int zeile) const override {
-    const QTableWidgetItem* it = Item(spalte, zeile);
-    return it ? S(it->text()) : std::string();
+    return Warte([this, spalte, zeile] {
+      const QTableWidgetItem* it = Item(spalte, zeile);
+      return it ? S(it->text()) : std::string();
+    });
   }
 
   void SetzeZelle(int spalte, int zeile, const std::string& text) override {
-    if (zeile == 0) {
-      if (spalte >= 0 && spalte < tessavo::kSpalten)
-        f_.StringGrid1->setHorizontalHeaderItem(spalte, new QTableWidgetItem(Q(text)));
+    Schreibe([this, spalte, zeile, t = Q(text)] {
+      if (zeile == 0) {
+        if (spalte >= 0 && spalte < tessavo::kSpalten)
+          f_.StringGrid1->setHorizontalHeaderItem(spalte, new QTableWidgetItem(t));
+        return;
+      }
+      if (QTableWidgetItem* it = Item(spalte, zeile)) it->setText(t);
+    });
+  }
+
+  std::string Radius() const override {
+    return Warte([this] { return S(f_.Edit1->text()); });
+  }
+  void SetzeRadius(const std::string& text) override {
+    Schreibe([this, t = Q(text)] { f_.Edit1->setText(t); });
+  }
+
+  void LeereMemo() override {
+    memo_.clear();
+    neueMemozeilen_.clear();
+    Schreibe([this] { f_.Memo1->Leeren(); });
+  }
+
+  void MemoZeile(const std::string& zeile) override {
+    memo_.push_back(zeile);
+    if (!ImHintergrund()) {
+      f_.Memo1->Anhaengen(Q(zeile));
       return;
     }
-    if (QTableWidgetItem* it = Item(spalte, zeile)) it->setText(Q(text));
+    neueMemozeilen_.append(Q(zeile));
+    if (++ausstehend_ >= kStapel) Uebergib();
   }
 
-  std::string Radius() const override { return S(f_.Edit1->text()); }
-  void SetzeRadius(const std::string& text) override { f_.Edit1->setText(Q(text)); }
+  std::vector<std::string> MemoZeilen() const override { return memo_; }
 
-  void LeereMemo() override { f_.Memo1->clear(); }
-  void MemoZeile(const std::string& zeile) override { f_.Memo1->appendPlainText(Q(zeile)); }
-  std::vector<std::string> MemoZeilen() const override {
-    std::vector<std::string> zeilen;
-    const QTextDocument* d = f_.Memo1->document();
-    if (d->isEmpty()) return zeilen;
-    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) zeilen.push_back(S(b.text()));
-    return zeilen;
+  void Meldung(const std::string& text) override {
+    Warte([this, t = Q(text)] {
+      f_.ZeigeMeldung(t);
+      return 0;
+    });
   }
 
-  void Meldung(const std::string& text) override { f_.ZeigeMeldung(Q(text)); }
-  double Genauigkeit() const override { return f_.Genauigkeit(); }
+  double Genauigkeit() const override {
+    return Warte([this] { return f_.Genauigkeit(); });
+  }
+
+  tessavo::Antwort Laufmeldung(const std::string& text) override {
+    return Warte([this, t = Q(text)] {
+      switch (f_.rueckfragen_->Laufmeldung(&f_, QStringLiteral("Tessavo"), t)) {
+        case gui::Laufantwort::kKeineWeiteren:
+          return tessavo::Antwort::kKeineWeiteren;
+        case gui::Laufantwort::kLaufAbbrechen:
+          return tessavo::Antwort::kLaufAbbrechen;
+        case gui::Laufantwort::kOk:
+          break;
+      }
+      return tessavo::Antwort::kOk;
+    });
+  }
+
+  void MeldeFortschritt(std::size_t zeile, std::size_t zeilen) override {
+    f_.fortschrittZeilen_ = zeilen;
+    f_.fortschrittZeile_ = zeile;
+  }
+
+  bool AbbruchVerlangt() override { return f_.abbruch_; }
+
+  void SetzeStatustext(const std::string& text) override {
+    Schreibe([this, t = Q(text)] { f_.StatusBar1->showMessage(t); });
+  }
+
+  // Hands what the worker wrote so far to the GUI thread.
+  void Uebergib() {
+    Memozeilen();
+    ausstehend_ = 0;
+    if (schritte_.empty()) return;
+    QMetaObject::invokeMethod(
+        &f_,
+        [schritte = std::move(schritte_)] {
+          for (const auto& s : schritte) s();
+        },
+        Qt::QueuedConnection);
+    schritte_.clear();
+  }
+
+  // The lines are needed only while a command runs.
+  void VergissMemo() { std::vector<std::string>().swap(memo_); }
 
  private:
+  static constexpr int kStapel = 4096;
+
+  bool ImHintergrund() const { return QThread::currentThread() != f_.thread(); }
+
+  template <class F>
+  void Schreibe(F&& schritt) {
+    if (!ImHintergrund()) {
+      schritt();
+      return;
+    }
+    Memozeilen();
+    schritte_.push_back(std::forward<F>(schritt));
+    if (++ausstehend_ >= kStapel) Uebergib();
+  }
+
+  // Keeps the memo's lines in order with the other steps.
+  void Memozeilen() {
+    if (neueMemozeilen_.isEmpty()) return;
+    schritte_.push_back(
+        [this, zeilen = std::exchange(neueMemozeilen_, {})] { f_.Memo1->Anhaengen(zeilen); });
+  }
+
+  template <class F>
+  auto Warte(F&& frage) const -> decltype(frage()) {
+    if (!ImHintergrund()) return frage();
+    const_cast<FensterHost*>(this)->Memozeilen();
+    const_cast<FensterHost*>(this)->Uebergib();
+    decltype(frage()) antwort{};
+    QMetaObject::invokeMethod(
+        &f_, [&] { antwort = frage(); }, Qt::BlockingQueuedConnection);
+    return antwort;
+  }
+
   QTableWidgetItem* Item(int spalte, int zeile) const {
     QTableWidget* g = f_.StringGrid1;
     if (spalte < 0 || spalte >= tessavo::kSpalten || zeile < 0 || zeile > g->rowCount())
@@ -125,6 +239,12 @@ class FensterHost : public tessavo::Host {
   }
 
   TForm1& f_;
+  std::vector<std::string> memo_;
+  // Worker side: steps not yet handed over, the memo's newest lines first
+  // gathered into one batch.
+  std::vector<std::function<void()>> schritte_;
+  QStringList neueMemozeilen_;
+  int ausstehend_ = 0;
 };
 
 TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
@@ -147,8 +267,21 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   setContextMenuPolicy(Qt::NoContextMenu);
 
   StatusBar1 = new QStatusBar(this);
-  StatusBar1->setFixedHeight(19);
+  StatusBar1->setMinimumHeight(19);
   setStatusBar(StatusBar1);
+  Fortschritt = new QProgressBar(StatusBar1);
+  Fortschritt->setRange(0, 1000);
+  Fortschritt->setTextVisible(false);
+  Fortschritt->setMaximumWidth(200);
+  Abbrechen = new QPushButton(QStringLiteral("Abbrechen"), StatusBar1);
+  StatusBar1->addPermanentWidget(Fortschritt);
+  StatusBar1->addPermanentWidget(Abbrechen);
+  Fortschritt->hide();
+  Abbrechen->hide();
+  connect(Abbrechen, &QPushButton::clicked, this, &TForm1::AbbrechenClick);
+  fortschrittsuhr_ = new QTimer(this);
+  fortschrittsuhr_->setInterval(100);
+  connect(fortschrittsuhr_, &QTimer::timeout, this, &TForm1::ZeigeFortschritt);
 
   PageControl1 = new QTabWidget(this);
   TabSheet1 = new QWidget;
@@ -159,16 +292,14 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
 
   Label2 = new QLabel(TabSheet1);
   Label2->setFont(fett);
-  Label2->setGeometry(0, 0, 0, 0);
+  Label2->hide();  // no text, no place
 
   Edit2 = new QLineEdit(TabSheet1);
   Edit2->setFont(fett);
-  Edit2->setGeometry(8, 8, 425, 21);
   Edit2->installEventFilter(this);
 
   StringGrid1 = new QTableWidget(TabSheet1);
   StringGrid1->setFont(fett);
-  StringGrid1->setGeometry(3, 48, kGitterBreite, 113);
   StringGrid1->setColumnCount(tessavo::kSpalten);
   StringGrid1->verticalHeader()->setVisible(false);
   StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -185,13 +316,16 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   StringGrid1->setTabKeyNavigation(false);
   StringGrid1->setItemDelegate(new ZahlDelegate(StringGrid1));
   {
-    // Room for a coordinate of six integer digits in this system's bold font.
-    const int noetig = QFontMetrics(fett).horizontalAdvance(QStringLiteral("888888.888")) + 10;
-    for (int c = 1; c <= 3; ++c) StringGrid1->setColumnWidth(c, std::max(80, noetig));
+    // Room for "%12.3f" of a seven-digit coordinate in this system's bold
+    // font; the residuals, small by nature, take what is left.
+    const QFontMetrics m(fett);
+    const int rand = 8;  // the delegate's margins
+    const int koordinate = m.horizontalAdvance(QStringLiteral("-8888888.888")) + rand;
+    for (int c = 1; c <= 3; ++c) StringGrid1->setColumnWidth(c, std::max(80, koordinate));
+    StringGrid1->setColumnWidth(4, m.horizontalAdvance(QStringLiteral("-88.8888")) + rand);
   }
 
   RadioGroup1 = new QGroupBox(QStringLiteral("Datenformat"), TabSheet1);
-  RadioGroup1->setGeometry(455, 3, 98, 131);
   auto* radios = new QVBoxLayout(RadioGroup1);
   radios->setContentsMargins(4, 2, 2, 2);
   radios->setSpacing(0);
@@ -204,11 +338,9 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   RadioGroup1Knoepfe->button(0)->setChecked(true);
 
   Label1 = new QLabel(QStringLiteral("Reflektorhöhe"), TabSheet1);
-  Label1->setGeometry(455, 140, 98, 16);
 
   Edit1 = new QLineEdit(QStringLiteral("2.00"), TabSheet1);
   Edit1->setFont(fett);
-  Edit1->setGeometry(471, 159, 46, 21);
 
   Label3 = new QLabel(QStringLiteral("Genauigkeit [mm]"), TabSheet1);
   Edit3 = new QLineEdit(TabSheet1);
@@ -221,24 +353,23 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   Edit3->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
   connect(Edit3, &QLineEdit::editingFinished, this, &TForm1::UebernimmGenauigkeit);
 
-  const auto knopf = [this](const char* text, int x, int y) {
-    auto* b = new QPushButton(Q(text), TabSheet1);
-    b->setGeometry(x, y, 75, 25);
-    return b;
-  };
-  Button1 = knopf("Rechne", 8, 184);
-  Button2 = knopf("Konvert", 89, 184);
-  Button3 = knopf("Rechne Datei", 8, 215);
-  Button4 = knopf("Polarauswertung", 89, 215);
+  const auto knopf = [this](const char* text) { return new QPushButton(Q(text), TabSheet1); };
+  Button1 = knopf("Rechne");
+  Button2 = knopf("Konvert");
+  Button3 = knopf("Rechne Datei");
+  Button4 = knopf("Polarauswertung");
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
 
-  Memo1 = new QPlainTextEdit(TabSheet2);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A report of a whole survey has hundreds of thousands of lines.
+  Memo1 = new gui::Zeilenansicht(TabSheet2);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QFont bericht = gui::FesteSchrift();
+  bericht.setPixelSize(12);
+  Memo1->setFont(bericht);
   auto* seite2 = new QVBoxLayout(TabSheet2);
   seite2->setContentsMargins(0, 0, 0, 0);
   seite2->addWidget(Memo1);
@@ -262,11 +393,19 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
 
   // The designed client size; the tool and status bars come on top of the
   // page control's share.
-  resize(kBreite, kHoehe);
+  resize(QSize(kBreite, kHoehe).expandedTo(minimumSizeHint()));
   move(0, 0);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  if (arbeiter_) {
+    // Only when the program ends without a close event: stop the command
+    // and let it finish its current line.
+    abbruch_ = true;
+    // It may be waiting for this thread.
+    while (!arbeiter_->wait(10)) QCoreApplication::processEvents();
+  }
+}
 
 int TForm1::Datenformat() const { return std::max(RadioGroup1Knoepfe->checkedId(), 0); }
 
@@ -296,9 +435,77 @@ void TForm1::Button1Click() { programm_->Rechne(); }
 
 void TForm1::Button2Click() { programm_->Konvert(); }
 
-void TForm1::Button3Click() { programm_->RechneDatei(S(Edit2->text()), Datenformat()); }
+void TForm1::Button3Click() {
+  StarteImHintergrund([this, pfad = S(Edit2->text()), format = Datenformat()] {
+    return static_cast<int>(programm_->RechneDatei(pfad, format));
+  });
+}
 
-void TForm1::Button4Click() { programm_->Polarauswertung(S(Edit2->text())); }
+void TForm1::Button4Click() {
+  StarteImHintergrund([this, pfad = S(Edit2->text())] {
+    return static_cast<int>(programm_->Polarauswertung(pfad));
+  });
+}
+
+void TForm1::StarteImHintergrund(std::function<int()> befehl) {
+  if (arbeiter_) return;
+  abbruch_ = false;
+  fortschrittZeile_ = 0;
+  fortschrittZeilen_ = 0;
+  StatusBar1->clearMessage();
+  for (QPushButton* b : {Button1, Button2, Button3, Button4}) b->setEnabled(false);
+  Fortschritt->setValue(0);
+  Fortschritt->show();
+  Abbrechen->setEnabled(true);
+  Abbrechen->show();
+  fortschrittsuhr_->start();
+  arbeiter_ = QThread::create([this, befehl = std::move(befehl)] {
+    ergebnis_ = befehl();
+    host_->Uebergib();
+  });
+  connect(arbeiter_, &QThread::finished, this, &TForm1::BefehlFertig);
+  arbeiter_->start();
+}
+
+void TForm1::BefehlFertig() {
+  arbeiter_->wait();
+  arbeiter_->deleteLater();
+  arbeiter_ = nullptr;
+  host_->VergissMemo();
+  fortschrittsuhr_->stop();
+  Fortschritt->hide();
+  Abbrechen->hide();
+  for (QPushButton* b : {Button1, Button2, Button3, Button4}) b->setEnabled(true);
+  if (ergebnis_ == static_cast<int>(tessavo::Status::Abgebrochen))
+    StatusBar1->showMessage(QStringLiteral("Lauf abgebrochen: nichts geschrieben"));
+  if (schliessenNachBefehl_) close();
+}
+
+void TForm1::ZeigeFortschritt() {
+  const std::size_t zeilen = fortschrittZeilen_;
+  if (zeilen == 0) return;
+  Fortschritt->setValue(static_cast<int>(1000.0 * static_cast<double>(fortschrittZeile_) /
+                                         static_cast<double>(zeilen)));
+}
+
+void TForm1::AbbrechenClick() {
+  abbruch_ = true;
+  Abbrechen->setEnabled(false);
+}
+
+void TForm1::closeEvent(QCloseEvent* ereignis) {
+  if (!arbeiter_) {
+    QMainWindow::closeEvent(ereignis);
+    return;
+  }
+  ereignis->ignore();
+  if (schliessenNachBefehl_) return;
+  if (rueckfragen_->Frage(this, QStringLiteral("Tessavo"), QStringLiteral("Lauf abbrechen?"))) {
+    // Closes once the command has stopped; it writes nothing.
+    schliessenNachBefehl_ = true;
+    AbbrechenClick();
+  }
+}
 
 void TForm1::Edit2DblClick() {
   const auto datei = rueckfragen_->WaehleDatei(this, QString(), Edit2->text());
@@ -311,38 +518,74 @@ void TForm1::changeEvent(QEvent* ereignis) {
 }
 
 void TForm1::OrdneAn() {
-  // The designed places and sizes, widened where the font on this system
-  // needs more room than they give, so that no caption is cut.
-  const auto breite = [](QWidget* w) {
-    w->ensurePolished();
-    return w->sizeHint().width();
-  };
-  const int links = std::max({75, breite(Button1), breite(Button3)});
-  const int rechts = std::max({75, breite(Button2), breite(Button4)});
-  Button1->setGeometry(8, 184, links, 25);
-  Button3->setGeometry(8, 215, links, 25);
-  Button2->setGeometry(8 + links + 6, 184, rechts, 25);
-  Button4->setGeometry(8 + links + 6, 215, rechts, 25);
+  // The designed places at the designed size: the file name over the grid,
+  // the buttons below it, the layout choice and the radius on the right.
+  // Growing, the grid takes the room; the rest keeps its size.
+  auto* seite = new QHBoxLayout(TabSheet1);
+  seite->setContentsMargins(3, 3, 8, 8);
+  seite->setSpacing(6);
 
-  RadioGroup1->ensurePolished();
-  const QSize gruppe = RadioGroup1->sizeHint().expandedTo(QSize(98, 131));
-  const int gruppeLinks = std::min(455, 553 - gruppe.width());
-  RadioGroup1->setGeometry(gruppeLinks, 3, gruppe.width(), gruppe.height());
-  const int unten = 3 + gruppe.height();
-  Label1->setGeometry(gruppeLinks, unten + 6, gruppe.width(), 16);
-  Edit1->setGeometry(gruppeLinks + 16, unten + 25, 46, 21);
-  Label3->setGeometry(gruppeLinks, unten + 52, gruppe.width(), 16);
-  Edit3->setGeometry(gruppeLinks + 16, unten + 71, 46, 21);
+  auto* links = new QVBoxLayout;
+  links->setSpacing(0);
+  auto* dateiZeile = new QHBoxLayout;
+  dateiZeile->addSpacing(5);
+  dateiZeile->addWidget(Edit2, 1);
+  dateiZeile->addSpacing(16);
+  links->addSpacing(5);
+  links->addLayout(dateiZeile);
+  links->addSpacing(19);
+  links->addWidget(StringGrid1, 1);
+  links->addSpacing(8);
+  auto* knoepfe = new QGridLayout;
+  knoepfe->setContentsMargins(5, 0, 0, 0);
+  knoepfe->setHorizontalSpacing(6);
+  knoepfe->setVerticalSpacing(6);
+  knoepfe->addWidget(Button1, 0, 0);
+  knoepfe->addWidget(Button2, 0, 1);
+  knoepfe->addWidget(Button3, 1, 0);
+  knoepfe->addWidget(Button4, 1, 1);
+  knoepfe->setColumnStretch(2, 1);
+  for (QPushButton* b : {Button1, Button2, Button3, Button4}) b->setMinimumSize(75, 25);
+  links->addLayout(knoepfe);
+  links->addSpacing(19);
+  seite->addLayout(links, 1);
 
-  gitterRand_ = kBreite - (gruppeLinks - 6);
-  StringGrid1->setGeometry(3, 48, kBreite - gitterRand_ - 3, 113);
-}
+  auto* rechts = new QVBoxLayout;
+  rechts->setSpacing(0);
+  RadioGroup1->setMinimumSize(98, 131);
+  rechts->addWidget(RadioGroup1);
+  rechts->addSpacing(6);
+  rechts->addWidget(Label1);
+  rechts->addSpacing(3);
+  auto* radius = new QHBoxLayout;
+  radius->addSpacing(16);
+  Edit1->setMinimumWidth(46);
+  Edit1->setMaximumWidth(
+      std::max(46, QFontMetrics(Edit1->font()).horizontalAdvance("8888.888") + 12));
+  radius->addWidget(Edit1);
+  radius->addStretch(1);
+  rechts->addLayout(radius);
+  rechts->addSpacing(6);
+  rechts->addWidget(Label3);
+  rechts->addSpacing(3);
+  auto* genauigkeit = new QHBoxLayout;
+  genauigkeit->addSpacing(16);
+  Edit3->setMinimumWidth(46);
+  Edit3->setMaximumWidth(Edit1->maximumWidth());
+  genauigkeit->addWidget(Edit3);
+  genauigkeit->addStretch(1);
+  rechts->addLayout(genauigkeit);
+  rechts->addStretch(1);
+  seite->addLayout(rechts);
 
-void TForm1::resizeEvent(QResizeEvent* ereignis) {
-  QMainWindow::resizeEvent(ereignis);
-  // The grid follows the window's width; everything else keeps its place.
-  StringGrid1->resize(std::max(ereignis->size().width() - gitterRand_ - 3, 40),
-                      StringGrid1->height());
+  // The grid shows at least its header and three rows, and the label and
+  // first coordinate columns, whatever the window's size; scroll bars may
+  // come on top.
+  const int leiste = StringGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int rahmen = 2 * StringGrid1->frameWidth();
+  StringGrid1->setMinimumSize(
+      rahmen + leiste + StringGrid1->columnWidth(0) + StringGrid1->columnWidth(1),
+      rahmen + leiste + StringGrid1->horizontalHeader()->sizeHint().height() + 3 * 20);
 }
 
 bool TForm1::eventFilter(QObject* objekt, QEvent* ereignis) {

@@ -4,16 +4,21 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include "gui/rueckfragen.h"
+#include "gui/zeilenansicht.h"
 
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
+class QThread;
+class QTimer;
 class QRadioButton;
 class QStatusBar;
 class QTabWidget;
@@ -46,6 +51,8 @@ class TForm1 : public QMainWindow {
   // "Genauigkeit [mm]" in metres; the last valid entry while the field holds
   // no positive number.
   double Genauigkeit() const;
+  // True while "Rechne Datei" or "Polarauswertung" works off the GUI thread.
+  bool Beschaeftigt() const { return arbeiter_ != nullptr; }
 
   QToolBar* ToolBar1 = nullptr;
   QTabWidget* PageControl1 = nullptr;
@@ -65,7 +72,10 @@ class TForm1 : public QMainWindow {
   QPushButton* Button2 = nullptr;
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  gui::Zeilenansicht* Memo1 = nullptr;
+  // In the status bar while a command works.
+  QProgressBar* Fortschritt = nullptr;
+  QPushButton* Abbrechen = nullptr;
 
  public slots:
   // The start-up example; runs only the first time.
@@ -75,21 +85,35 @@ class TForm1 : public QMainWindow {
   void Button3Click();
   void Button4Click();
   void Edit2DblClick();
+  // Asks the running command to end; it writes nothing.
+  void AbbrechenClick();
 
  protected:
   void changeEvent(QEvent* ereignis) override;
-  void resizeEvent(QResizeEvent* ereignis) override;
+  void closeEvent(QCloseEvent* ereignis) override;
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
  private:
+  friend class FensterHost;
+
   void OrdneAn();
   // Keeps a valid entry for the next start and shows it in its shortest form.
   void UebernimmGenauigkeit();
+  // Runs `befehl` on a worker thread; the window stays live meanwhile.
+  void StarteImHintergrund(std::function<int()> befehl);
+  void BefehlFertig();
+  void ZeigeFortschritt();
 
   std::unique_ptr<gui::Rueckfragen> rueckfragen_;
   std::unique_ptr<FensterHost> host_;
   std::unique_ptr<tessavo::Programm> programm_;
   bool aktiviert_ = false;
-  int gitterRand_ = 0;  // window width not covered by the grid
-  double sigma_ = 0;    // m
+  double sigma_ = 0;  // m
+  QThread* arbeiter_ = nullptr;
+  QTimer* fortschrittsuhr_ = nullptr;
+  std::atomic<bool> abbruch_{false};
+  std::atomic<std::size_t> fortschrittZeile_{0};
+  std::atomic<std::size_t> fortschrittZeilen_{0};
+  int ergebnis_ = 0;                   // the worker's tessavo::Status
+  bool schliessenNachBefehl_ = false;  // the user closed the window during a command
 };

@@ -28,6 +28,13 @@ namespace {
 using core::rho;
 using core::TPunkt;
 
+// Thrown when the user ends "Polarauswertung"; nothing has been written.
+struct Abbruch {};
+
+// Commands ask for a cancel and report progress once per this many lines:
+// often enough for a live window, rarely enough to cost nothing.
+constexpr std::size_t kTakt = 1024;
+
 enum Slot { kX, kY, kZ };
 enum class Hoehe { WieGelesen, Kotangens, Kosinus };
 
@@ -165,6 +172,10 @@ Status Programm::LiesFormat(const std::string& pfad, int format, double& R, bool
   Leser leser(pfad, inhalt.zeilen);
   std::vector<std::size_t> herkunft(1, 0);  // file line of each element
   while (!leser.Ende()) {
+    if (Punkte.size() % kTakt == 0) {
+      if (host_.AbbruchVerlangt()) return Status::Abgebrochen;
+      host_.MeldeFortschritt(leser.Zeilennummer(), inhalt.zeilen.size());
+    }
     Punkte.emplace_back();
     TPunkt& p = Punkte.back();
     std::int64_t nr = 0;
@@ -258,7 +269,8 @@ Status Programm::Rechne() {
   if (s != Status::Ok) return s;
   double R = 0;
   const std::string feld = host_.Radius();
-  if (!LiesZelle(feld, R)) {
+  // Typed like a value of the observation files: a decimal comma is welcome.
+  if (!text::tessavo::LiesReal(text::Trimme(feld), R)) {
     host_.Meldung(text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Reflektorhöhe).", feld));
     return Status::Zahlfehler;
   }
@@ -274,7 +286,8 @@ Status Programm::RechneDatei(const std::string& pfad, int format) {
   const Status s = LiesFormat(pfad, format, R, polar, true);
   if (s != Status::Ok) return s;
   host_.SetzeRadius(text::KurzeZahl(R));
-  if (Berechne(polar, R) != core::kErfolg) host_.Meldung(text::kKugelFehler);
+  const bool zentriert = Berechne(polar, R) == core::kErfolg;
+  if (!zentriert) host_.Meldung(text::kKugelFehler);
   const int n = static_cast<int>(Punkte.size()) - 1;
   host_.SetzeZeilenzahl(n + 2);
   const Format& f = kFormatTabelle[format];
@@ -282,6 +295,10 @@ Status Programm::RechneDatei(const std::string& pfad, int format) {
   for (int k = 0; k < 3; ++k) host_.SetzeZelle(k + 1, 0, f.kopf[k]);
   host_.SetzeZelle(4, 0, "vdH");
   PunkteInsGitter(Beschriftung::Name);
+  // No centre from this file: the centre row shows none rather than an
+  // earlier one under this layout's headers.
+  if (!zentriert)
+    for (int spalte = 1; spalte <= 3; ++spalte) host_.SetzeZelle(spalte, 1, "");
   return Status::Ok;
 }
 
@@ -330,21 +347,58 @@ Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe)
 
 Status Programm::Polarauswertung(const std::string& pfad) {
   host_.LeereMemo();
+  nurMemo_ = false;
+  stilleMeldungen_ = 0;
   observations::Textinhalt inhalt;
   if (!Lade(pfad, inhalt)) return Status::Dateifehler;
 
+  const std::size_t zeilen = inhalt.zeilen.size();
   observations::Arbeitsliste liste(inhalt.zeilen);
   observations::Gruppenscan scan;
   scan.schluesselzeichen = text::kKapazitaet;
+  std::size_t geprueft = 0;
+  scan.pruefe = [&](observations::Arbeitsliste& l) {
+    if (++geprueft % kTakt == 0) {
+      if (host_.AbbruchVerlangt()) throw Abbruch{};
+      host_.MeldeFortschritt(zeilen - l.Rest(), zeilen);
+    }
+  };
   scan.zentriere = [this](observations::Arbeitsliste& l, std::size_t n) {
     return ZentriereGruppe(l, n);
   };
-  observations::ScanneGruppen(liste, scan);
+  try {
+    observations::ScanneGruppen(liste, scan);
+    if (host_.AbbruchVerlangt()) throw Abbruch{};
+  } catch (const Abbruch&) {
+    return Status::Abgebrochen;
+  }
+  host_.MeldeFortschritt(zeilen, zeilen);
+  if (stilleMeldungen_ > 0)
+    host_.SetzeStatustext(text::Fmt("%d weitere Meldungen nur im Protokoll", stilleMeldungen_));
   return SchreibePolarausgaben(pfad, liste.Abschliessen(), inhalt.kodierung);
 }
 
+void Programm::Melde(const std::string& text) {
+  // Once the user asked to stop, no further box stands in the way.
+  if (host_.AbbruchVerlangt()) throw Abbruch{};
+  if (nurMemo_) {
+    host_.MemoZeile(text);
+    ++stilleMeldungen_;
+    return;
+  }
+  switch (host_.Laufmeldung(text)) {
+    case Antwort::kOk:
+      break;
+    case Antwort::kKeineWeiteren:
+      nurMemo_ = true;
+      break;
+    case Antwort::kLaufAbbrechen:
+      throw Abbruch{};
+  }
+}
+
 bool Programm::ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n) {
-  const text::Meldungsziel melde = [this](const std::string& m) { host_.Meldung(m); };
+  const text::Meldungsziel melde = [this](const std::string& m) { Melde(m); };
   Punkte.assign(n + 1, TPunkt{});
   double R = 0;
   for (std::size_t i = 1; i <= n; ++i) {
@@ -362,7 +416,7 @@ bool Programm::ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n)
   }
   Punkte[0].PktNr = Punkte[1].PktNr;
   if (Berechne(false, R) != core::kErfolg) {
-    host_.Meldung(text::kKugelFehler);
+    Melde(text::kKugelFehler);
     return false;
   }
 

@@ -19,6 +19,13 @@ class Arbeitsliste;
 
 namespace tessavo {
 
+// What the user answered to a message during "Polarauswertung".
+enum class Antwort {
+  kOk,
+  kKeineWeiteren,  // the rest of the messages go to the memo only
+  kLaufAbbrechen   // the command ends and writes nothing
+};
+
 // What the window offers the commands. Grid cells are addressed as
 // (column, row); row 0 and column 0 are the headers.
 class Host {
@@ -43,6 +50,18 @@ class Host {
 
   // The a-priori standard deviation of a sphere point (m) for the blunder hint.
   virtual double Genauigkeit() const { return core::kStandardSigma; }
+  // A message during "Polarauswertung", where the user may also silence the
+  // rest or end the command.
+  virtual Antwort Laufmeldung(const std::string& text) {
+    Meldung(text);
+    return Antwort::kOk;
+  }
+  // Now and then during "Polarauswertung" and "Rechne Datei": lines done of
+  // all lines.
+  virtual void MeldeFortschritt(std::size_t /*zeile*/, std::size_t /*zeilen*/) {}
+  // Asked between lines; true ends the command before it writes anything.
+  virtual bool AbbruchVerlangt() { return false; }
+  virtual void SetzeStatustext(const std::string& /*text*/) {}
 };
 
 // The grid and fields kept in memory: tessavo-batch and the tests.
@@ -79,7 +98,8 @@ extern const char* const kFormatnamen[kFormate];
 
 // How a command ended. Only file and number errors count as failures; a
 // failed centre computation is reported to the user but is not one.
-enum class Status { Ok, Dateifehler, Zahlfehler };
+// Abgebrochen: the user ended it; no file was written.
+enum class Status { Ok, Dateifehler, Zahlfehler, Abgebrochen };
 
 // Column 0 of the grid: "P%2d" of the index or the element's own name.
 enum class Beschriftung { Index, Name };
@@ -133,10 +153,15 @@ class Programm {
   int Berechne(bool polar, double R);
   // The steps of "Polarauswertung". Returns true when the group was centred.
   bool ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n);
+  // A message of "Polarauswertung": a box, or only the memo once the user
+  // asked for no further boxes.
+  void Melde(const std::string& text);
   Status SchreibePolarausgaben(const std::string& pfad, const std::vector<std::string>& zeilen,
                                observations::Kodierung kodierung);
 
   Host& host_;
+  bool nurMemo_ = false;
+  int stilleMeldungen_ = 0;
 };
 
 }  // namespace tessavo

@@ -128,10 +128,14 @@ bool LiesZahl(std::string_view w, const Regeln& regeln, double& wert) {
 }
 
 // The first comma of a number word is its decimal point.
+void KommaAlsPunkt(std::string& wort) {
+  const std::size_t komma = wort.find(',');
+  if (komma != std::string::npos) wort[komma] = '.';
+}
+
 std::string NimmZahlwort(std::string& zeile) {
   std::string wort = NimmWort(zeile, false);
-  std::size_t komma = wort.find(',');
-  if (komma != std::string::npos) wort[komma] = '.';
+  KommaAlsPunkt(wort);
   return wort;
 }
 
@@ -190,6 +194,15 @@ double HoleReal(std::string& Zeile, const Meldungsziel& melde) {
   Melde(melde, Fehlertext(wort));
   Melde(melde, SchneideZeichen("-> " + Zeile, kKapazitaet - 1));
   return 0.0;
+}
+
+bool LiesReal(std::string_view wort, double& wert) {
+  std::string w(wort);
+  KommaAlsPunkt(w);
+  double x = 0;
+  if (!LiesZahl(w, kTessavo, x)) return false;
+  wert = x;
+  return true;
 }
 
 }  // namespace tessavo

@@ -39,6 +39,9 @@ double HoleReal(std::string& Zeile, const Meldungsziel& melde);
 namespace tessavo {
 std::string HoleWort(std::string& Zeile);
 double HoleReal(std::string& Zeile, const Meldungsziel& melde);
+// A whole word read as HoleReal reads one, without a message: false where
+// HoleReal would report it.
+bool LiesReal(std::string_view wort, double& wert);
 }  // namespace tessavo
 
 }  // namespace text

@@ -18,6 +18,16 @@ void Vorgaben::Meldung(QWidget*, const QString& titel, const QString& text) {
   a_.meldungen.append(text);
 }
 
+Laufantwort Vorgaben::Laufmeldung(QWidget*, const QString& titel, const QString& text) {
+  a_.titel.append(titel);
+  a_.meldungen.append(text);
+  if (a_.beiLaufmeldung) a_.beiLaufmeldung(text);
+  if (a_.laufantworten.empty()) return Laufantwort::kOk;
+  const Laufantwort antwort = a_.laufantworten.front();
+  a_.laufantworten.pop_front();
+  return antwort;
+}
+
 void Vorgaben::Fehler(QWidget*, const QString& titel, const QString& text) {
   a_.titel.append(titel);
   a_.fehler.append(text);

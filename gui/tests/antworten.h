@@ -5,17 +5,21 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "gui/rueckfragen.h"
 
 namespace gui::test {
 
 struct Antworten {
-  std::deque<QString> dateien;  // an empty name cancels, as does an empty list
-  std::deque<bool> fragen;      // an empty list answers No
-  QStringList filter;           // of every file dialog, in order
-  QStringList starte;           // where every file dialog opened
-  QStringList meldungen;
+  std::deque<QString> dateien;            // an empty name cancels, as does an empty list
+  std::deque<bool> fragen;                // an empty list answers No
+  std::deque<Laufantwort> laufantworten;  // an empty list answers OK
+  // Runs while a long command's message is open, before it is answered.
+  std::function<void(const QString&)> beiLaufmeldung;
+  QStringList filter;     // of every file dialog, in order
+  QStringList starte;     // where every file dialog opened
+  QStringList meldungen;  // plain messages and those during a long command
   QStringList fehler;
   QStringList gefragt;
   QStringList titel;  // of every message, error and question
@@ -27,6 +31,7 @@ class Vorgaben final : public Rueckfragen {
   std::optional<QString> WaehleDatei(QWidget* eltern, const QString& filter,
                                      const QString& start) override;
   void Meldung(QWidget* eltern, const QString& titel, const QString& text) override;
+  Laufantwort Laufmeldung(QWidget* eltern, const QString& titel, const QString& text) override;
   void Fehler(QWidget* eltern, const QString& titel, const QString& text) override;
   bool Frage(QWidget* eltern, const QString& titel, const QString& text) override;
 

@@ -2,17 +2,22 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,6 +27,7 @@
 #include "tessavo/fenster.h"
 #include "tests/support/dateien.h"
 
+using gui::Laufantwort;
 using gui::test::Antworten;
 using gui::test::Vorgaben;
 using tests::support::Arbeitsordner;
@@ -50,6 +56,48 @@ class FensterTest : public QObject {
       f.FormActivate();  // in case the platform did not activate it
     }
   };
+
+  // A command started by a click works off the GUI thread.
+  static void Fertig(const TForm1& f) { QTRY_VERIFY_WITH_TIMEOUT(!f.Beschaeftigt(), 30000); }
+
+  // Where a control stands on page 1.
+  static QRect Platz(const TForm1& f, const QWidget* w) {
+    return QRect(w->mapTo(f.TabSheet1, QPoint(0, 0)), w->size());
+  }
+
+  // Every control of page 1 lies on the page and none overlaps another; the
+  // design's order holds.
+  static void PruefeAnordnung(const TForm1& f) {
+    const QList<const QWidget*> alle = {f.Edit2,   f.StringGrid1, f.RadioGroup1, f.Label1, f.Edit1,
+                                        f.Button1, f.Button2,     f.Button3,     f.Button4};
+    const QRect seite = f.TabSheet1->rect();
+    for (qsizetype i = 0; i < alle.size(); ++i) {
+      QVERIFY2(seite.contains(Platz(f, alle[i])), qPrintable(alle[i]->metaObject()->className()));
+      for (qsizetype j = i + 1; j < alle.size(); ++j)
+        QVERIFY2(!Platz(f, alle[i]).intersects(Platz(f, alle[j])),
+                 qPrintable(QString("%1 und %2").arg(i).arg(j)));
+    }
+    const auto p = [&](const QWidget* w) { return Platz(f, w); };
+    QVERIFY(p(f.Edit2).bottom() < p(f.StringGrid1).top());
+    QVERIFY(p(f.StringGrid1).bottom() < p(f.Button1).top());
+    QVERIFY(p(f.Button1).right() < p(f.Button2).left());
+    QVERIFY(p(f.Button1).bottom() < p(f.Button3).top());
+    QVERIFY(p(f.Button3).right() < p(f.Button4).left());
+    QVERIFY(p(f.StringGrid1).right() < p(f.RadioGroup1).left());
+    QVERIFY(p(f.RadioGroup1).bottom() < p(f.Label1).top());
+    QVERIFY(p(f.Label1).bottom() < p(f.Edit1).top());
+    // The grid shows its header and at least three rows, and the label and
+    // first coordinate column in full.
+    QVERIFY(f.StringGrid1->viewport()->height() >= 3 * 20);
+    QVERIFY(f.StringGrid1->viewport()->width() >=
+            f.StringGrid1->columnWidth(0) + f.StringGrid1->columnWidth(1));
+  }
+
+  static void Groesse(TForm1& f, int breite, int hoehe) {
+    f.resize(breite, hoehe);
+    QApplication::processEvents();
+    QApplication::processEvents();
+  }
 
   // A file in a scratch folder; its full path.
   static QString Schreibe(const Arbeitsordner& d, const char* name, std::string_view inhalt) {
@@ -110,8 +158,8 @@ class FensterTest : public QObject {
       QCOMPARE(Zelle(f, s, 2), zeile2[s]);
     }
     QCOMPARE(Zelle(f, 0, 1), QString("P 0"));
-    QVERIFY(f.Memo1->toPlainText().contains("XM 802192.5047 YM 585698.276, ZM 67.859"));
-    QVERIFY(f.Memo1->toPlainText().startsWith("Orbalin Punkt \n3 Punkt Umkreis Lösung"));
+    QVERIFY(f.Memo1->Text().contains("XM 802192.5047 YM 585698.276, ZM 67.859"));
+    QVERIFY(f.Memo1->Text().startsWith("Orbalin Punkt \n3 Punkt Umkreis Lösung"));
     QVERIFY(!(f.StringGrid1->item(1, 0)->flags() & Qt::ItemIsEditable));
     QVERIFY(f.StringGrid1->item(1, 1)->flags() & Qt::ItemIsEditable);
 
@@ -124,9 +172,9 @@ class FensterTest : public QObject {
     QCOMPARE(f.RadioGroup1->title(), QString("Datenformat"));
 
     // Activated again: the example is not computed a second time.
-    const QString memo = f.Memo1->toPlainText();
+    const QString memo = f.Memo1->Text();
     f.FormActivate();
-    QCOMPARE(f.Memo1->toPlainText(), memo);
+    QCOMPARE(f.Memo1->Text(), memo);
   }
 
   void tabulatorfolge() {
@@ -145,11 +193,11 @@ class FensterTest : public QObject {
 
   void rechne() {
     Offen o;
-    const int zeilen = o.f.Memo1->document()->blockCount();
+    const qsizetype zeilen = o.f.Memo1->Zeilenzahl();
     o.f.StringGrid1->item(1, 3)->setText("71.4");  // P 1's height, typed
     QTest::mouseClick(o.f.Button1, Qt::LeftButton);
     QVERIFY(o.meldungen.isEmpty());
-    QVERIFY(o.f.Memo1->document()->blockCount() > zeilen);
+    QVERIFY(o.f.Memo1->Zeilenzahl() > zeilen);
     QCOMPARE(Zelle(o.f, 3, 2), QString("      71.400"));
     QVERIFY(Zelle(o.f, 4, 2) != QString("      0.0002"));
 
@@ -169,6 +217,7 @@ class FensterTest : public QObject {
                                 "13 200.0000 5.000 1.234 0.060\r\n"));
     o.f.RadioGroup1Knoepfe->button(2)->setChecked(true);
     QTest::mouseClick(o.f.Button3, Qt::LeftButton);
+    Fertig(o.f);
     QCOMPARE(o.meldungen, QStringList({"Kugelmittelnpunkt Fehler"}));
     QCOMPARE(o.f.Edit1->text(), QString("0.06"));
     QCOMPARE(o.f.StringGrid1->rowCount() + 1, 4);
@@ -177,7 +226,7 @@ class FensterTest : public QObject {
     QCOMPARE(Zelle(o.f, 0, 2), QString("12"));
     QCOMPARE(Zelle(o.f, 0, 3), QString("13"));
     // Cleared; two points leave only the reason.
-    QCOMPARE(o.f.Memo1->toPlainText(), QStringLiteral("Zu wenige Punkte (2), mindestens 3 nötig"));
+    QCOMPARE(o.f.Memo1->Text(), QStringLiteral("Zu wenige Punkte (2), mindestens 3 nötig"));
   }
 
   void konvert() {
@@ -188,7 +237,7 @@ class FensterTest : public QObject {
     const bool heimGesetzt = qEnvironmentVariableIsSet("HOME");
     const QByteArray altesHeim = qgetenv("HOME");
     qputenv("HOME", QByteArray::fromStdString(d.pfad().string()));
-    const QString memo = o.f.Memo1->toPlainText();
+    const QString memo = o.f.Memo1->Text();
     QTest::mouseClick(o.f.Button2, Qt::LeftButton);
     if (heimGesetzt)
       qputenv("HOME", altesHeim);
@@ -197,7 +246,7 @@ class FensterTest : public QObject {
     QVERIFY(o.meldungen.isEmpty());
     QCOMPARE(LiesBytes(d / "Tessavo/Konvert.Kor"),
              std::string("   12      100.000      101.414      101.414      0.050\r\n"));
-    QCOMPARE(o.f.Memo1->toPlainText(), memo);
+    QCOMPARE(o.f.Memo1->Text(), memo);
     QCOMPARE(o.f.Edit1->text(), QString("3.642"));
   }
 
@@ -207,14 +256,164 @@ class FensterTest : public QObject {
     Schreibe(d, "S1.dat", LiesBytes(TESSAVO_DATEN "/polar.dat"));
     o.f.Edit2->setText(gui::Q(d / "S1.dat"));
     QTest::mouseClick(o.f.Button4, Qt::LeftButton);
+    Fertig(o.f);
     QCOMPARE(o.meldungen, QStringList({"Kugelmittelnpunkt Fehler"}));
-    QVERIFY(o.f.Memo1->toPlainText().startsWith("Orbalin Punkt K1\n"));
-    QVERIFY(o.f.Memo1->toPlainText().contains("Polarkoordinaten des Kugelmittelpunktes"));
+    QVERIFY(o.f.Memo1->Text().startsWith("Orbalin Punkt K1\n"));
+    QVERIFY(o.f.Memo1->Text().contains("Polarkoordinaten des Kugelmittelpunktes"));
     QCOMPARE(LiesBytes(d / "S1.LST"), LiesBytes(TESSAVO_DATEN "/erwartet_lauf1.LST"));
     QVERIFY(std::filesystem::exists(d.pfad() / "S1.TXT"));
     // Grid and radius stay as the start-up left them.
     QCOMPARE(o.f.Edit1->text(), QString("3.642"));
     QCOMPARE(Zelle(o.f, 0, 2), QString("P 1"));
+  }
+
+  // At the designed size the controls stand in the designed order and the
+  // start-up example shows whole; widened and taller the grid takes the
+  // room; shrunk, the minimum size keeps everything readable.
+  void anordnung() {
+    Offen o;
+    TForm1& f = o.f;
+    PruefeAnordnung(f);
+    const QPoint entwurf[] = {{8, 8}, {3, 48}, {8, 184}, {8, 215}};
+    const QWidget* nach[] = {f.Edit2, f.StringGrid1, f.Button1, f.Button3};
+    for (int k = 0; k < 4; ++k) {
+      const QPoint d = Platz(f, nach[k]).topLeft() - entwurf[k];
+      QVERIFY2(std::abs(d.x()) <= 8 && std::abs(d.y()) <= 12, qPrintable(QString::number(k)));
+    }
+    const QRect letzte = f.StringGrid1->visualRect(f.StringGrid1->model()->index(4, 4));
+    QVERIFY(f.StringGrid1->viewport()->rect().contains(letzte));
+    const QFontMetrics m(f.StringGrid1->font());
+    for (int c = 1; c <= 3; ++c)
+      QVERIFY(f.StringGrid1->columnWidth(c) > m.horizontalAdvance("-5813675.123") + 4);
+
+    const QRect klein = Platz(f, f.StringGrid1);
+    Groesse(f, 1200, 800);
+    PruefeAnordnung(f);
+    QVERIFY(Platz(f, f.StringGrid1).width() > klein.width() + 500);
+    QVERIFY(Platz(f, f.StringGrid1).height() > klein.height() + 300);
+
+    Groesse(f, 100, 100);
+    QVERIFY(f.width() > 100 && f.height() > 100);
+    PruefeAnordnung(f);
+  }
+
+  // The report lines up its columns.
+  void festeSchriftImBericht() {
+    TForm1 f;
+    QVERIFY(QFontInfo(f.Memo1->font()).fixedPitch());
+  }
+
+  // A missing file changes nothing; a file without a centre shows its
+  // layout's headers over an empty centre row, not the example's centre.
+  void rechneDateiOhneMittelpunkt() {
+    Offen o;
+    const Arbeitsordner d("tessavo_fenster_ohneMittelpunkt");
+    o.f.RadioGroup1Knoepfe->button(6)->setChecked(true);
+    const auto zustand = [&] {
+      QStringList z{o.f.Edit1->text(), o.f.Memo1->Text()};
+      for (int r = 0; r <= o.f.StringGrid1->rowCount(); ++r)
+        for (int c = 0; c < 5; ++c) z << Zelle(o.f, c, r);
+      return z;
+    };
+    const QStringList vorher = zustand();
+    o.f.Edit2->setText(gui::Q(d / "fehlt.txt"));
+    QTest::mouseClick(o.f.Button3, Qt::LeftButton);
+    Fertig(o.f);
+    QCOMPARE(o.meldungen.size(), 1);
+    QVERIFY(o.meldungen[0].contains("fehlt.txt"));
+    QCOMPARE(zustand(), vorher);
+
+    o.f.Edit2->setText(Schreibe(d, "leer.txt", ""));
+    QTest::mouseClick(o.f.Button3, Qt::LeftButton);
+    Fertig(o.f);
+    QCOMPARE(o.meldungen.last(), QString("Kugelmittelnpunkt Fehler"));
+    QCOMPARE(o.f.StringGrid1->rowCount() + 1, 2);
+    const QStringList kopf = {"Punkt", "D", "Ri", "Zd", "vdH"};
+    for (int s = 0; s < 5; ++s) QCOMPARE(Zelle(o.f, s, 0), kopf[s]);
+    for (int s = 1; s <= 3; ++s) QCOMPARE(Zelle(o.f, s, 1), QString());
+  }
+
+  void radiusMitKomma() {
+    Offen o;
+    const QString mitPunkt = Zelle(o.f, 1, 1);
+    o.f.Edit1->setText("3,642");
+    QTest::mouseClick(o.f.Button1, Qt::LeftButton);
+    QVERIFY(o.meldungen.isEmpty());
+    QCOMPARE(Zelle(o.f, 1, 1), mitPunkt);
+  }
+
+  // The command works off the GUI thread: its message comes up in the GUI
+  // thread while the status bar shows the progress and "Abbrechen" and no
+  // second command can start.
+  void polarauswertungImHintergrund() {
+    Offen o;
+    const Arbeitsordner d("tessavo_fenster_hintergrund");
+    o.f.Edit2->setText(Schreibe(d, "S1.dat", LiesBytes(TESSAVO_DATEN "/polar.dat")));
+    bool imGuiFaden = false, anzeige = false, gesperrt = false;
+    o.a.beiLaufmeldung = [&](const QString&) {
+      imGuiFaden = QThread::currentThread() == QApplication::instance()->thread();
+      anzeige = o.f.Fortschritt->isVisible() && o.f.Abbrechen->isVisible() &&
+                o.f.Abbrechen->text() == "Abbrechen";
+      gesperrt = !o.f.Button1->isEnabled() && !o.f.Button4->isEnabled();
+    };
+    QTest::mouseClick(o.f.Button4, Qt::LeftButton);
+    QVERIFY(o.f.Beschaeftigt());
+    Fertig(o.f);
+    QCOMPARE(o.meldungen, QStringList({"Kugelmittelnpunkt Fehler"}));
+    QVERIFY(imGuiFaden);
+    QVERIFY(anzeige);
+    QVERIFY(gesperrt);
+    QVERIFY(!o.f.Abbrechen->isVisible());
+    QVERIFY(o.f.Button4->isEnabled());
+    QCOMPARE(LiesBytes(d / "S1.LST"), LiesBytes(TESSAVO_DATEN "/erwartet_lauf1.LST"));
+  }
+
+  // Three ways to stop: "Lauf abbrechen" in a message, "Abbrechen" in the
+  // status bar, and closing the window with Yes to "Lauf abbrechen?". Each
+  // leaves the old outputs as they were; No to the question lets it finish.
+  void polarauswertungAbbrechen() {
+    enum Weg { Meldung, Knopf, SchliessenJa, SchliessenNein };
+    for (const Weg weg : {Meldung, Knopf, SchliessenJa, SchliessenNein}) {
+      Offen o;
+      const Arbeitsordner d("tessavo_fenster_abbrechen");
+      o.f.Edit2->setText(Schreibe(d, "S1.dat", "x\ny\nz\n"));
+      Schreibe(d, "S1.TXT", "alt");
+      Schreibe(d, "S1.LST", "alt");
+      if (weg == Meldung) o.a.laufantworten = {Laufantwort::kLaufAbbrechen};
+      o.a.fragen = {weg == SchliessenJa};
+      o.a.beiLaufmeldung = [&](const QString&) {
+        if (weg == Knopf && o.meldungen.size() == 1) o.f.Abbrechen->click();
+        if ((weg == SchliessenJa || weg == SchliessenNein) && o.meldungen.size() == 1) {
+          o.f.close();
+          QVERIFY(o.f.isVisible());
+        }
+      };
+      QTest::mouseClick(o.f.Button4, Qt::LeftButton);
+      Fertig(o.f);
+      const bool abgebrochen = weg != SchliessenNein;
+      QCOMPARE(o.meldungen.size(), abgebrochen ? 1 : 25);
+      QCOMPARE(LiesBytes(d / "S1.TXT") == "alt", abgebrochen);
+      QCOMPARE(LiesBytes(d / "S1.LST") == "alt", abgebrochen);
+      QCOMPARE(o.a.gefragt, weg >= SchliessenJa ? QStringList({"Lauf abbrechen?"}) : QStringList());
+      QCOMPARE(o.f.isVisible(), weg != SchliessenJa);
+      if (weg == Meldung || weg == Knopf)
+        QVERIFY(o.f.StatusBar1->currentMessage().startsWith("Lauf abgebrochen"));
+    }
+  }
+
+  // "Keine weiteren Meldungen": the rest go to the report, counted in the
+  // status bar.
+  void keineWeiterenMeldungen() {
+    Offen o;
+    const Arbeitsordner d("tessavo_fenster_keineWeiteren");
+    o.f.Edit2->setText(Schreibe(d, "S1.dat", "x\ny\nz\n"));
+    o.a.laufantworten = {Laufantwort::kKeineWeiteren};
+    QTest::mouseClick(o.f.Button4, Qt::LeftButton);
+    Fertig(o.f);
+    QCOMPARE(o.meldungen.size(), 1);
+    QCOMPARE(o.f.StatusBar1->currentMessage(), QString("24 weitere Meldungen nur im Protokoll"));
+    QVERIFY(o.f.Memo1->Text().endsWith("Kugelmittelnpunkt Fehler"));
+    QVERIFY(LiesBytes(d / "S1.LST").find("Kugelmittelnpunkt Fehler") != std::string::npos);
   }
 
   // The dialog opens at the name in the field and shows every file.

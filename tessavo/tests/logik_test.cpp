@@ -244,6 +244,34 @@ TEST_F(TessavoTest, RechneDateiLeereDatei) {
   EXPECT_EQ(host.Zeilenzahl(), 2);
 }
 
+// Without a centre from the file the centre row shows none: not an earlier
+// centre under the headers of another layout. The points read stay shown.
+TEST_F(TessavoTest, RechneDateiOhneMittelpunkt) {
+  struct Fall {
+    const char* name;
+    const char* inhalt;
+    int zeilen;
+  };
+  const Fall faelle[] = {
+      {"leere Datei", "", 2},
+      {"zwei Punkte", "12 100.0 5.0 80.0 0.05\n13 200.0 5.0 80.0 0.05\n", 4},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    programm.Startbeispiel();
+    ASSERT_EQ(host.Zelle(1, 1), "  802192.505");
+    ASSERT_EQ(programm.RechneDatei(Datei("d.txt", f.inhalt), 6), Status::Ok);
+    ASSERT_EQ(host.Zeilenzahl(), f.zeilen);
+    const std::vector<std::string> kopf = {"Punkt", "D", "Ri", "Zd", "vdH"};
+    for (int s = 0; s < 5; ++s) EXPECT_EQ(host.Zelle(s, 0), kopf[static_cast<std::size_t>(s)]);
+    for (int s = 1; s <= 3; ++s) EXPECT_EQ(host.Zelle(s, 1), "") << s;
+    if (f.zeilen > 2) {
+      EXPECT_EQ(host.Zelle(0, 2), "12");
+      EXPECT_EQ(host.Zelle(1, 2), "       5.000");
+    }
+  }
+}
+
 TEST_F(TessavoTest, StartbeispielUndRechne) {
   programm.Startbeispiel();
   EXPECT_EQ(host.Radius(), "3.642");
@@ -273,9 +301,35 @@ TEST_F(TessavoTest, StartbeispielUndRechne) {
   EXPECT_EQ(programm.Punkte[1].X, 802192.254);  // read before the bad cell
 
   host.SetzeZelle(2, 3, "  585697.595");
-  host.SetzeRadius("3,642");
+  host.SetzeRadius("3,6x");
   EXPECT_EQ(programm.Rechne(), Status::Zahlfehler);
   EXPECT_EQ(host.MemoZeilen().size(), 2 * memo);
+}
+
+// The radius field reads a number as the observation files do: a decimal
+// point or comma, blanks around it.
+TEST_F(TessavoTest, RadiusfeldMitKomma) {
+  programm.Startbeispiel();
+  const std::string mitPunkt = host.Zelle(1, 1);
+  struct Fall {
+    const char* text;
+    bool gueltig;
+  };
+  const Fall faelle[] = {
+      {"3,642", true},  {" 3.642 ", true}, {"3.642", true},     {"3,6,4", false},
+      {"3 642", false}, {"", false},       {"3,642abc", false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.text);
+    host.meldungen.clear();
+    host.SetzeRadius(f.text);
+    host.SetzeZelle(1, 1, "");
+    EXPECT_EQ(programm.Rechne(), f.gueltig ? Status::Ok : Status::Zahlfehler);
+    EXPECT_EQ(host.meldungen.empty(), f.gueltig);
+    if (f.gueltig) {
+      EXPECT_EQ(host.Zelle(1, 1), mitPunkt);
+    }
+  }
 }
 
 TEST_F(TessavoTest, RechneMitZuWenigPunkten) {
@@ -494,6 +548,106 @@ TEST_F(TessavoTest, PolarauswertungKleineDateien) {
 
 // A run that begins on one of the last three lines of a longer file is not
 // looked at; a run of three at the start is.
+// What the window's host adds: answers to the messages, a cancel request
+// after some questions, and the progress it is told.
+class LaufHost : public SpeicherHost {
+ public:
+  tessavo::Antwort Laufmeldung(const std::string& text) override {
+    laufmeldungen.push_back(text);
+    return antwort;
+  }
+  bool AbbruchVerlangt() override { return ++gefragt > abbruchNach; }
+  void MeldeFortschritt(std::size_t zeile, std::size_t zeilen) override {
+    fortschritt.emplace_back(zeile, zeilen);
+  }
+  void SetzeStatustext(const std::string& text) override { status = text; }
+
+  tessavo::Antwort antwort = tessavo::Antwort::kOk;
+  int abbruchNach = 1 << 30;
+  int gefragt = 0;
+  std::vector<std::string> laufmeldungen;
+  std::vector<std::pair<std::size_t, std::size_t>> fortschritt;
+  std::string status;
+};
+
+// Three lines without a blank give 25 messages; "Keine weiteren Meldungen"
+// sends all but the first to the memo and counts them in the status text,
+// "Lauf abbrechen" leaves the old outputs as they were.
+TEST_F(TessavoTest, PolarauswertungMeldungen) {
+  struct Fall {
+    const char* name;
+    tessavo::Antwort antwort;
+    std::size_t boxen;
+    Status status;
+    const char* statustext;
+  };
+  const Fall faelle[] = {
+      {"OK", tessavo::Antwort::kOk, 25, Status::Ok, ""},
+      {"keine weiteren", tessavo::Antwort::kKeineWeiteren, 1, Status::Ok,
+       "24 weitere Meldungen nur im Protokoll"},
+      {"abbrechen", tessavo::Antwort::kLaufAbbrechen, 1, Status::Abgebrochen, ""},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    LaufHost lauf;
+    lauf.antwort = f.antwort;
+    Programm p(lauf);
+    SchreibeBytes(ordner_ / "m.TXT", "alt\r\n");
+    SchreibeBytes(ordner_ / "m.LST", "alt\r\n");
+    EXPECT_EQ(p.Polarauswertung(Datei("m.dat", "x\ny\nz\n")), f.status);
+    EXPECT_EQ(lauf.laufmeldungen.size(), f.boxen);
+    EXPECT_TRUE(lauf.meldungen.empty());
+    EXPECT_EQ(lauf.status, f.statustext);
+    const std::string lst = LiesBytes(ordner_ / "m.LST");
+    if (f.status == Status::Abgebrochen) {
+      EXPECT_EQ(LiesBytes(ordner_ / "m.TXT"), "alt\r\n");
+      EXPECT_EQ(lst, "alt\r\n");
+    } else {
+      EXPECT_EQ(LiesBytes(ordner_ / "m.TXT"), "x\r\ny\r\nz\r\n");
+      const std::size_t imProtokoll = f.antwort == tessavo::Antwort::kKeineWeiteren ? 24 : 0;
+      std::size_t gefunden = 0;
+      for (std::size_t p0 = lst.find("-> "); p0 != std::string::npos; p0 = lst.find("-> ", p0 + 1))
+        ++gefunden;
+      EXPECT_EQ(gefunden, imProtokoll / 2);
+      EXPECT_EQ(lst.find("Kugelmittelnpunkt Fehler") != std::string::npos, imProtokoll > 0);
+    }
+  }
+}
+
+// A long file reports its progress and asks for a cancel between lines; a
+// cancel writes nothing, also when it comes at the very end.
+TEST_F(TessavoTest, PolarauswertungFortschrittUndAbbruch) {
+  std::string inhalt;
+  for (int i = 0; i < 5000; ++i) inhalt += "P" + std::to_string(i) + " 10 10 100 0.05\n";
+  const std::string pfad = Datei("lang.dat", inhalt);
+  int fragen = 0;  // of a whole run
+  {
+    LaufHost lauf;
+    Programm p(lauf);
+    ASSERT_EQ(p.Polarauswertung(pfad), Status::Ok);
+    ASSERT_GE(lauf.fortschritt.size(), 3u);
+    for (std::size_t k = 1; k < lauf.fortschritt.size(); ++k) {
+      EXPECT_LT(lauf.fortschritt[k - 1].first, lauf.fortschritt[k].first);
+      EXPECT_EQ(lauf.fortschritt[k].second, 5000u);
+    }
+    EXPECT_EQ(lauf.fortschritt.back().first, 5000u);
+    ASSERT_TRUE(fs::exists(ordner_ / "lang.TXT"));
+    fragen = lauf.gefragt;
+    ASSERT_GE(fragen, 2);
+    fs::remove(ordner_ / "lang.TXT");
+    fs::remove(ordner_ / "lang.LST");
+  }
+  for (const int nach : {1, fragen}) {
+    SCOPED_TRACE(nach);
+    LaufHost lauf;
+    lauf.abbruchNach = nach - 1;
+    Programm p(lauf);
+    EXPECT_EQ(p.Polarauswertung(pfad), Status::Abgebrochen);
+    EXPECT_FALSE(fs::exists(ordner_ / "lang.TXT"));
+    EXPECT_FALSE(fs::exists(ordner_ / "lang.LST"));
+  }
+}
+
 TEST_F(TessavoTest, PolarauswertungSuchbereich) {
   const std::string kugel =
       "K1   29.4269  11.2798   93.0138 0.050\n"
