@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace gui {
@@ -27,6 +28,20 @@ class Dialoge final : public Rueckfragen {
   void Meldung(QWidget* eltern, const QString& titel, const QString& text) override {
     QMessageBox box(QMessageBox::NoIcon, titel, text, QMessageBox::Ok, eltern);
     box.exec();
+  }
+
+  Meldungswahl LaufMeldung(QWidget* eltern, const QString& titel, const QString& text) override {
+    QMessageBox box(QMessageBox::NoIcon, titel, text, QMessageBox::Ok, eltern);
+    QAbstractButton* keine =
+        box.addButton(QStringLiteral("Keine weiteren Meldungen"), QMessageBox::AcceptRole);
+    QAbstractButton* abbrechen =
+        box.addButton(QStringLiteral("Lauf abbrechen"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    if (box.clickedButton() == keine) return Meldungswahl::kKeineWeiteren;
+    if (box.clickedButton() == abbrechen) return Meldungswahl::kLaufAbbrechen;
+    return Meldungswahl::kOk;
   }
 
   void Fehler(QWidget* eltern, const QString& titel, const QString& text) override {

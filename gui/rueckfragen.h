@@ -10,6 +10,13 @@ class QWidget;
 
 namespace gui {
 
+// The answer to a message that comes up while a long command works.
+enum class Meldungswahl {
+  kOk,
+  kKeineWeiteren,  // "Keine weiteren Meldungen"
+  kLaufAbbrechen   // "Lauf abbrechen"
+};
+
 class Rueckfragen {
  public:
   virtual ~Rueckfragen() = default;
@@ -21,6 +28,9 @@ class Rueckfragen {
                                              const QString& start) = 0;
   // Message without icon, OK only.
   virtual void Meldung(QWidget* eltern, const QString& titel, const QString& text) = 0;
+  // Message without icon offering "OK", "Keine weiteren Meldungen" and
+  // "Lauf abbrechen"; closing the box counts as OK.
+  virtual Meldungswahl LaufMeldung(QWidget* eltern, const QString& titel, const QString& text) = 0;
   // The standard error box.
   virtual void Fehler(QWidget* eltern, const QString& titel, const QString& text) = 0;
   // Question icon, Yes and No; true only for Yes.

@@ -18,6 +18,15 @@ void Vorgaben::Meldung(QWidget*, const QString& titel, const QString& text) {
   a_.meldungen.append(text);
 }
 
+Meldungswahl Vorgaben::LaufMeldung(QWidget*, const QString& titel, const QString& text) {
+  a_.titel.append(titel);
+  a_.meldungen.append(text);
+  if (a_.wahlen.empty()) return Meldungswahl::kOk;
+  const Meldungswahl w = a_.wahlen.front();
+  a_.wahlen.pop_front();
+  return w;
+}
+
 void Vorgaben::Fehler(QWidget*, const QString& titel, const QString& text) {
   a_.titel.append(titel);
   a_.fehler.append(text);

@@ -11,11 +11,12 @@
 namespace gui::test {
 
 struct Antworten {
-  std::deque<QString> dateien;  // an empty name cancels, as does an empty list
-  std::deque<bool> fragen;      // an empty list answers No
-  QStringList filter;           // of every file dialog, in order
-  QStringList starte;           // where every file dialog opened
-  QStringList meldungen;
+  std::deque<QString> dateien;      // an empty name cancels, as does an empty list
+  std::deque<bool> fragen;          // an empty list answers No
+  std::deque<Meldungswahl> wahlen;  // for run messages; an empty list answers OK
+  QStringList filter;               // of every file dialog, in order
+  QStringList starte;               // where every file dialog opened
+  QStringList meldungen;            // run messages included
   QStringList fehler;
   QStringList gefragt;
   QStringList titel;  // of every message, error and question
@@ -27,6 +28,7 @@ class Vorgaben final : public Rueckfragen {
   std::optional<QString> WaehleDatei(QWidget* eltern, const QString& filter,
                                      const QString& start) override;
   void Meldung(QWidget* eltern, const QString& titel, const QString& text) override;
+  Meldungswahl LaufMeldung(QWidget* eltern, const QString& titel, const QString& text) override;
   void Fehler(QWidget* eltern, const QString& titel, const QString& text) override;
   bool Frage(QWidget* eltern, const QString& titel, const QString& text) override;
 

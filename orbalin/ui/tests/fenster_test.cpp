@@ -52,6 +52,14 @@ QString Pfad(const tests::support::Arbeitsordner& ordner, const char* name) {
   return gui::Q(ordner / name);
 }
 
+// Clicks "Scannen und Rechnen" and waits until the run has ended and its
+// results are shown.
+void Rechne(TForm1& f) {
+  QSignalSpy ende(&f, &TForm1::LaufBeendet);
+  f.ToolButtonRechne->trigger();
+  QTRY_COMPARE_WITH_TIMEOUT(ende.count(), 1, 30000);
+}
+
 // What a run asks of its host, in the order the real run does it.
 orbalin::Laufende KleinerLauf(const std::string& ein, const std::string& aus,
                               const std::string& koord, orbalin::Host& host) {
@@ -141,7 +149,7 @@ class FensterTest : public QObject {
     f.EditEindat->setText(QStringLiteral("ein.DAT"));
     f.EditAusdat->setText(QStringLiteral("aus.DAT"));
     f.EditKoorDat->setText(QStringLiteral("k.KOR"));
-    f.ToolButtonRechne->trigger();
+    Rechne(f);
     QCOMPARE(a.meldungen, QStringList{"Kugelmittelnpunkt Fehler"});
     QCOMPARE(a.gefragt, QStringList{"Beobachtungsdatei überschreiben"});
     for (const QString& t : a.titel) QCOMPARE(t, QCoreApplication::applicationName());
@@ -157,7 +165,7 @@ class FensterTest : public QObject {
     QCOMPARE(f.PageControl1->currentIndex(), 0);  // the run leaves the page alone
 
     // A second run replaces everything; a No leaves that output alone.
-    f.ToolButtonRechne->trigger();
+    Rechne(f);
     QCOMPARE(f.Memo1->toPlainText(),
              QStringLiteral("Polarkoordinaten des Kugelmittelpunktes\nk.KOR"));
     QCOMPARE(f.RichEditMessdat->document()->blockCount(), 6);
@@ -178,14 +186,14 @@ class FensterTest : public QObject {
         },
         std::make_unique<Vorgaben>(a));
     f.show();
-    f.ToolButtonRechne->trigger();
+    Rechne(f);
     QCOMPARE(a.fehler, QStringList{"Speicher voll"});
     QCOMPARE(f.Memo1->toPlainText(), QStringLiteral("bis hier"));
-    f.ToolButtonRechne->trigger();  // empty input name: the run reports it
+    Rechne(f);  // empty input name: the run reports it
     QCOMPARE(a.fehler.size(), 2);
     QVERIFY(f.Memo1->toPlainText().isEmpty());
     f.EditEindat->setText(QStringLiteral("x.DAT"));
-    f.ToolButtonRechne->trigger();
+    Rechne(f);
     QCOMPARE(f.RichEditMessdat->document()->blockCount(), 6);
   }
 
@@ -194,7 +202,7 @@ class FensterTest : public QObject {
     TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
     f.show();
     f.EditEindat->setText(QStringLiteral("x.DAT"));
-    f.ToolButtonRechne->trigger();
+    Rechne(f);
     QStringList eintraege;
     for (QAction* act : f.PopupMenuRichedit->actions()) {
       eintraege << (act->isSeparator() ? QStringLiteral("-") : act->text());
@@ -353,7 +361,7 @@ class FensterTest : public QObject {
         f.EditAusdat->selectAll();
         QTest::keyClicks(f.EditAusdat, aus);
       }
-      f.ToolButtonRechne->trigger();
+      Rechne(f);
 
       QVERIFY2(a.fehler.isEmpty(), qPrintable(a.fehler.join(u'\n')));
       QVERIFY2(a.meldungen.isEmpty(), qPrintable(a.meldungen.join(u'\n')));
@@ -405,7 +413,7 @@ class FensterTest : public QObject {
     TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
     f.show();
     f.EditEindat->setText(QStringLiteral("x.DAT"));
-    f.ToolButtonRechne->trigger();
+    Rechne(f);
     const int fragen = static_cast<int>(a.gefragt.size());
     f.ToolButtonEnde->trigger();
     QVERIFY(!f.isVisible());
