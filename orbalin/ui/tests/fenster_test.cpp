@@ -6,14 +6,19 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <atomic>
+#include <functional>
 #include <stdexcept>
 
 #include "gui/tests/antworten.h"
@@ -51,6 +56,37 @@ void Schreibe(const QString& pfad, const QByteArray& inhalt) {
 QString Pfad(const tests::support::Arbeitsordner& ordner, const char* name) {
   return gui::Q(ordner / name);
 }
+
+// Every line of a view as its format runs: "start+length:colour/weight".
+QStringList Formate(RichEditAnsicht* ansicht) {
+  QStringList zeilen;
+  for (QTextBlock b = ansicht->document()->begin(); b.isValid(); b = b.next()) {
+    QString z;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment t = it.fragment();
+      z += QStringLiteral("%1+%2:%3/%4 ")
+               .arg(t.position() - b.position())
+               .arg(t.length())
+               .arg(t.charFormat().foreground().color().name())
+               .arg(t.charFormat().fontWeight());
+    }
+    zeilen << z;
+  }
+  return zeilen;
+}
+
+// The example survey and its coordinates in a folder of their own.
+struct Beispiel {
+  tests::support::Arbeitsordner ordner{"orbalin_ui_beispiel"};
+  QString dat = gui::Q(ordner / "Messung.DAT");
+  QString kor = gui::Q(ordner / "Messung.KOR");
+  Beispiel() {
+    QFile::copy(QStringLiteral(ORBALIN_BEISPIELE "/Messung.DAT"), dat);
+    QFile::copy(QStringLiteral(ORBALIN_BEISPIELE "/Messung.KOR"), kor);
+    QFile::setPermissions(dat, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(kor, QFile::ReadOwner | QFile::WriteOwner);
+  }
+};
 
 // Clicks "Scannen und Rechnen" and waits until the run has ended and its
 // results are shown.
@@ -171,30 +207,245 @@ class FensterTest : public QObject {
     QCOMPARE(f.RichEditMessdat->document()->blockCount(), 6);
   }
 
-  void FensterBleibtNachFehlernBenutzbar() {
+  // A failed or cancelled run leaves nothing of an earlier one on screen,
+  // the status text says why, and the window stays usable.
+  void FehlgeschlagenerLaufLeertDieAnsichten() {
     Antworten a;
-    int laeufe = 0;
+    enum class Art { kGut, kAusnahme, kAbgebrochen };
+    Art art = Art::kGut;
     TForm1 f(
         [&](const std::string& ein, const std::string& aus, const std::string& k,
             orbalin::Host& host) {
-          if (++laeufe == 1) {
+          if (art == Art::kAusnahme) {
             host.ProtokollLeeren();
             host.ProtokollAnhaengen("bis hier");
             throw std::runtime_error("Speicher voll");
           }
-          return KleinerLauf(ein, aus, k, host);
+          const orbalin::Laufende ende = KleinerLauf(ein, aus, k, host);
+          return art == Art::kAbgebrochen ? orbalin::Laufende::kAbgebrochen : ende;
         },
         std::make_unique<Vorgaben>(a));
     f.show();
+    struct Fall {
+      const char* name;
+      Art art;
+      const char* eingabe;
+      QString status;
+    };
+    const Fall faelle[] = {
+        {"Ausnahme", Art::kAusnahme, "x.DAT", "Lauf abgebrochen: Speicher voll"},
+        {"Eingabe fehlt", Art::kGut, "", "Lauf abgebrochen: Datei \"\" kann nicht geöffnet werden"},
+        {"abgebrochen", Art::kAbgebrochen, "x.DAT",
+         "Lauf abgebrochen: auf Wunsch, keine Datei geschrieben"},
+    };
+    for (const Fall& fall : faelle) {
+      qInfo("%s", fall.name);
+      art = Art::kGut;
+      f.EditEindat->setText(QStringLiteral("x.DAT"));
+      Rechne(f);
+      QCOMPARE(f.RichEditMessdat->document()->blockCount(), 6);
+      QVERIFY(!f.Memo1->toPlainText().isEmpty());
+      QCOMPARE(f.StatusBar1->currentMessage(), QStringLiteral("1 Punkte zenrtiert"));
+
+      art = fall.art;
+      f.EditEindat->setText(QString::fromUtf8(fall.eingabe));
+      Rechne(f);
+      QVERIFY(f.Memo1->toPlainText().isEmpty());
+      QVERIFY(f.RichEditMessdat->toPlainText().isEmpty());
+      QVERIFY(f.RichEditKoo->toPlainText().isEmpty());
+      QCOMPARE(f.StatusBar1->currentMessage(), fall.status);
+      QVERIFY(f.ToolButtonRechne->isEnabled());
+    }
+    QCOMPARE(a.fehler, (QStringList{"Speicher voll", "Datei \"\" kann nicht geöffnet werden"}));
+  }
+
+  // Whatever the caret, selection or marks of an earlier run, after a run
+  // exactly the run's own lines are marked.
+  void ZweiterLaufMarkiertGenauDieNeuenZeilen() {
+    const Beispiel b;
+    Antworten a;
+    a.fragen = std::deque<bool>(20, true);
+    TForm1 f(&orbalin::ScanneUndRechne, std::make_unique<Vorgaben>(a));
+    f.show();
+    f.EditEindat->setText(b.dat);
+    f.EditAusdat->setText(gui::Q(b.ordner / "AUS.DAT"));
+    f.EditKoorDat->setText(b.kor);
     Rechne(f);
-    QCOMPARE(a.fehler, QStringList{"Speicher voll"});
-    QCOMPARE(f.Memo1->toPlainText(), QStringLiteral("bis hier"));
-    Rechne(f);  // empty input name: the run reports it
-    QCOMPARE(a.fehler.size(), 2);
-    QVERIFY(f.Memo1->toPlainText().isEmpty());
-    f.EditEindat->setText(QStringLiteral("x.DAT"));
+    QVERIFY2(a.fehler.isEmpty(), qPrintable(a.fehler.join(u'\n')));
+    const QStringList messdaten = Formate(f.RichEditMessdat);
+    const QStringList koordinaten = Formate(f.RichEditKoo);
+    QVERIFY(messdaten.join(QString()).contains(QStringLiteral("#ff0000/700")));
+    QVERIFY(koordinaten.join(QString()).contains(QStringLiteral("#ff0000/700")));
+
+    // The caret right behind the first marked line (a click there).
+    auto hinterRot = [](RichEditAnsicht* ansicht) {
+      const QStringList z = ansicht->Zeilen();
+      for (int i = 0; i < z.size(); ++i) {
+        const QTextBlock blk = ansicht->document()->findBlockByNumber(i);
+        if (blk.begin() != blk.end() &&
+            blk.begin().fragment().charFormat().fontWeight() == QFont::Bold) {
+          QTextCursor c(blk);
+          c.movePosition(QTextCursor::EndOfBlock);
+          ansicht->setTextCursor(c);
+          return;
+        }
+      }
+      QFAIL("keine markierte Zeile");
+    };
+    auto auswahl = [](RichEditAnsicht* ansicht) {
+      QTextCursor c = ansicht->textCursor();
+      c.setPosition(std::max(0, c.position() - 30));
+      c.setPosition(c.position() + 40, QTextCursor::KeepAnchor);
+      ansicht->setTextCursor(c);
+    };
+    struct Fall {
+      const char* name;
+      std::function<void(RichEditAnsicht*)> vorher;
+    };
+    const Fall faelle[] = {
+        {"Caret hinter einer roten Zeile", hinterRot},
+        {"Auswahl über eine rote Zeile",
+         [&](RichEditAnsicht* v) {
+           hinterRot(v);
+           auswahl(v);
+         }},
+        {"Alles markieren",
+         [&](RichEditAnsicht* v) {
+           f.PageControl1->setCurrentIndex(v == f.RichEditMessdat ? 2 : 3);
+           f.Allemarkieren1->trigger();
+         }},
+    };
+    for (const Fall& fall : faelle) {
+      qInfo("%s", fall.name);
+      QFile::copy(QStringLiteral(ORBALIN_BEISPIELE "/Messung.KOR"), b.kor + QStringLiteral(".x"));
+      QFile::remove(b.kor);
+      QFile::rename(b.kor + QStringLiteral(".x"), b.kor);
+      fall.vorher(f.RichEditMessdat);
+      fall.vorher(f.RichEditKoo);
+      Rechne(f);
+      QCOMPARE(Formate(f.RichEditMessdat), messdaten);
+      QCOMPARE(Formate(f.RichEditKoo), koordinaten);
+    }
+  }
+
+  // A message offers to stop the boxes or the whole run; a file that is no
+  // observation file gives one message and no run at all. The survey gives
+  // three number errors and two spheres that cannot be centred.
+  void MeldungenImLauf() {
+    struct Fall {
+      const char* name;
+      std::deque<gui::Meldungswahl> wahlen;
+      int meldungen;
+      QString status;
+      bool geschrieben;
+    };
+    const Fall faelle[] = {
+        {"OK", {}, 5, "", true},
+        {"keine weiteren",
+         {gui::Meldungswahl::kKeineWeiteren},
+         1,
+         "0 Punkte zenrtiert, 4 weitere Meldungen nur im Protokoll",
+         true},
+        {"Lauf abbrechen",
+         {gui::Meldungswahl::kLaufAbbrechen},
+         1,
+         "Lauf abgebrochen: auf Wunsch, keine Datei geschrieben",
+         false},
+    };
+    for (const Fall& fall : faelle) {
+      qInfo("%s", fall.name);
+      const tests::support::Arbeitsordner ordner("orbalin_ui_meldungen");
+      const QString dat = Pfad(ordner, "E.DAT");
+      Schreibe(dat,
+               "-ST1 1.5\r\nK1 1x 5 100 0.08\r\nK1 2 5 100 0.08\r\nK1 3 5 100 0.08\r\n"
+               "K2 1 5 100 0.08\r\nK2 2 5 99y 0.08\r\nK2 3 5 100 0.08\r\nP1 1 2 z3\r\n");
+      Antworten a;
+      a.wahlen = fall.wahlen;
+      TForm1 f(&orbalin::ScanneUndRechne, std::make_unique<Vorgaben>(a));
+      f.show();
+      f.EditEindat->setText(dat);
+      f.EditAusdat->setText(Pfad(ordner, "A.DAT"));
+      Rechne(f);
+      QCOMPARE(a.meldungen.size(), fall.meldungen);
+      QCOMPARE(f.StatusBar1->currentMessage(), fall.status);
+      QCOMPARE(QFile::exists(Pfad(ordner, "A.DAT")), fall.geschrieben);
+      QCOMPARE(QFile::exists(Pfad(ordner, "A.LST")), fall.geschrieben);
+      QCOMPARE(a.fremdeThreads, 0);
+    }
+
+    const tests::support::Arbeitsordner ordner("orbalin_ui_binaer");
+    const QString bin = Pfad(ordner, "BINAER.DAT");
+    QVERIFY(QFile::copy(QStringLiteral("../../tests/fremd/BINAER.DAT"), bin));
+    Antworten a;
+    TForm1 f(&orbalin::ScanneUndRechne, std::make_unique<Vorgaben>(a));
+    f.EditEindat->setText(bin);
+    f.EditAusdat->setText(Pfad(ordner, "A.DAT"));
     Rechne(f);
-    QCOMPARE(f.RichEditMessdat->document()->blockCount(), 6);
+    QVERIFY(a.meldungen.isEmpty());
+    QCOMPARE(a.fehler.size(), 1);
+    QVERIFY(
+        a.fehler[0].endsWith(QStringLiteral("BINAER.DAT ist keine Beobachtungsdatei: sie "
+                                            "enthält Nullzeichen (Binärdatei)")));
+    QVERIFY(!QFile::exists(Pfad(ordner, "A.DAT")));
+  }
+
+  // While a run works the window answers: progress, "Abbrechen", and a
+  // close request that asks first.
+  void LaufBlockiertDasFensterNicht() {
+    struct Fall {
+      const char* name;
+      bool schliessen;  // a close request instead of "Abbrechen"
+      bool ja;
+    };
+    const Fall faelle[] = {
+        {"Abbrechen", false, false},
+        {"Schliessen, Nein", true, false},
+        {"Schliessen, Ja", true, true},
+    };
+    for (const Fall& fall : faelle) {
+      qInfo("%s", fall.name);
+      Antworten a;
+      a.fragen = {fall.ja};
+      std::atomic<bool> weiter{false};
+      TForm1 f(
+          [&](const std::string&, const std::string&, const std::string&, orbalin::Host& host) {
+            host.ProtokollLeeren();
+            host.ZeigeMeldung("erste");
+            host.MeldeFortschritt(5, 10, 2);
+            while (!host.AbbruchVerlangt() && !weiter) QThread::msleep(5);
+            return host.AbbruchVerlangt() ? orbalin::Laufende::kAbgebrochen
+                                          : orbalin::Laufende::kFertig;
+          },
+          std::make_unique<Vorgaben>(a));
+      f.show();
+      QSignalSpy ende(&f, &TForm1::LaufBeendet);
+      f.ToolButtonRechne->trigger();
+      QTRY_VERIFY(f.Fortschritt->isVisible());
+      QVERIFY(f.ButtonAbbrechen->isVisible());
+      QVERIFY(!f.ToolButtonRechne->isEnabled());
+      QTRY_COMPARE(f.Fortschritt->format(), QStringLiteral("5 von 10 Zeilen, 2 Kugeln"));
+      QCOMPARE(f.Fortschritt->value(), 500);
+      QCOMPARE(a.meldungen, QStringList{"erste"});
+      f.ToolButtonRechne->trigger();  // disabled: no second run
+      if (fall.schliessen) {
+        f.close();
+        QCOMPARE(a.gefragt, QStringList{"Lauf abbrechen?"});
+        QVERIFY(f.isVisible());
+      } else {
+        QTest::mouseClick(f.ButtonAbbrechen, Qt::LeftButton);
+      }
+      if (fall.schliessen && !fall.ja) {
+        QTest::qWait(50);
+        QCOMPARE(ende.count(), 0);
+        weiter = true;
+      }
+      QTRY_COMPARE(ende.count(), 1);
+      QCOMPARE(f.isVisible(), !(fall.schliessen && fall.ja));
+      QVERIFY(!f.Fortschritt->isVisible());
+      QVERIFY(!f.ButtonAbbrechen->isVisible());
+      QVERIFY(f.ToolButtonRechne->isEnabled());
+      QCOMPARE(a.fremdeThreads, 0);
+    }
   }
 
   void KontextmenueWirktAufSeineAnsicht() {
