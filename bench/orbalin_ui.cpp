@@ -117,6 +117,15 @@ class JaSager final : public gui::Rueckfragen {
   int meldungen = 0;
 };
 
+// Processor seconds (user and system) of this process or of its children:
+// on a loaded machine they say more than the clock.
+double Rechenzeit(int wer) {
+  rusage r{};
+  getrusage(wer, &r);
+  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
 void Drucke(const std::string& zeile) {
   std::fputs(zeile.c_str(), stdout);
   std::fputs("\n", stdout);
@@ -156,9 +165,10 @@ int main(int argc, char** argv) {
   }
 
   // The console program on the same files, as a user would start it.
-  double batch = 1e9;
+  double batch = 1e9, batchRechen = 1e9;
   for (int w = 0; w < kWiederholungen; ++w) {
     frischeKoordinaten();
+    const double rechenVorher = Rechenzeit(RUSAGE_CHILDREN);
     QElapsedTimer uhr;
     uhr.start();
     QProcess p;
@@ -166,11 +176,12 @@ int main(int argc, char** argv) {
             {QStringLiteral("--overwrite"), gui::Q(dat), gui::Q(aus), gui::Q(kor)});
     p.waitForFinished(-1);
     batch = std::min(batch, static_cast<double>(uhr.nsecsElapsed()) / 1e9);
+    batchRechen = std::min(batchRechen, Rechenzeit(RUSAGE_CHILDREN) - rechenVorher);
   }
 
   // The window's figures come from one run at large sizes: they take long.
   const int fensterlaeufe = kugeln > 10000 ? 1 : kWiederholungen;
-  double imFenster = 1e9, seiten = 1e9;
+  double imFenster = 1e9, seiten = 1e9, fensterRechen = 1e9;
   int meldungen = 0;
   std::size_t marken = 0;
   for (int w = 0; w < fensterlaeufe; ++w) {
@@ -185,6 +196,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     QEventLoop schleife;
     QObject::connect(&fenster, &orbalin::ui::TForm1::LaufBeendet, &schleife, &QEventLoop::quit);
+    const double rechenVorher = Rechenzeit(RUSAGE_SELF);
     QElapsedTimer uhr;
     uhr.start();
     fenster.ToolButtonRechne->trigger();
@@ -194,6 +206,7 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
     }
     imFenster = std::min(imFenster, static_cast<double>(uhr.nsecsElapsed()) / 1e9);
+    fensterRechen = std::min(fensterRechen, Rechenzeit(RUSAGE_SELF) - rechenVorher);
     uhr.restart();
     fenster.PageControl1->setCurrentIndex(0);
     QApplication::processEvents();
@@ -214,6 +227,8 @@ int main(int argc, char** argv) {
   Drucke(text::Fmt("Lauf allein (stummer Host):           %8.3f s", nurLauf));
   Drucke(text::Fmt("Klick bis alle Ansichten gezeigt:     %8.3f s  (%.2f x orbalin-batch)",
                    imFenster, imFenster / batch));
+  Drucke(text::Fmt("Rechenzeit Fenster %.3f s, orbalin-batch %.3f s  (%.2f x)", fensterRechen,
+                   batchRechen, fensterRechen / batchRechen));
   Drucke(text::Fmt("Seiten Messdaten und Koordinaten zeigen: %5.3f s", seiten));
   Drucke(text::Fmt("Spitzenspeicher Fenster: %d MB, orbalin-batch: %d MB", selbst.ru_maxrss / 1024,
                    kinder.ru_maxrss / 1024));

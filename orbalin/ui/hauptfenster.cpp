@@ -350,9 +350,9 @@ void TForm1::LaufAbschliessen() {
   }
   if (grund.isEmpty()) {
     if (protokollGeleert_) {
-      Memo1->setPlainText(Q(protokoll_));
+      Memo1->setPlainText(protokoll_);
     } else if (protokollZeilen_ > 0) {
-      Memo1->appendPlainText(Q(protokoll_));
+      Memo1->appendPlainText(protokoll_);
     }
     Ausfuehren(RichEditMessdat, messdatenSchritte_);
     Ausfuehren(RichEditKoo, koordinatenSchritte_);
@@ -364,7 +364,7 @@ void TForm1::LaufAbschliessen() {
     RichEditKoo->Setzen({});
     StatusBar1->showMessage(QStringLiteral("Lauf abgebrochen: ") + grund);
   }
-  std::string().swap(protokoll_);
+  protokoll_ = QString();
   messdatenSchritte_.clear();
   koordinatenSchritte_.clear();
 
@@ -382,13 +382,13 @@ void TForm1::Ausfuehren(RichEditAnsicht* ansicht, std::vector<Ansichtsschritt>& 
   for (Ansichtsschritt& s : schritte) {
     switch (s.art) {
       case Ansichtsschritt::Art::kSetzen:
-        ansicht->Setzen(Zeilenliste(s.zeilen));
+        ansicht->Setzen(s.zeilen);
         break;
       case Ansichtsschritt::Art::kEinfuegen:
-        ansicht->Einfuegen(s.index, Q(s.text));
+        ansicht->Einfuegen(s.index, s.text);
         break;
       case Ansichtsschritt::Art::kMarkieren:
-        ansicht->Markiere(Q(s.text), s.farbe, s.stil);
+        ansicht->Markiere(s.text, s.farbe, s.stil);
         break;
       case Ansichtsschritt::Art::kZeileMarkieren:
         ansicht->MarkiereZeile(s.index, s.farbe, s.stil);
@@ -522,13 +522,13 @@ void TForm1::ProtokollAnhaengen(const std::string& zeile) {
     Memo1->appendPlainText(Q(zeile));
     return;
   }
-  if (protokollZeilen_++ > 0) protokoll_ += '\n';
-  protokoll_ += zeile;
+  if (protokollZeilen_++ > 0) protokoll_ += u'\n';
+  protokoll_ += Q(zeile);
 }
 
 void TForm1::MessdatenSetzen(const std::vector<std::string>& zeilen) {
   if (imLauf_) {
-    messdatenSchritte_.push_back({Ansichtsschritt::Art::kSetzen, 0, {}, zeilen, 0, 0});
+    messdatenSchritte_.push_back({Ansichtsschritt::Art::kSetzen, 0, {}, Zeilenliste(zeilen), 0, 0});
     return;
   }
   RichEditMessdat->Setzen(Zeilenliste(zeilen));
@@ -536,7 +536,7 @@ void TForm1::MessdatenSetzen(const std::vector<std::string>& zeilen) {
 
 void TForm1::MessdatenEinfuegen(std::size_t index, const std::string& zeile) {
   if (imLauf_) {
-    messdatenSchritte_.push_back({Ansichtsschritt::Art::kEinfuegen, index, zeile, {}, 0, 0});
+    messdatenSchritte_.push_back({Ansichtsschritt::Art::kEinfuegen, index, Q(zeile), {}, 0, 0});
     return;
   }
   RichEditMessdat->Einfuegen(index, Q(zeile));
@@ -544,7 +544,7 @@ void TForm1::MessdatenEinfuegen(std::size_t index, const std::string& zeile) {
 
 void TForm1::MessdatenMarkieren(const std::string& text, Farbe farbe, unsigned stil) {
   if (imLauf_) {
-    messdatenSchritte_.push_back({Ansichtsschritt::Art::kMarkieren, 0, text, {}, farbe, stil});
+    messdatenSchritte_.push_back({Ansichtsschritt::Art::kMarkieren, 0, Q(text), {}, farbe, stil});
     return;
   }
   Markiere(RichEditMessdat, Q(text), farbe, stil);
@@ -552,7 +552,8 @@ void TForm1::MessdatenMarkieren(const std::string& text, Farbe farbe, unsigned s
 
 void TForm1::KoordinatenSetzen(const std::vector<std::string>& zeilen) {
   if (imLauf_) {
-    koordinatenSchritte_.push_back({Ansichtsschritt::Art::kSetzen, 0, {}, zeilen, 0, 0});
+    koordinatenSchritte_.push_back(
+        {Ansichtsschritt::Art::kSetzen, 0, {}, Zeilenliste(zeilen), 0, 0});
     return;
   }
   RichEditKoo->Setzen(Zeilenliste(zeilen));

@@ -139,8 +139,8 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   struct Ansichtsschritt {
     enum class Art { kSetzen, kEinfuegen, kMarkieren, kZeileMarkieren } art;
     std::size_t index = 0;
-    std::string text;
-    std::vector<std::string> zeilen;
+    QString text;
+    QStringList zeilen;
     Farbe farbe = 0;
     unsigned stil = 0;
   };
@@ -166,7 +166,9 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   orbalin::Laufende laufende_ = orbalin::Laufende::kFertig;
   QString ausnahme_;
   std::string letzterFehler_;
-  std::string protokoll_;  // lines joined by LF
+  // Converted as they come, on the run's thread: the window's thread only
+  // fills the views at the end.
+  QString protokoll_;  // lines joined by LF
   std::size_t protokollZeilen_ = 0;
   bool protokollGeleert_ = false;
   std::vector<Ansichtsschritt> messdatenSchritte_;
