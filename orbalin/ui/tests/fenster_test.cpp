@@ -154,6 +154,49 @@ class FensterTest : public QObject {
     QCOMPARE(f.RichEditMessdat->lineWrapMode(), QPlainTextEdit::NoWrap);
   }
 
+  // At the start the fields stand where the design has them; a larger
+  // window gives the views and fields the room, a smaller one stops at a
+  // size where every caption still shows.
+  void LayoutWaechstMit() {
+    Antworten a;
+    TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QList<QWidget*> reihe{f.Label1,     f.EditEindat, f.Label3,
+                                f.EditAusdat, f.Label4,     f.EditKoorDat};
+    for (int i = 0; i < reihe.size(); ++i) {
+      QCOMPARE(reihe[i]->x(), 3);
+      if (i > 0) QVERIFY(reihe[i]->y() > reihe[i - 1]->geometry().bottom());
+    }
+    QCOMPARE(f.Label1->y(), 16);
+    QVERIFY(qAbs(f.EditEindat->width() - 425) <= 12);
+    QVERIFY(qAbs(f.EditAusdat->y() - 81) <= 8);
+    QVERIFY(qAbs(f.EditKoorDat->y() - 128) <= 12);
+    auto naechstes = [](QWidget* w) {
+      do w = w->nextInFocusChain();
+      while (!(w->focusPolicy() & Qt::TabFocus));
+      return w;
+    };
+    QCOMPARE(naechstes(f.EditEindat), f.EditAusdat);
+    QCOMPARE(naechstes(f.EditAusdat), f.EditKoorDat);
+
+    f.PageControl1->setCurrentIndex(2);
+    const QSize vorher = f.RichEditMessdat->size();
+    const int feldVorher = f.EditEindat->width();
+    f.resize(1200, 800);
+    QTRY_VERIFY(f.RichEditMessdat->width() > vorher.width() + 400);
+    QVERIFY(f.RichEditMessdat->height() > vorher.height() + 400);
+    f.PageControl1->setCurrentIndex(0);
+    QTRY_VERIFY(f.EditEindat->width() > feldVorher + 200);
+
+    f.resize(50, 50);
+    QTRY_COMPARE(f.size(), f.minimumSize());
+    for (QLabel* l : {f.Label1, f.Label3, f.Label4}) {
+      QVERIFY(l->width() >= l->sizeHint().width());
+    }
+    QVERIFY(f.EditKoorDat->geometry().bottom() < f.TabSheet1->height());
+  }
+
   void DateiwahlUeberDoppelklick() {
     Antworten a;
     a.dateien = {QStringLiteral("/daten/MESS.DAT"), QString(), QStringLiteral("/daten/P.KOR"),
