@@ -354,6 +354,8 @@ void TForm1::LaufAbschliessen() {
     } else if (protokollZeilen_ > 0) {
       Memo1->appendPlainText(protokoll_);
     }
+    // The document holds its own copy now; the views after it need the room.
+    protokoll_ = QString();
     Ausfuehren(RichEditMessdat, messdatenSchritte_);
     Ausfuehren(RichEditKoo, koordinatenSchritte_);
   } else {
