@@ -1,12 +1,16 @@
-// Times a whole run in Orbalin's window: the run, filling both views and
-// marking every centre line and coordinate row, then showing both pages.
-// Prints the figures; run it as `orbalin_ui_bench [spheres]`.
+// Times a whole run in Orbalin's window from the click until every view
+// shows its results, beside orbalin-batch on the same survey, and the peak
+// memory of both. Run it as `orbalin_ui_bench [spheres]` (4000 by default).
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -113,6 +117,15 @@ class JaSager final : public gui::Rueckfragen {
   int meldungen = 0;
 };
 
+// Processor seconds (user and system) of this process or of its children:
+// on a loaded machine they say more than the clock.
+double Rechenzeit(int wer) {
+  rusage r{};
+  getrusage(wer, &r);
+  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
 void Drucke(const std::string& zeile) {
   std::fputs(zeile.c_str(), stdout);
   std::fputs("\n", stdout);
@@ -151,10 +164,27 @@ int main(int argc, char** argv) {
     nurLauf = std::min(nurLauf, static_cast<double>(uhr.nsecsElapsed()) / 1e9);
   }
 
-  double imFenster = 1e9, seiten = 1e9;
+  // The console program on the same files, as a user would start it.
+  double batch = 1e9, batchRechen = 1e9;
+  for (int w = 0; w < kWiederholungen; ++w) {
+    frischeKoordinaten();
+    const double rechenVorher = Rechenzeit(RUSAGE_CHILDREN);
+    QElapsedTimer uhr;
+    uhr.start();
+    QProcess p;
+    p.start(QStringLiteral(ORBALIN_BATCH),
+            {QStringLiteral("--overwrite"), gui::Q(dat), gui::Q(aus), gui::Q(kor)});
+    p.waitForFinished(-1);
+    batch = std::min(batch, static_cast<double>(uhr.nsecsElapsed()) / 1e9);
+    batchRechen = std::min(batchRechen, Rechenzeit(RUSAGE_CHILDREN) - rechenVorher);
+  }
+
+  // The window's figures come from one run at large sizes: they take long.
+  const int fensterlaeufe = kugeln > 10000 ? 1 : kWiederholungen;
+  double imFenster = 1e9, seiten = 1e9, fensterRechen = 1e9;
   int meldungen = 0;
   std::size_t marken = 0;
-  for (int w = 0; w < kWiederholungen; ++w) {
+  for (int w = 0; w < fensterlaeufe; ++w) {
     frischeKoordinaten();
     auto* rueckfragen = new JaSager;
     orbalin::ui::TForm1 fenster(&orbalin::ScanneUndRechne,
@@ -164,12 +194,22 @@ int main(int argc, char** argv) {
     fenster.EditKoorDat->setText(gui::Q(kor));
     fenster.show();
     QApplication::processEvents();
+    QEventLoop schleife;
+    QObject::connect(&fenster, &orbalin::ui::TForm1::LaufBeendet, &schleife, &QEventLoop::quit);
+    const double rechenVorher = Rechenzeit(RUSAGE_SELF);
     QElapsedTimer uhr;
     uhr.start();
     fenster.ToolButtonRechne->trigger();
-    QApplication::processEvents();
+    if (fenster.LaeuftGerade()) schleife.exec();
+    for (int seite : {1, 2, 3}) {
+      fenster.PageControl1->setCurrentIndex(seite);
+      QApplication::processEvents();
+    }
     imFenster = std::min(imFenster, static_cast<double>(uhr.nsecsElapsed()) / 1e9);
+    fensterRechen = std::min(fensterRechen, Rechenzeit(RUSAGE_SELF) - rechenVorher);
     uhr.restart();
+    fenster.PageControl1->setCurrentIndex(0);
+    QApplication::processEvents();
     fenster.PageControl1->setCurrentIndex(2);
     QApplication::processEvents();
     fenster.PageControl1->setCurrentIndex(3);
@@ -179,10 +219,19 @@ int main(int argc, char** argv) {
     marken = static_cast<std::size_t>(fenster.RichEditMessdat->Zeilen().size()) - umfang.zeilen;
   }
 
+  rusage selbst{};
+  rusage kinder{};
+  getrusage(RUSAGE_SELF, &selbst);
+  getrusage(RUSAGE_CHILDREN, &kinder);
+  Drucke(text::Fmt("orbalin-batch:                        %8.3f s", batch));
   Drucke(text::Fmt("Lauf allein (stummer Host):           %8.3f s", nurLauf));
-  Drucke(text::Fmt("Lauf im Fenster, Ansichten markiert:  %8.3f s", imFenster));
-  Drucke(text::Fmt("  davon Fenster und Markierung:       %8.3f s", imFenster - nurLauf));
+  Drucke(text::Fmt("Klick bis alle Ansichten gezeigt:     %8.3f s  (%.2f x orbalin-batch)",
+                   imFenster, imFenster / batch));
+  Drucke(text::Fmt("Rechenzeit Fenster %.3f s, orbalin-batch %.3f s  (%.2f x)", fensterRechen,
+                   batchRechen, fensterRechen / batchRechen));
   Drucke(text::Fmt("Seiten Messdaten und Koordinaten zeigen: %5.3f s", seiten));
+  Drucke(text::Fmt("Spitzenspeicher Fenster: %d MB, orbalin-batch: %d MB", selbst.ru_maxrss / 1024,
+                   kinder.ru_maxrss / 1024));
   Drucke(text::Fmt("Eingefuegte Mittelpunktzeilen: %d, Meldungen: %d", marken, meldungen));
   return 0;
 }

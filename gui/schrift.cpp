@@ -1,33 +1,33 @@
 #include "gui/schrift.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QString>
 
 namespace gui {
 
-QFont FesteSchrift(const QFont& wunsch) {
-  QFont f = wunsch;
+namespace {
+
+QFont AlsFestbreit(QFont f, int punkte) {
+  f.setPointSize(punkte);
   f.setStyleHint(QFont::TypeWriter);
   f.setFixedPitch(true);
-  if (QFontInfo(f).fixedPitch()) return f;
-  // fontconfig may map the name to a proportional face; the request for
-  // fixed pitch has to survive the replacement, or the matcher forgets it.
-  QFont ersatz = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  if (wunsch.pixelSize() > 0)
-    ersatz.setPixelSize(wunsch.pixelSize());
-  else if (wunsch.pointSizeF() > 0)
-    ersatz.setPointSizeF(wunsch.pointSizeF());
-  ersatz.setBold(wunsch.bold());
-  ersatz.setStyleHint(QFont::TypeWriter);
-  ersatz.setFixedPitch(true);
-  return ersatz;
+  return f;
 }
 
-QFont FesteSchrift() {
-  QFont f(QStringLiteral("Courier New"));
-  f.setPointSizeF(QApplication::font().pointSizeF());
-  return FesteSchrift(f);
+}  // namespace
+
+QFont WaehleFestbreit(int punkte, const std::function<bool(const QFont&)>& istFestbreit,
+                      const QFont& systemFest) {
+  const QFont wunsch = AlsFestbreit(QFont(QStringLiteral("Courier New")), punkte);
+  if (istFestbreit(wunsch)) return wunsch;
+  return AlsFestbreit(systemFest, punkte);
+}
+
+QFont Festbreit(int punkte) {
+  return WaehleFestbreit(
+      punkte, [](const QFont& f) { return QFontInfo(f).fixedPitch(); },
+      QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
 
 }  // namespace gui

@@ -1,17 +1,19 @@
 #pragma once
-// The font of every view of file lines and reports: their columns line up
-// only when every character is equally wide.
+// The fixed-pitch font of every view of file lines and reports: columns of
+// the data files only line up in it.
 
 #include <QFont>
+#include <functional>
 
 namespace gui {
 
-// "Courier New" where the system has it with fixed pitch, else the
-// system's fixed font; at the application font's point size.
-QFont FesteSchrift();
+// "Courier New" when the font database reports it as fixed-pitch; otherwise
+// `systemFest` (the desktop's fixed font). Either way at `punkte` points and
+// asking the matcher for fixed pitch.
+QFont WaehleFestbreit(int punkte, const std::function<bool(const QFont&)>& istFestbreit,
+                      const QFont& systemFest);
 
-// The same choice for a wished-for font: kept when it is laid out with
-// fixed pitch, else replaced by the system's fixed font at its size.
-QFont FesteSchrift(const QFont& wunsch);
+// The same with what this machine's font database says.
+QFont Festbreit(int punkte);
 
 }  // namespace gui

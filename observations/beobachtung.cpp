@@ -1,5 +1,9 @@
 #include "observations/beobachtung.h"
 
+#include <algorithm>
+#include <cstddef>
+
+#include "observations/textdatei.h"
 #include "text/format.h"
 
 namespace observations {
@@ -37,6 +41,41 @@ Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felde
       felder.Hz = static_cast<double>(static_cast<long double>(felder.Hz) + 400.0L);
   }
   return Zeilenart::Beobachtung;
+}
+
+std::optional<std::string> KeineBeobachtungen(const std::vector<std::string>& zeilen) {
+  for (const std::string& zeile : zeilen) {
+    if (zeile.find('\0') != std::string::npos)
+      return std::string("sie enthält Nullzeichen (Binärdatei)");
+  }
+  // A sample decides: a real survey reads cleanly from its first lines on,
+  // and parsing all of a large one twice would cost as much as the run.
+  constexpr std::size_t kStichprobe = 4000;
+  std::size_t gelesen = 0;
+  std::size_t fehlerhaft = 0;
+  bool fehler = false;
+  const text::Meldungsziel melde = [&fehler](const std::string&) { fehler = true; };
+  Beobachtungsfelder felder;
+  for (const std::string& roh : zeilen) {
+    if (gelesen == kStichprobe) break;
+    const std::string zeile = text::Trimme(roh);
+    if (zeile.empty() || zeile[0] == '*') continue;
+    fehler = false;
+    ZerlegeBeobachtung(zeile, felder, melde);
+    ++gelesen;
+    if (fehler) ++fehlerhaft;
+  }
+  // A few bad lines give a few boxes; only a flood is refused.
+  constexpr std::size_t kErstAb = 10;
+  if (fehlerhaft >= kErstAb && fehlerhaft * 2 > gelesen) {
+    return text::Fmt("%d von %d Beobachtungszeilen sind nicht lesbar", fehlerhaft, gelesen);
+  }
+  return std::nullopt;
+}
+
+void PruefeBeobachtungsdatei(const std::string& name, const std::vector<std::string>& zeilen) {
+  if (const auto grund = KeineBeobachtungen(zeilen))
+    throw Dateifehler(name + " ist keine Beobachtungsdatei: " + *grund);
 }
 
 std::string HolePunktnummer(std::string_view zeile) {

@@ -2,6 +2,7 @@
 // The observation file: line kinds, the line parser, the grouping key, the
 // lines that the run writes and the names of its outputs.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,16 @@ struct Beobachtungsfelder {
 // unless the line is a station line. Invalid numbers go through `melde`.
 Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felder,
                              const text::Meldungsziel& melde);
+
+// Why the decoded lines of a file cannot be an observation file: they hold
+// a NUL character (a binary file), or most of the observation lines among
+// the first few thousand (and at least ten) give number errors. Nothing when they can be one.
+std::optional<std::string> KeineBeobachtungen(const std::vector<std::string>& zeilen);
+
+// Throws Dateifehler "<name> ist keine Beobachtungsdatei: <reason>" when
+// KeineBeobachtungen gives a reason, so that a run stops with one message
+// instead of one per field.
+void PruefeBeobachtungsdatei(const std::string& name, const std::vector<std::string>& zeilen);
 
 // Text of the line before its first blank; "" when it holds no blank.
 std::string HolePunktnummer(std::string_view zeile);

@@ -112,6 +112,7 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
                       const std::string& koordinatendatei) {
   host_.ProtokollLeeren();
   observations::Textinhalt eingabe = observations::LiesTextdatei(eingabedatei);
+  observations::PruefeBeobachtungsdatei(eingabedatei, eingabe.zeilen);
   koordinatenkodierung_ =
       observations::LiesKoordinatendatei(koordinatendatei, koordinaten_, melde_);
   host_.MessdatenSetzen(eingabe.zeilen);

@@ -1,6 +1,7 @@
 #include "tessavo/fenster.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -367,7 +368,7 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   Memo1 = new gui::Zeilenansicht(TabSheet2);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QFont bericht = gui::FesteSchrift();
+  QFont bericht = gui::Festbreit(QApplication::font().pointSize());
   bericht.setPixelSize(12);
   Memo1->setFont(bericht);
   auto* seite2 = new QVBoxLayout(TabSheet2);

@@ -1,9 +1,17 @@
 #include "gui/tests/antworten.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace gui::test {
+
+void Vorgaben::Pruefe() {
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) ++a_.fremdeThreads;
+}
 
 std::optional<QString> Vorgaben::WaehleDatei(QWidget*, const QString& filter,
                                              const QString& start) {
+  Pruefe();
   a_.filter.append(filter);
   a_.starte.append(start);
   if (a_.dateien.empty()) return std::nullopt;
@@ -14,11 +22,13 @@ std::optional<QString> Vorgaben::WaehleDatei(QWidget*, const QString& filter,
 }
 
 void Vorgaben::Meldung(QWidget*, const QString& titel, const QString& text) {
+  Pruefe();
   a_.titel.append(titel);
   a_.meldungen.append(text);
 }
 
 Laufantwort Vorgaben::Laufmeldung(QWidget*, const QString& titel, const QString& text) {
+  Pruefe();
   a_.titel.append(titel);
   a_.meldungen.append(text);
   if (a_.beiLaufmeldung) a_.beiLaufmeldung(text);
@@ -29,11 +39,13 @@ Laufantwort Vorgaben::Laufmeldung(QWidget*, const QString& titel, const QString&
 }
 
 void Vorgaben::Fehler(QWidget*, const QString& titel, const QString& text) {
+  Pruefe();
   a_.titel.append(titel);
   a_.fehler.append(text);
 }
 
 bool Vorgaben::Frage(QWidget*, const QString& titel, const QString& text) {
+  Pruefe();
   a_.titel.append(titel);
   a_.gefragt.append(text);
   if (a_.fragen.empty()) return false;

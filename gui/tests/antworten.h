@@ -22,7 +22,8 @@ struct Antworten {
   QStringList meldungen;  // plain messages and those during a long command
   QStringList fehler;
   QStringList gefragt;
-  QStringList titel;  // of every message, error and question
+  QStringList titel;      // of every message, error and question
+  int fremdeThreads = 0;  // dialogs asked for outside the window's thread
 };
 
 class Vorgaben final : public Rueckfragen {
@@ -36,6 +37,7 @@ class Vorgaben final : public Rueckfragen {
   bool Frage(QWidget* eltern, const QString& titel, const QString& text) override;
 
  private:
+  void Pruefe();
   Antworten& a_;
 };
 

@@ -1,8 +1,5 @@
-// The fixed-pitch font of the data views, on whatever fonts this machine has.
+// The choice of the fixed-pitch font, fed with what a font database could say.
 
-#include <QApplication>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QtTest>
 
 #include "gui/schrift.h"
@@ -11,35 +8,38 @@ class SchriftTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // A proportional face as the wish takes the fallback: the system's fixed
-  // font, still asked for with fixed pitch and at the wished size.
-  void ProportionalerWunschNimmtSystemschrift() {
-    const QString proportional = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    QFont wunsch(proportional);
-    wunsch.setPixelSize(13);
-    wunsch.setBold(true);
-    if (QFontInfo(wunsch).fixedPitch()) QSKIP("Die allgemeine Schrift ist hier festbreit.");
-    const QFont f = gui::FesteSchrift(wunsch);
-    QCOMPARE(f.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-    QVERIFY(f.fixedPitch());
-    QCOMPARE(f.styleHint(), QFont::TypeWriter);
-    QCOMPARE(f.pixelSize(), 13);
-    QVERIFY(f.bold());
-    QVERIFY(QFontInfo(f).fixedPitch());
+  void Auswahl() {
+    QFont system(QStringLiteral("Systemfest"), 11);
+    system.setStyleHint(QFont::SansSerif);
+    struct Fall {
+      const char* name;
+      bool courierFest;
+      QString familie;
+    };
+    const Fall faelle[] = {
+        {"Courier New ist fest", true, QStringLiteral("Courier New")},
+        {"Courier New ist proportional", false, QStringLiteral("Systemfest")},
+    };
+    for (const Fall& f : faelle) {
+      qInfo("%s", f.name);
+      QStringList gefragt;
+      const QFont ergebnis = gui::WaehleFestbreit(
+          9,
+          [&](const QFont& kandidat) {
+            gefragt << kandidat.family();
+            return f.courierFest;
+          },
+          system);
+      QCOMPARE(gefragt, QStringList{QStringLiteral("Courier New")});
+      QCOMPARE(ergebnis.family(), f.familie);
+      QCOMPARE(ergebnis.pointSize(), 9);
+      QVERIFY(ergebnis.fixedPitch());
+      QCOMPARE(ergebnis.styleHint(), QFont::TypeWriter);
+    }
   }
 
-  // A wish that is laid out with fixed pitch is kept.
-  void FesterWunschBleibt() {
-    QFont wunsch = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (!QFontInfo(wunsch).fixedPitch()) QSKIP("Keine festbreite Schrift auf diesem Rechner.");
-    wunsch.setPointSize(17);
-    const QFont f = gui::FesteSchrift(wunsch);
-    QCOMPARE(f.family(), wunsch.family());
-    QCOMPARE(f.pointSize(), 17);
-    QVERIFY(f.fixedPitch());
-  }
-
-  void StandardIstFestbreit() { QVERIFY(QFontInfo(gui::FesteSchrift()).fixedPitch()); }
+  // Whatever this machine has, the result asks for fixed pitch.
+  void AufDiesemRechner() { QVERIFY(gui::Festbreit(9).fixedPitch()); }
 };
 
 QTEST_MAIN(SchriftTest)

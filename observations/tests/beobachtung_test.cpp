@@ -1,7 +1,9 @@
 #include "observations/beobachtung.h"
+#include "observations/textdatei.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,50 @@ TEST(Mittelpunktzeile, ParstWiederAlsBeobachtung) {
     EXPECT_EQ(felder.feld6, f.feld6);
     EXPECT_EQ(observations::Zeilenrest(zeile), f.rest);
   }
+}
+
+// A file is refused for a NUL anywhere, or when most of its observation
+// lines (at least ten of them) do not read; comments and blank lines do not
+// count either way.
+TEST(Beobachtungsdatei, KeineBeobachtungen) {
+  const std::vector<std::string> gut(30, "K1 100.0 5.000 100.0 0.080 KUG");
+  const std::vector<std::string> schlecht(11, "\x89PNG IHDR x\x01 y");
+  auto gemischt = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Fall {
+    const char* name;
+    std::vector<std::string> zeilen;
+    std::optional<std::string> grund;
+  };
+  const std::vector<Fall> faelle = {
+      {"leer", {}, std::nullopt},
+      {"Messung", gemischt({"-ST1 1.5", "* Kommentar", ""}, gut), std::nullopt},
+      {"NUL am Ende", gemischt(gut, {std::string("K1 1 2 3\0", 9)}),
+       "sie enthält Nullzeichen (Binärdatei)"},
+      {"meist unlesbar", gemischt(schlecht, {"K1 1 2 3", "-ST1 1.5"}),
+       "11 von 13 Beobachtungszeilen sind nicht lesbar"},
+      {"halb unlesbar", gemischt(schlecht, std::vector<std::string>(11, "K1 1 2 3")), std::nullopt},
+      {"wenige Fehler", {"P1 1x 2 3", "P2 4 5,5 y", "P3 1 2 3"}, std::nullopt},
+      {"Kommentare zaehlen nicht", gemischt(schlecht, std::vector<std::string>(50, "* 1x 2y")),
+       "11 von 11 Beobachtungszeilen sind nicht lesbar"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(observations::KeineBeobachtungen(f.zeilen), f.grund);
+  }
+}
+
+TEST(Beobachtungsdatei, PruefungNenntDieDatei) {
+  try {
+    observations::PruefeBeobachtungsdatei("/d/BILD.DAT", {std::string("a\0b", 3)});
+    FAIL() << "nicht abgewiesen";
+  } catch (const observations::Dateifehler& e) {
+    EXPECT_STREQ(e.what(),
+                 "/d/BILD.DAT ist keine Beobachtungsdatei: sie enthält Nullzeichen (Binärdatei)");
+  }
+  EXPECT_NO_THROW(observations::PruefeBeobachtungsdatei("/d/M.DAT", {"K1 1 2 3"}));
 }
 
 }  // namespace

@@ -163,7 +163,9 @@ TEST_F(OrbalinBatch, DateifehlerGibtStatus1) {
       {"Eingabe fehlt", {Pfad("Fehlt.DAT"), Pfad("A.DAT")}, "Fehlt.DAT"},
       {"leerer Ausgabename", {Pfad("Messung.DAT"), ""}, "Keine Ausgabedatei"},
       {"Ausgabeordner fehlt", {Pfad("Messung.DAT"), Pfad("nicht/da/A.DAT")}, "A.DAT"},
+      {"Binärdatei", {Pfad("BINAER.DAT"), Pfad("A.DAT")}, "ist keine Beobachtungsdatei: "},
   };
+  fs::copy_file(fs::path(ORBALIN_TESTDATEN) / "fremd" / "BINAER.DAT", ordner / "BINAER.DAT");
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
     const Ergebnis e = Starte(f.argumente);

@@ -291,6 +291,21 @@ TEST(OrbalinLauf, LesefehlerSchreibenNichts) {
   }
 }
 
+// A binary file chosen as input gives one message and writes nothing.
+TEST(OrbalinLauf, BinaerdateiWirdAbgewiesen) {
+  Arbeitsordner ordner;
+  ordner.Kopiere("grenzen");
+  fs::copy_file(fs::path(ORBALIN_TESTDATEN) / "fremd" / "BINAER.DAT", ordner.pfad() / "BINAER.DAT");
+  const std::set<std::string> vorher = Dateien(ordner.pfad());
+  Testhost host;
+  EXPECT_EQ(Laufende::kDateifehler,
+            ScanneUndRechne(ordner / "BINAER.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+  EXPECT_EQ(Dateien(ordner.pfad()), vorher);
+  ASSERT_EQ(host.log.size(), 2u) << Verbinde(host.log);
+  EXPECT_EQ(host.log[1], "Fehler: " + (ordner / "BINAER.DAT") +
+                             " ist keine Beobachtungsdatei: sie enthält Nullzeichen (Binärdatei)");
+}
+
 // Without an output name there is no protocol name either: the run stops at
 // its first output step and writes nothing at all.
 TEST(OrbalinLauf, LeererAusgabenameSchreibtNichts) {

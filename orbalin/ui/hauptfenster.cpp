@@ -2,24 +2,31 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontInfo>
+#include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "core/genauigkeit.h"
+#include "gui/schrift.h"
 #include "gui/text.h"
 #include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hilfefenster.h"
@@ -30,6 +37,7 @@ namespace orbalin::ui {
 
 namespace {
 
+using gui::Festbreit;
 using gui::Q;
 using gui::S;
 using gui::Zeilenliste;
@@ -39,18 +47,6 @@ QSettings Einstellungen() {
   return QSettings(QStringLiteral("Orbalin"), QStringLiteral("Orbalin"));
 }
 const QString kGenauigkeit = QStringLiteral("Genauigkeit");
-
-// Fixed pitch keeps the columns of the data files and reports aligned.
-QFont Festbreit(int punkte) {
-  QFont f(QStringLiteral("Courier New"), punkte);
-  f.setStyleHint(QFont::TypeWriter);
-  f.setFixedPitch(true);
-  if (!QFontInfo(f).fixedPitch()) {
-    f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPointSize(punkte);
-  }
-  return f;
-}
 
 QFont Fensterschrift(int punkte, bool fett = false) {
   QFont f = QApplication::font();
@@ -82,7 +78,14 @@ TForm1::TForm1(Laufroutine lauf, std::unique_ptr<gui::Rueckfragen> rueckfragen, 
   resize(642, 289);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  if (!laufThread_) return;
+  // The run may wait for a box in this thread: keep serving it (the boxes
+  // answer at once once the cancel flag is up) until the run has ended.
+  abbruch_ = true;
+  laufThread_->disconnect(this);
+  while (!laufThread_->wait(QDeadlineTimer(20))) QCoreApplication::processEvents();
+}
 
 QString TForm1::Titel() const { return QCoreApplication::applicationName(); }
 
@@ -119,38 +122,34 @@ void TForm1::BaueFenster() {
 
   TabSheet1 = new QWidget;
   TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-  auto feld = [this](const char* name, int x, int y, int breite, int hoehe, int punkte,
-                     const QString& hinweis) {
+  auto feld = [this](const char* name, int hoehe, int punkte, const QString& hinweis) {
     auto* e = new DateiEdit(TabSheet1);
     e->setObjectName(QLatin1String(name));
     e->setFont(Fensterschrift(punkte, true));
     e->setToolTip(hinweis);
-    e->setGeometry(x, y, breite, std::max(hoehe, e->sizeHint().height()));
+    e->setMinimumHeight(std::max(hoehe, e->sizeHint().height()));
+    e->setMinimumWidth(240);
     return e;
   };
-  auto beschriftung = [this](const char* name, const QString& text, int x, int y) {
+  auto beschriftung = [this](const char* name, const QString& text) {
     auto* l = new QLabel(text, TabSheet1);
     l->setObjectName(QLatin1String(name));
-    l->move(x, y);
-    l->adjustSize();
     return l;
   };
-  Label1 = beschriftung("Label1", QStringLiteral("Eingabedatei Beobachtungen"), 3, 16);
-  EditEindat =
-      feld("EditEindat", 3, 35, 425, 21, 8, QStringLiteral("Eingabedatei Auswahl mit Doppelklick"));
-  Label3 = beschriftung("Label3", QStringLiteral("Ausgabedatei Beobachtungen"), 3, 62);
-  EditAusdat = feld("EditAusdat", 3, 81, 425, 21, 8, QStringLiteral("Ausgabedateiname"));
-  Label4 = beschriftung("Label4", QStringLiteral("Koordinatendatei"), 3, 108);
-  EditKoorDat = feld("EditKoorDat", 3, 128, 425, 22, 9,
-                     QStringLiteral("Koordinatendatei Auswahl mit Doppelklick"));
-  LabelGenauigkeit = beschriftung("LabelGenauigkeit", QStringLiteral("Genauigkeit [mm]"), 3, 158);
+  Label1 = beschriftung("Label1", QStringLiteral("Eingabedatei Beobachtungen"));
+  EditEindat = feld("EditEindat", 21, 8, QStringLiteral("Eingabedatei Auswahl mit Doppelklick"));
+  Label3 = beschriftung("Label3", QStringLiteral("Ausgabedatei Beobachtungen"));
+  EditAusdat = feld("EditAusdat", 21, 8, QStringLiteral("Ausgabedateiname"));
+  Label4 = beschriftung("Label4", QStringLiteral("Koordinatendatei"));
+  EditKoorDat =
+      feld("EditKoorDat", 22, 9, QStringLiteral("Koordinatendatei Auswahl mit Doppelklick"));
+  LabelGenauigkeit = beschriftung("LabelGenauigkeit", QStringLiteral("Genauigkeit [mm]"));
   EditGenauigkeit = new QLineEdit(TabSheet1);
   EditGenauigkeit->setObjectName(QStringLiteral("EditGenauigkeit"));
   EditGenauigkeit->setFont(Fensterschrift(8, true));
   EditGenauigkeit->setToolTip(
       QStringLiteral("Genauigkeit eines Kugelpunkts für den Hinweis auf grobe Fehler"));
-  EditGenauigkeit->setGeometry(LabelGenauigkeit->geometry().right() + 8, 155, 50,
-                               std::max(21, EditGenauigkeit->sizeHint().height()));
+  EditGenauigkeit->setFixedWidth(50);
   LabelGenauigkeit->setBuddy(EditGenauigkeit);
   sigma_ = core::GenauigkeitAusMillimetern(S(Einstellungen().value(kGenauigkeit).toString()))
                .value_or(core::kStandardSigma);
@@ -161,6 +160,33 @@ void TForm1::BaueFenster() {
   Label4->setBuddy(EditKoorDat);
   connect(EditEindat, &DateiEdit::DoppelKlick, this, &TForm1::EditEindatDblClick);
   connect(EditKoorDat, &DateiEdit::DoppelKlick, this, &TForm1::EditKoorDatDblClick);
+
+  // Labels and fields one under the other at the design's distances; the
+  // fields take two thirds of the page's width (425 of 642 at the start).
+  auto* raster = new QGridLayout(TabSheet1);
+  raster->setContentsMargins(3, 16, 3, 3);
+  raster->setHorizontalSpacing(0);
+  raster->setVerticalSpacing(0);
+  raster->setColumnStretch(0, 425);
+  raster->setColumnStretch(1, 214);
+  int reihe = 0;
+  auto paar = [&](QLabel* l, DateiEdit* e, int abstandUnter) {
+    raster->addWidget(l, reihe++, 0);
+    raster->setRowMinimumHeight(reihe++, 3);
+    raster->addWidget(e, reihe++, 0);
+    raster->setRowMinimumHeight(reihe++, abstandUnter);
+  };
+  paar(Label1, EditEindat, 6);
+  paar(Label3, EditAusdat, 6);
+  paar(Label4, EditKoorDat, 0);
+  raster->setRowMinimumHeight(reihe++, 6);
+  auto* genauigkeit = new QHBoxLayout;
+  genauigkeit->setSpacing(8);
+  genauigkeit->addWidget(LabelGenauigkeit);
+  genauigkeit->addWidget(EditGenauigkeit);
+  genauigkeit->addStretch(1);
+  raster->addLayout(genauigkeit, reihe++, 0);
+  raster->setRowStretch(reihe, 1);
   PageControl1->addTab(TabSheet1, QStringLiteral("Eingabe"));
 
   auto seite = [this](const char* name, QWidget* inhalt, const QString& titel) {
@@ -195,6 +221,24 @@ void TForm1::BaueFenster() {
   StatusBar1 = statusBar();
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setMinimumHeight(19);
+  Fortschritt = new QProgressBar;
+  Fortschritt->setObjectName(QStringLiteral("Fortschritt"));
+  Fortschritt->setMaximumHeight(16);
+  Fortschritt->setMinimumWidth(160);
+  Fortschritt->setTextVisible(true);
+  Fortschritt->hide();
+  ButtonAbbrechen = new QPushButton(QStringLiteral("Abbrechen"));
+  ButtonAbbrechen->setObjectName(QStringLiteral("ButtonAbbrechen"));
+  ButtonAbbrechen->hide();
+  StatusBar1->addPermanentWidget(Fortschritt);
+  StatusBar1->addPermanentWidget(ButtonAbbrechen);
+  connect(ButtonAbbrechen, &QPushButton::clicked, this, &TForm1::ButtonAbbrechenClick);
+  fortschrittsUhr_ = new QTimer(this);
+  fortschrittsUhr_->setInterval(100);
+  connect(fortschrittsUhr_, &QTimer::timeout, this, &TForm1::Nachfuehren);
+
+  // Small enough for a half screen, large enough for every caption.
+  setMinimumSize(420, 220);
 }
 
 void TForm1::BaueMenue() {
@@ -284,31 +328,155 @@ void TForm1::UebernimmGenauigkeit() {
   EditGenauigkeit->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
 }
 
-double TForm1::Genauigkeit() const { return sigma_; }
+// Asked from the run's thread: the value taken when the run began.
+double TForm1::Genauigkeit() const { return laufSigma_; }
 
 void TForm1::ToolButtonRechneClick() {
   if (imLauf_) return;
   // A tool button takes no focus, so the field may not have finished its edit.
   UebernimmGenauigkeit();
+  laufSigma_ = sigma_;
   imLauf_ = true;
+  schliessenNachLauf_ = false;
+  abbruch_ = false;
+  fZeile_ = 0;
+  fZeilen_ = 0;
+  fKugeln_ = 0;
+  laufende_ = Laufende::kFertig;
+  ausnahme_.clear();
+  letzterFehler_.clear();
   protokoll_.clear();
-  protokollGeaendert_ = false;
-  RichEditMessdat->BeginneStapel();
-  RichEditKoo->BeginneStapel();
-  QString fehler;
-  try {
-    lauf_(S(EditEindat->text()), S(EditAusdat->text()), S(EditKoorDat->text()), *this);
-  } catch (const std::exception& e) {
-    fehler = Q(e.what());
-  } catch (...) {
-    fehler = QStringLiteral("Unbekannter Fehler");
-  }
+  protokollZeilen_ = 0;
+  protokollGeleert_ = false;
+  messdatenSchritte_.clear();
+  koordinatenSchritte_.clear();
+  ToolButtonRechne->setEnabled(false);
+  Fortschritt->setRange(0, 0);
+  Fortschritt->setFormat(QString());
+  Fortschritt->show();
+  ButtonAbbrechen->setEnabled(true);
+  ButtonAbbrechen->show();
+  fortschrittsUhr_->start();
+
+  const std::string ein = S(EditEindat->text());
+  const std::string aus = S(EditAusdat->text());
+  const std::string koord = S(EditKoorDat->text());
+  laufThread_.reset(QThread::create([this, ein, aus, koord] {
+    try {
+      laufende_ = lauf_(ein, aus, koord, *this);
+    } catch (const std::exception& e) {
+      ausnahme_ = Q(e.what());
+    } catch (...) {
+      ausnahme_ = QStringLiteral("Unbekannter Fehler");
+    }
+  }));
+  connect(laufThread_.get(), &QThread::finished, this, &TForm1::LaufAbschliessen);
+  laufThread_->start();
+}
+
+void TForm1::LaufAbschliessen() {
+  if (!laufThread_) return;
+  laufThread_->wait();
+  laufThread_.reset();
+  fortschrittsUhr_->stop();
+  Nachfuehren();
   imLauf_ = false;
-  // Whatever the run did until then is shown, and the window stays usable.
-  RichEditMessdat->BeendeStapel();
-  RichEditKoo->BeendeStapel();
-  ProtokollAnzeigen();
-  if (!fehler.isEmpty()) rueckfragen_->Fehler(this, Titel(), fehler);
+
+  QString grund;
+  if (!ausnahme_.isEmpty()) {
+    grund = ausnahme_;
+  } else if (laufende_ == Laufende::kAbgebrochen) {
+    grund = QStringLiteral("auf Wunsch, keine Datei geschrieben");
+  } else if (laufende_ == Laufende::kDateifehler) {
+    grund = letzterFehler_.empty() ? QStringLiteral("Dateifehler") : Q(letzterFehler_);
+  }
+  if (grund.isEmpty()) {
+    if (protokollGeleert_) {
+      Memo1->setPlainText(protokoll_);
+    } else if (protokollZeilen_ > 0) {
+      Memo1->appendPlainText(protokoll_);
+    }
+    // The document holds its own copy now; the views after it need the room.
+    protokoll_ = QString();
+    Ausfuehren(RichEditMessdat, messdatenSchritte_);
+    Ausfuehren(RichEditKoo, koordinatenSchritte_);
+  } else {
+    // Nothing of a failed run stays on screen, so nothing stale is taken
+    // for its result.
+    Memo1->clear();
+    RichEditMessdat->Setzen({});
+    RichEditKoo->Setzen({});
+    StatusBar1->showMessage(QStringLiteral("Lauf abgebrochen: ") + grund);
+  }
+  protokoll_ = QString();
+  messdatenSchritte_.clear();
+  koordinatenSchritte_.clear();
+
+  Fortschritt->hide();
+  ButtonAbbrechen->hide();
+  ToolButtonRechne->setEnabled(true);
+  if (!ausnahme_.isEmpty()) rueckfragen_->Fehler(this, Titel(), ausnahme_);
+  emit LaufBeendet();
+  if (schliessenNachLauf_) close();
+}
+
+void TForm1::Ausfuehren(RichEditAnsicht* ansicht, std::vector<Ansichtsschritt>& schritte) {
+  if (schritte.empty()) return;
+  ansicht->BeginneStapel();
+  for (Ansichtsschritt& s : schritte) {
+    switch (s.art) {
+      case Ansichtsschritt::Art::kSetzen:
+        ansicht->Setzen(s.zeilen);
+        break;
+      case Ansichtsschritt::Art::kEinfuegen:
+        ansicht->Einfuegen(s.index, s.text);
+        break;
+      case Ansichtsschritt::Art::kMarkieren:
+        ansicht->Markiere(s.text, s.farbe, s.stil);
+        break;
+      case Ansichtsschritt::Art::kZeileMarkieren:
+        ansicht->MarkiereZeile(s.index, s.farbe, s.stil);
+        break;
+    }
+    s = Ansichtsschritt{};  // each step's text is freed as soon as it is used
+  }
+  ansicht->BeendeStapel();
+}
+
+void TForm1::Nachfuehren() {
+  const std::size_t zeilen = fZeilen_;
+  if (zeilen > 0) {
+    // The bar counts in thousandths so that any survey fits an int.
+    Fortschritt->setRange(0, 1000);
+    Fortschritt->setValue(static_cast<int>(fZeile_ * 1000 / zeilen));
+    Fortschritt->setFormat(QStringLiteral("%1 von %2 Zeilen, %3 Kugeln")
+                               .arg(fZeile_.load())
+                               .arg(zeilen)
+                               .arg(fKugeln_.load()));
+  }
+  std::lock_guard<std::mutex> sperre(statusSperre_);
+  if (statusNeu_) {
+    StatusBar1->showMessage(status_);
+    statusNeu_ = false;
+  }
+}
+
+void TForm1::ButtonAbbrechenClick() {
+  abbruch_ = true;
+  ButtonAbbrechen->setEnabled(false);
+}
+
+void TForm1::closeEvent(QCloseEvent* ereignis) {
+  if (!imLauf_) {
+    QMainWindow::closeEvent(ereignis);
+    return;
+  }
+  // The run ends first; the window closes once it has.
+  ereignis->ignore();
+  if (rueckfragen_->Frage(this, Titel(), QStringLiteral("Lauf abbrechen?")) && imLauf_) {
+    schliessenNachLauf_ = true;
+    ButtonAbbrechenClick();
+  }
 }
 
 void TForm1::ToolButtonHelpClick() { FormHelp->exec(); }
@@ -323,23 +491,74 @@ void TForm1::MarkiereZeile(RichEditAnsicht* AktEdit, std::size_t row, Farbe farb
   if (AktEdit) AktEdit->MarkiereZeile(row, farbe, stil);
 }
 
-Antwort TForm1::ZeigeMeldung(const std::string& text) {
-  rueckfragen_->Meldung(this, Titel(), Q(text));
-  return Antwort::kOk;
+template <class F>
+void TForm1::ImFenster(F&& f) {
+  if (QThread::currentThread() == thread()) {
+    f();
+  } else {
+    QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::BlockingQueuedConnection);
+  }
 }
 
-void TForm1::ZeigeFehler(const std::string& text) { rueckfragen_->Fehler(this, Titel(), Q(text)); }
+Antwort TForm1::ZeigeMeldung(const std::string& text) {
+  Antwort antwort = Antwort::kOk;
+  ImFenster([&] {
+    if (abbruch_) {
+      antwort = Antwort::kLaufAbbrechen;
+      return;
+    }
+    switch (rueckfragen_->Laufmeldung(this, Titel(), Q(text))) {
+      case gui::Laufantwort::kOk:
+        break;
+      case gui::Laufantwort::kKeineWeiteren:
+        antwort = Antwort::kKeineWeiteren;
+        break;
+      case gui::Laufantwort::kLaufAbbrechen:
+        antwort = Antwort::kLaufAbbrechen;
+        break;
+    }
+  });
+  return antwort;
+}
+
+void TForm1::ZeigeFehler(const std::string& text) {
+  letzterFehler_ = text;
+  ImFenster([&] { rueckfragen_->Fehler(this, Titel(), Q(text)); });
+}
 
 bool TForm1::FrageBestaetigung(const std::string& text) {
-  return rueckfragen_->Frage(this, Titel(), Q(text));
+  bool ja = false;
+  ImFenster([&] { ja = !abbruch_ && rueckfragen_->Frage(this, Titel(), Q(text)); });
+  return ja;
 }
 
-void TForm1::SetzeStatustext(const std::string& text) { StatusBar1->showMessage(Q(text)); }
+void TForm1::SetzeStatustext(const std::string& text) {
+  if (!imLauf_) {
+    StatusBar1->showMessage(Q(text));
+    return;
+  }
+  // Once per sphere: the window shows the latest now and then.
+  std::lock_guard<std::mutex> sperre(statusSperre_);
+  status_ = Q(text);
+  statusNeu_ = true;
+}
+
+void TForm1::MeldeFortschritt(std::size_t zeile, std::size_t zeilen, std::size_t kugeln) {
+  fZeile_ = zeile;
+  fZeilen_ = zeilen;
+  fKugeln_ = kugeln;
+}
+
+bool TForm1::AbbruchVerlangt() { return abbruch_; }
 
 void TForm1::ProtokollLeeren() {
+  if (!imLauf_) {
+    Memo1->clear();
+    return;
+  }
   protokoll_.clear();
-  protokollGeaendert_ = true;
-  if (!imLauf_) ProtokollAnzeigen();
+  protokollZeilen_ = 0;
+  protokollGeleert_ = true;
 }
 
 void TForm1::ProtokollAnhaengen(const std::string& zeile) {
@@ -347,38 +566,49 @@ void TForm1::ProtokollAnhaengen(const std::string& zeile) {
     Memo1->appendPlainText(Q(zeile));
     return;
   }
-  if (!protokollGeaendert_) {
-    protokoll_ = Memo1->toPlainText().split(u'\n');
-    if (Memo1->document()->isEmpty()) protokoll_.clear();
-    protokollGeaendert_ = true;
-  }
-  protokoll_.append(Q(zeile));
-}
-
-void TForm1::ProtokollAnzeigen() {
-  if (!protokollGeaendert_) return;
-  Memo1->setPlainText(protokoll_.join(u'\n'));
-  protokoll_.clear();
-  protokollGeaendert_ = false;
+  if (protokollZeilen_++ > 0) protokoll_ += u'\n';
+  protokoll_ += Q(zeile);
 }
 
 void TForm1::MessdatenSetzen(const std::vector<std::string>& zeilen) {
+  if (imLauf_) {
+    messdatenSchritte_.push_back({Ansichtsschritt::Art::kSetzen, 0, {}, Zeilenliste(zeilen), 0, 0});
+    return;
+  }
   RichEditMessdat->Setzen(Zeilenliste(zeilen));
 }
 
 void TForm1::MessdatenEinfuegen(std::size_t index, const std::string& zeile) {
+  if (imLauf_) {
+    messdatenSchritte_.push_back({Ansichtsschritt::Art::kEinfuegen, index, Q(zeile), {}, 0, 0});
+    return;
+  }
   RichEditMessdat->Einfuegen(index, Q(zeile));
 }
 
 void TForm1::MessdatenMarkieren(const std::string& text, Farbe farbe, unsigned stil) {
+  if (imLauf_) {
+    messdatenSchritte_.push_back({Ansichtsschritt::Art::kMarkieren, 0, Q(text), {}, farbe, stil});
+    return;
+  }
   Markiere(RichEditMessdat, Q(text), farbe, stil);
 }
 
 void TForm1::KoordinatenSetzen(const std::vector<std::string>& zeilen) {
+  if (imLauf_) {
+    koordinatenSchritte_.push_back(
+        {Ansichtsschritt::Art::kSetzen, 0, {}, Zeilenliste(zeilen), 0, 0});
+    return;
+  }
   RichEditKoo->Setzen(Zeilenliste(zeilen));
 }
 
 void TForm1::KoordinatenZeileMarkieren(std::size_t zeile, Farbe farbe, unsigned stil) {
+  if (imLauf_) {
+    koordinatenSchritte_.push_back(
+        {Ansichtsschritt::Art::kZeileMarkieren, zeile, {}, {}, farbe, stil});
+    return;
+  }
   MarkiereZeile(RichEditKoo, zeile, farbe, stil);
 }
 

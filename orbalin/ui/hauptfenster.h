@@ -5,9 +5,12 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "gui/rueckfragen.h"
 #include "orbalin/host.h"
@@ -18,7 +21,11 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
 class QStatusBar;
+class QThread;
+class QTimer;
 class QTabWidget;
 class QToolBar;
 class QWidget;
@@ -57,11 +64,15 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   void MarkiereZeile(RichEditAnsicht* AktEdit, std::size_t row, Farbe farbe, unsigned stil);
 
   // Host
+  // The run works on a thread of its own; these are called from there and
+  // carried out in the window's thread, the modal boxes in the run's order.
   Antwort ZeigeMeldung(const std::string& text) override;
   void ZeigeFehler(const std::string& text) override;
   bool FrageBestaetigung(const std::string& text) override;
   void SetzeStatustext(const std::string& text) override;
   double Genauigkeit() const override;
+  void MeldeFortschritt(std::size_t zeile, std::size_t zeilen, std::size_t kugeln) override;
+  bool AbbruchVerlangt() override;
   void ProtokollLeeren() override;
   void ProtokollAnhaengen(const std::string& zeile) override;
   void MessdatenSetzen(const std::vector<std::string>& zeilen) override;
@@ -72,6 +83,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
 
   RichEditAnsicht* AktivesEdit() const { return aktivesEdit_; }
   QString Titel() const;
+  bool LaeuftGerade() const { return imLauf_; }
 
   // Controls, named as the handlers refer to them.
   QToolBar* ToolBar1;
@@ -92,6 +104,8 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   RichEditAnsicht* RichEditMessdat;
   RichEditAnsicht* RichEditKoo;
   QStatusBar* StatusBar1;
+  QProgressBar* Fortschritt;  // lines scanned of all lines, while a run works
+  QPushButton* ButtonAbbrechen;
   QMenu* PopupMenuRichedit;
   QAction* Rckgngig1;
   QAction* Ausschneiden2;
@@ -114,8 +128,31 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   void Einfgen1Click();
   void Lschen1Click();
   void Allemarkieren1Click();
+  void ButtonAbbrechenClick();
+
+ signals:
+  // A run has ended and its results (or the empty views) are shown.
+  void LaufBeendet();
+
+ protected:
+  void closeEvent(QCloseEvent* ereignis) override;
 
  private:
+  // One step of the run on a view, kept until the run ends.
+  struct Ansichtsschritt {
+    enum class Art { kSetzen, kEinfuegen, kMarkieren, kZeileMarkieren } art;
+    std::size_t index = 0;
+    QString text;
+    QStringList zeilen;
+    Farbe farbe = 0;
+    unsigned stil = 0;
+  };
+
+  template <class F>
+  void ImFenster(F&& f);
+  void LaufAbschliessen();
+  void Nachfuehren();
+  static void Ausfuehren(RichEditAnsicht* ansicht, std::vector<Ansichtsschritt>& schritte);
   void BaueFenster();
   void BaueMenue();
   void ZeigeKontextmenue(RichEditAnsicht* ansicht, QPoint wo);
@@ -127,11 +164,33 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   Laufroutine lauf_;
   std::unique_ptr<gui::Rueckfragen> rueckfragen_;
   RichEditAnsicht* aktivesEdit_ = nullptr;
-  // The protocol of a run, shown once the run has ended.
-  QStringList protokoll_;
-  bool protokollGeaendert_ = false;
   bool imLauf_ = false;
-  double sigma_ = core::kStandardSigma;  // m
+  double sigma_ = core::kStandardSigma;      // m
+  double laufSigma_ = core::kStandardSigma;  // the field's value when the run began
+  bool schliessenNachLauf_ = false;
+  std::unique_ptr<QThread> laufThread_;
+  QTimer* fortschrittsUhr_ = nullptr;
+
+  // Written by the run's thread; read by the window once it has ended.
+  orbalin::Laufende laufende_ = orbalin::Laufende::kFertig;
+  QString ausnahme_;
+  std::string letzterFehler_;
+  // Converted as they come, on the run's thread: the window's thread only
+  // fills the views at the end.
+  QString protokoll_;  // lines joined by LF
+  std::size_t protokollZeilen_ = 0;
+  bool protokollGeleert_ = false;
+  std::vector<Ansichtsschritt> messdatenSchritte_;
+  std::vector<Ansichtsschritt> koordinatenSchritte_;
+
+  // Shared with the run's thread while it works.
+  std::atomic<bool> abbruch_{false};
+  std::atomic<std::size_t> fZeile_{0};
+  std::atomic<std::size_t> fZeilen_{0};
+  std::atomic<std::size_t> fKugeln_{0};
+  std::mutex statusSperre_;
+  QString status_;
+  bool statusNeu_ = false;
 };
 
 }  // namespace orbalin::ui

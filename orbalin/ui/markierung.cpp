@@ -181,12 +181,20 @@ void RichEditAnsicht::Vorbereiten() {
   zeilen_.clear();
   einfuegungen_.clear();
   auftraege_.clear();
+  rest_.clear();
+  restAb_ = 0;
   const QTextDocument* doc = document();
   if (doc->isEmpty()) return;
   const std::uint64_t jetzt = uhr_++;
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-    zeilen_.push_back({b.text(), jetzt});
+    rest_.push_back({b.text(), jetzt});
   }
+}
+
+void RichEditAnsicht::Zusammenfuehren() {
+  for (; restAb_ < rest_.size(); ++restAb_) zeilen_.push_back(std::move(rest_[restAb_]));
+  rest_.clear();
+  restAb_ = 0;
 }
 
 void RichEditAnsicht::Setzen(const QStringList& zeilen) {
@@ -195,19 +203,34 @@ void RichEditAnsicht::Setzen(const QStringList& zeilen) {
   einfuegungen_.clear();
   auftraege_.clear();
   zeilen_.clear();
-  zeilen_.reserve(static_cast<std::size_t>(zeilen.size()));
+  zeilen_.reserve(static_cast<std::size_t>(zeilen.size()) +
+                  static_cast<std::size_t>(zeilen.size()) / 4);
+  rest_.clear();
+  restAb_ = 0;
+  rest_.reserve(static_cast<std::size_t>(zeilen.size()));
   const std::uint64_t jetzt = uhr_++;
-  for (const QString& z : zeilen) zeilen_.push_back({Einzeilig(z), jetzt});
+  for (const QString& z : zeilen) rest_.push_back({Einzeilig(z), jetzt});
   if (!stapel_) Anwenden();
 }
 
 void RichEditAnsicht::Einfuegen(std::size_t index, const QString& zeile) {
   Vorbereiten();
-  index = std::min(index, zeilen_.size());
   QString text = Einzeilig(zeile);
+  while (zeilen_.size() < index && restAb_ < rest_.size()) {
+    zeilen_.push_back(std::move(rest_[restAb_++]));
+  }
+  if (zeilen_.size() > index) {
+    // Out of order: the slow way.
+    Zusammenfuehren();
+  }
+  index = std::min(index, zeilen_.size() + (rest_.size() - restAb_));
   if (!ersetzt_) einfuegungen_.push_back({index, text});
-  zeilen_.insert(zeilen_.begin() + static_cast<std::ptrdiff_t>(index),
-                 Zeile{std::move(text), uhr_++});
+  if (index == zeilen_.size()) {
+    zeilen_.push_back(Zeile{std::move(text), uhr_++});
+  } else {
+    zeilen_.insert(zeilen_.begin() + static_cast<std::ptrdiff_t>(index),
+                   Zeile{std::move(text), uhr_++});
+  }
   if (!stapel_) Anwenden();
 }
 
@@ -221,6 +244,7 @@ void RichEditAnsicht::Markiere(const QString& s, Farbe farbe, unsigned stil) {
 
 void RichEditAnsicht::MarkiereZeile(std::size_t zeile, Farbe farbe, unsigned stil) {
   Vorbereiten();
+  Zusammenfuehren();
   if (zeile >= zeilen_.size()) return;
   Markiere(zeilen_[zeile].text, farbe, stil);
 }
@@ -229,6 +253,7 @@ QStringList RichEditAnsicht::Zeilen() const {
   QStringList ergebnis;
   if (geladen_) {
     for (const Zeile& z : zeilen_) ergebnis.append(z.text);
+    for (std::size_t i = restAb_; i < rest_.size(); ++i) ergebnis.append(rest_[i].text);
     return ergebnis;
   }
   if (document()->isEmpty()) return ergebnis;
@@ -238,6 +263,7 @@ QStringList RichEditAnsicht::Zeilen() const {
 
 void RichEditAnsicht::Anwenden() {
   if (!geladen_) return;
+  Zusammenfuehren();
   QTextDocument* doc = document();
   // The caret goes back to its line and column; new content starts at the top.
   int caretZeile = 0;
@@ -254,7 +280,10 @@ void RichEditAnsicht::Anwenden() {
     QStringList alle;
     alle.reserve(static_cast<qsizetype>(zeilen_.size()));
     for (const Zeile& z : zeilen_) alle.append(z.text);
-    setPlainText(alle.join(u'\n'));
+    // Straight into the document: the editor's own setPlainText would give
+    // every character the format at the caret (a mark, after a click
+    // behind a marked line).
+    doc->setPlainText(alle.join(u'\n'));
   } else if (!einfuegungen_.empty()) {
     QTextCursor c(doc);
     c.beginEditBlock();
@@ -283,7 +312,7 @@ void RichEditAnsicht::Anwenden() {
 
   geladen_ = false;
   ersetzt_ = false;
-  zeilen_.clear();
+  std::vector<Zeile>().swap(zeilen_);
   einfuegungen_.clear();
   auftraege_.clear();
 }

@@ -77,6 +77,8 @@ class RichEditAnsicht : public QPlainTextEdit {
   };
 
   void Vorbereiten();
+  // Moves the lines not yet passed by an insertion behind the others.
+  void Zusammenfuehren();
   void Anwenden();
   void Auftragen();
 
@@ -84,7 +86,12 @@ class RichEditAnsicht : public QPlainTextEdit {
   bool geladen_ = false;
   bool ersetzt_ = false;
   std::uint64_t uhr_ = 1;
+  // The lines, in two parts: a run inserts at rising indexes, so each
+  // insertion moves the lines before it from `rest_` to `zeilen_` and the
+  // whole run stays linear.
   std::vector<Zeile> zeilen_;
+  std::vector<Zeile> rest_;
+  std::size_t restAb_ = 0;
   std::vector<Einfuegung> einfuegungen_;
   std::vector<Auftrag> auftraege_;
 };

@@ -6,16 +6,21 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <atomic>
+#include <functional>
 #include <stdexcept>
 
 #include "gui/tests/antworten.h"
@@ -52,6 +57,45 @@ void Schreibe(const QString& pfad, const QByteArray& inhalt) {
 
 QString Pfad(const tests::support::Arbeitsordner& ordner, const char* name) {
   return gui::Q(ordner / name);
+}
+
+// Every line of a view as its format runs: "start+length:colour/weight".
+QStringList Formate(RichEditAnsicht* ansicht) {
+  QStringList zeilen;
+  for (QTextBlock b = ansicht->document()->begin(); b.isValid(); b = b.next()) {
+    QString z;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment t = it.fragment();
+      z += QStringLiteral("%1+%2:%3/%4 ")
+               .arg(t.position() - b.position())
+               .arg(t.length())
+               .arg(t.charFormat().foreground().color().name())
+               .arg(t.charFormat().fontWeight());
+    }
+    zeilen << z;
+  }
+  return zeilen;
+}
+
+// The example survey and its coordinates in a folder of their own.
+struct Beispiel {
+  tests::support::Arbeitsordner ordner{"orbalin_ui_beispiel"};
+  QString dat = gui::Q(ordner / "Messung.DAT");
+  QString kor = gui::Q(ordner / "Messung.KOR");
+  Beispiel() {
+    QFile::copy(QStringLiteral(ORBALIN_BEISPIELE "/Messung.DAT"), dat);
+    QFile::copy(QStringLiteral(ORBALIN_BEISPIELE "/Messung.KOR"), kor);
+    QFile::setPermissions(dat, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(kor, QFile::ReadOwner | QFile::WriteOwner);
+  }
+};
+
+// Clicks "Scannen und Rechnen" and waits until the run has ended and its
+// results are shown.
+void Rechne(TForm1& f) {
+  QSignalSpy ende(&f, &TForm1::LaufBeendet);
+  f.ToolButtonRechne->trigger();
+  QTRY_COMPARE_WITH_TIMEOUT(ende.count(), 1, 30000);
 }
 
 // What a run asks of its host, in the order the real run does it.
@@ -104,12 +148,16 @@ class FensterTest : public QObject {
     {
       TForm1 f(lauf, std::make_unique<Vorgaben>(a));
       QCOMPARE(f.EditGenauigkeit->text(), QStringLiteral("3"));
+      QSignalSpy ende(&f, &TForm1::LaufBeendet);
       f.EditGenauigkeit->setText(QStringLiteral("1,5"));
       f.ToolButtonRechne->trigger();
+      QTRY_COMPARE(ende.count(), 1);
       QCOMPARE(gesehen, 0.0015);
       QCOMPARE(f.EditGenauigkeit->text(), QStringLiteral("1.5"));
+      gesehen = 0;
       f.EditGenauigkeit->setText(QStringLiteral("abc"));
       f.ToolButtonRechne->trigger();
+      QTRY_COMPARE(ende.count(), 2);
       QCOMPARE(gesehen, 0.0015);
       QCOMPARE(f.EditGenauigkeit->text(), QStringLiteral("1.5"));
     }
@@ -147,6 +195,49 @@ class FensterTest : public QObject {
     QCOMPARE(f.RichEditMessdat->lineWrapMode(), QPlainTextEdit::NoWrap);
   }
 
+  // At the start the fields stand where the design has them; a larger
+  // window gives the views and fields the room, a smaller one stops at a
+  // size where every caption still shows.
+  void LayoutWaechstMit() {
+    Antworten a;
+    TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QList<QWidget*> reihe{f.Label1,     f.EditEindat, f.Label3,
+                                f.EditAusdat, f.Label4,     f.EditKoorDat};
+    for (int i = 0; i < reihe.size(); ++i) {
+      QCOMPARE(reihe[i]->x(), 3);
+      if (i > 0) QVERIFY(reihe[i]->y() > reihe[i - 1]->geometry().bottom());
+    }
+    QCOMPARE(f.Label1->y(), 16);
+    QVERIFY(qAbs(f.EditEindat->width() - 425) <= 12);
+    QVERIFY(qAbs(f.EditAusdat->y() - 81) <= 8);
+    QVERIFY(qAbs(f.EditKoorDat->y() - 128) <= 12);
+    auto naechstes = [](QWidget* w) {
+      do w = w->nextInFocusChain();
+      while (!(w->focusPolicy() & Qt::TabFocus));
+      return w;
+    };
+    QCOMPARE(naechstes(f.EditEindat), f.EditAusdat);
+    QCOMPARE(naechstes(f.EditAusdat), f.EditKoorDat);
+
+    f.PageControl1->setCurrentIndex(2);
+    const QSize vorher = f.RichEditMessdat->size();
+    const int feldVorher = f.EditEindat->width();
+    f.resize(1200, 800);
+    QTRY_VERIFY(f.RichEditMessdat->width() > vorher.width() + 400);
+    QVERIFY(f.RichEditMessdat->height() > vorher.height() + 400);
+    f.PageControl1->setCurrentIndex(0);
+    QTRY_VERIFY(f.EditEindat->width() > feldVorher + 200);
+
+    f.resize(50, 50);
+    QTRY_COMPARE(f.size(), f.minimumSize());
+    for (QLabel* l : {f.Label1, f.Label3, f.Label4}) {
+      QVERIFY(l->width() >= l->sizeHint().width());
+    }
+    QVERIFY(f.EditKoorDat->geometry().bottom() < f.TabSheet1->height());
+  }
+
   void DateiwahlUeberDoppelklick() {
     Antworten a;
     a.dateien = {QStringLiteral("/daten/MESS.DAT"), QString(), QStringLiteral("/daten/P.KOR"),
@@ -178,7 +269,7 @@ class FensterTest : public QObject {
     f.EditEindat->setText(QStringLiteral("ein.DAT"));
     f.EditAusdat->setText(QStringLiteral("aus.DAT"));
     f.EditKoorDat->setText(QStringLiteral("k.KOR"));
-    f.ToolButtonRechne->trigger();
+    Rechne(f);
     QCOMPARE(a.meldungen, QStringList{"Kugelmittelnpunkt Fehler"});
     QCOMPARE(a.gefragt, QStringList{"Beobachtungsdatei überschreiben"});
     for (const QString& t : a.titel) QCOMPARE(t, QCoreApplication::applicationName());
@@ -194,36 +285,251 @@ class FensterTest : public QObject {
     QCOMPARE(f.PageControl1->currentIndex(), 0);  // the run leaves the page alone
 
     // A second run replaces everything; a No leaves that output alone.
-    f.ToolButtonRechne->trigger();
+    Rechne(f);
     QCOMPARE(f.Memo1->toPlainText(),
              QStringLiteral("Polarkoordinaten des Kugelmittelpunktes\nk.KOR"));
     QCOMPARE(f.RichEditMessdat->document()->blockCount(), 6);
   }
 
-  void FensterBleibtNachFehlernBenutzbar() {
+  // A failed or cancelled run leaves nothing of an earlier one on screen,
+  // the status text says why, and the window stays usable.
+  void FehlgeschlagenerLaufLeertDieAnsichten() {
     Antworten a;
-    int laeufe = 0;
+    enum class Art { kGut, kAusnahme, kAbgebrochen };
+    Art art = Art::kGut;
     TForm1 f(
         [&](const std::string& ein, const std::string& aus, const std::string& k,
             orbalin::Host& host) {
-          if (++laeufe == 1) {
+          if (art == Art::kAusnahme) {
             host.ProtokollLeeren();
             host.ProtokollAnhaengen("bis hier");
             throw std::runtime_error("Speicher voll");
           }
-          return KleinerLauf(ein, aus, k, host);
+          const orbalin::Laufende ende = KleinerLauf(ein, aus, k, host);
+          return art == Art::kAbgebrochen ? orbalin::Laufende::kAbgebrochen : ende;
         },
         std::make_unique<Vorgaben>(a));
     f.show();
-    f.ToolButtonRechne->trigger();
-    QCOMPARE(a.fehler, QStringList{"Speicher voll"});
-    QCOMPARE(f.Memo1->toPlainText(), QStringLiteral("bis hier"));
-    f.ToolButtonRechne->trigger();  // empty input name: the run reports it
-    QCOMPARE(a.fehler.size(), 2);
-    QVERIFY(f.Memo1->toPlainText().isEmpty());
-    f.EditEindat->setText(QStringLiteral("x.DAT"));
-    f.ToolButtonRechne->trigger();
-    QCOMPARE(f.RichEditMessdat->document()->blockCount(), 6);
+    struct Fall {
+      const char* name;
+      Art art;
+      const char* eingabe;
+      QString status;
+    };
+    const Fall faelle[] = {
+        {"Ausnahme", Art::kAusnahme, "x.DAT", "Lauf abgebrochen: Speicher voll"},
+        {"Eingabe fehlt", Art::kGut, "", "Lauf abgebrochen: Datei \"\" kann nicht geöffnet werden"},
+        {"abgebrochen", Art::kAbgebrochen, "x.DAT",
+         "Lauf abgebrochen: auf Wunsch, keine Datei geschrieben"},
+    };
+    for (const Fall& fall : faelle) {
+      qInfo("%s", fall.name);
+      art = Art::kGut;
+      f.EditEindat->setText(QStringLiteral("x.DAT"));
+      Rechne(f);
+      QCOMPARE(f.RichEditMessdat->document()->blockCount(), 6);
+      QVERIFY(!f.Memo1->toPlainText().isEmpty());
+      QCOMPARE(f.StatusBar1->currentMessage(), QStringLiteral("1 Punkte zenrtiert"));
+
+      art = fall.art;
+      f.EditEindat->setText(QString::fromUtf8(fall.eingabe));
+      Rechne(f);
+      QVERIFY(f.Memo1->toPlainText().isEmpty());
+      QVERIFY(f.RichEditMessdat->toPlainText().isEmpty());
+      QVERIFY(f.RichEditKoo->toPlainText().isEmpty());
+      QCOMPARE(f.StatusBar1->currentMessage(), fall.status);
+      QVERIFY(f.ToolButtonRechne->isEnabled());
+    }
+    QCOMPARE(a.fehler, (QStringList{"Speicher voll", "Datei \"\" kann nicht geöffnet werden"}));
+  }
+
+  // Whatever the caret, selection or marks of an earlier run, after a run
+  // exactly the run's own lines are marked.
+  void ZweiterLaufMarkiertGenauDieNeuenZeilen() {
+    const Beispiel b;
+    Antworten a;
+    a.fragen = std::deque<bool>(20, true);
+    TForm1 f(&orbalin::ScanneUndRechne, std::make_unique<Vorgaben>(a));
+    f.show();
+    f.EditEindat->setText(b.dat);
+    f.EditAusdat->setText(gui::Q(b.ordner / "AUS.DAT"));
+    f.EditKoorDat->setText(b.kor);
+    Rechne(f);
+    QVERIFY2(a.fehler.isEmpty(), qPrintable(a.fehler.join(u'\n')));
+    const QStringList messdaten = Formate(f.RichEditMessdat);
+    const QStringList koordinaten = Formate(f.RichEditKoo);
+    QVERIFY(messdaten.join(QString()).contains(QStringLiteral("#ff0000/700")));
+    QVERIFY(koordinaten.join(QString()).contains(QStringLiteral("#ff0000/700")));
+
+    // The caret right behind the first marked line (a click there).
+    auto hinterRot = [](RichEditAnsicht* ansicht) {
+      const QStringList z = ansicht->Zeilen();
+      for (int i = 0; i < z.size(); ++i) {
+        const QTextBlock blk = ansicht->document()->findBlockByNumber(i);
+        if (blk.begin() != blk.end() &&
+            blk.begin().fragment().charFormat().fontWeight() == QFont::Bold) {
+          QTextCursor c(blk);
+          c.movePosition(QTextCursor::EndOfBlock);
+          ansicht->setTextCursor(c);
+          return;
+        }
+      }
+      QFAIL("keine markierte Zeile");
+    };
+    auto auswahl = [](RichEditAnsicht* ansicht) {
+      QTextCursor c = ansicht->textCursor();
+      c.setPosition(std::max(0, c.position() - 30));
+      c.setPosition(c.position() + 40, QTextCursor::KeepAnchor);
+      ansicht->setTextCursor(c);
+    };
+    struct Fall {
+      const char* name;
+      std::function<void(RichEditAnsicht*)> vorher;
+    };
+    const Fall faelle[] = {
+        {"Caret hinter einer roten Zeile", hinterRot},
+        {"Auswahl über eine rote Zeile",
+         [&](RichEditAnsicht* v) {
+           hinterRot(v);
+           auswahl(v);
+         }},
+        {"Alles markieren",
+         [&](RichEditAnsicht* v) {
+           f.PageControl1->setCurrentIndex(v == f.RichEditMessdat ? 2 : 3);
+           f.Allemarkieren1->trigger();
+         }},
+    };
+    for (const Fall& fall : faelle) {
+      qInfo("%s", fall.name);
+      QFile::copy(QStringLiteral(ORBALIN_BEISPIELE "/Messung.KOR"), b.kor + QStringLiteral(".x"));
+      QFile::remove(b.kor);
+      QFile::rename(b.kor + QStringLiteral(".x"), b.kor);
+      fall.vorher(f.RichEditMessdat);
+      fall.vorher(f.RichEditKoo);
+      Rechne(f);
+      QCOMPARE(Formate(f.RichEditMessdat), messdaten);
+      QCOMPARE(Formate(f.RichEditKoo), koordinaten);
+    }
+  }
+
+  // A message offers to stop the boxes or the whole run; a file that is no
+  // observation file gives one message and no run at all. The survey gives
+  // three number errors and two spheres that cannot be centred.
+  void MeldungenImLauf() {
+    struct Fall {
+      const char* name;
+      std::deque<gui::Laufantwort> wahlen;
+      int meldungen;
+      QString status;
+      bool geschrieben;
+    };
+    const Fall faelle[] = {
+        {"OK", {}, 5, "", true},
+        {"keine weiteren",
+         {gui::Laufantwort::kKeineWeiteren},
+         1,
+         "0 Punkte zenrtiert, 4 weitere Meldungen nur im Protokoll",
+         true},
+        {"Lauf abbrechen",
+         {gui::Laufantwort::kLaufAbbrechen},
+         1,
+         "Lauf abgebrochen: auf Wunsch, keine Datei geschrieben",
+         false},
+    };
+    for (const Fall& fall : faelle) {
+      qInfo("%s", fall.name);
+      const tests::support::Arbeitsordner ordner("orbalin_ui_meldungen");
+      const QString dat = Pfad(ordner, "E.DAT");
+      Schreibe(dat,
+               "-ST1 1.5\r\nK1 1x 5 100 0.08\r\nK1 2 5 100 0.08\r\nK1 3 5 100 0.08\r\n"
+               "K2 1 5 100 0.08\r\nK2 2 5 99y 0.08\r\nK2 3 5 100 0.08\r\nP1 1 2 z3\r\n");
+      Antworten a;
+      a.laufantworten = fall.wahlen;
+      TForm1 f(&orbalin::ScanneUndRechne, std::make_unique<Vorgaben>(a));
+      f.show();
+      f.EditEindat->setText(dat);
+      f.EditAusdat->setText(Pfad(ordner, "A.DAT"));
+      Rechne(f);
+      QCOMPARE(a.meldungen.size(), fall.meldungen);
+      QCOMPARE(f.StatusBar1->currentMessage(), fall.status);
+      QCOMPARE(QFile::exists(Pfad(ordner, "A.DAT")), fall.geschrieben);
+      QCOMPARE(QFile::exists(Pfad(ordner, "A.LST")), fall.geschrieben);
+      QCOMPARE(a.fremdeThreads, 0);
+    }
+
+    const tests::support::Arbeitsordner ordner("orbalin_ui_binaer");
+    const QString bin = Pfad(ordner, "BINAER.DAT");
+    QVERIFY(QFile::copy(QStringLiteral("../../tests/fremd/BINAER.DAT"), bin));
+    Antworten a;
+    TForm1 f(&orbalin::ScanneUndRechne, std::make_unique<Vorgaben>(a));
+    f.EditEindat->setText(bin);
+    f.EditAusdat->setText(Pfad(ordner, "A.DAT"));
+    Rechne(f);
+    QVERIFY(a.meldungen.isEmpty());
+    QCOMPARE(a.fehler.size(), 1);
+    QVERIFY(
+        a.fehler[0].endsWith(QStringLiteral("BINAER.DAT ist keine Beobachtungsdatei: sie "
+                                            "enthält Nullzeichen (Binärdatei)")));
+    QVERIFY(!QFile::exists(Pfad(ordner, "A.DAT")));
+  }
+
+  // While a run works the window answers: progress, "Abbrechen", and a
+  // close request that asks first.
+  void LaufBlockiertDasFensterNicht() {
+    struct Fall {
+      const char* name;
+      bool schliessen;  // a close request instead of "Abbrechen"
+      bool ja;
+    };
+    const Fall faelle[] = {
+        {"Abbrechen", false, false},
+        {"Schliessen, Nein", true, false},
+        {"Schliessen, Ja", true, true},
+    };
+    for (const Fall& fall : faelle) {
+      qInfo("%s", fall.name);
+      Antworten a;
+      a.fragen = {fall.ja};
+      std::atomic<bool> weiter{false};
+      TForm1 f(
+          [&](const std::string&, const std::string&, const std::string&, orbalin::Host& host) {
+            host.ProtokollLeeren();
+            host.ZeigeMeldung("erste");
+            host.MeldeFortschritt(5, 10, 2);
+            while (!host.AbbruchVerlangt() && !weiter) QThread::msleep(5);
+            return host.AbbruchVerlangt() ? orbalin::Laufende::kAbgebrochen
+                                          : orbalin::Laufende::kFertig;
+          },
+          std::make_unique<Vorgaben>(a));
+      f.show();
+      QSignalSpy ende(&f, &TForm1::LaufBeendet);
+      f.ToolButtonRechne->trigger();
+      QTRY_VERIFY(f.Fortschritt->isVisible());
+      QVERIFY(f.ButtonAbbrechen->isVisible());
+      QVERIFY(!f.ToolButtonRechne->isEnabled());
+      QTRY_COMPARE(f.Fortschritt->format(), QStringLiteral("5 von 10 Zeilen, 2 Kugeln"));
+      QCOMPARE(f.Fortschritt->value(), 500);
+      QCOMPARE(a.meldungen, QStringList{"erste"});
+      f.ToolButtonRechne->trigger();  // disabled: no second run
+      if (fall.schliessen) {
+        f.close();
+        QCOMPARE(a.gefragt, QStringList{"Lauf abbrechen?"});
+        QVERIFY(f.isVisible());
+      } else {
+        QTest::mouseClick(f.ButtonAbbrechen, Qt::LeftButton);
+      }
+      if (fall.schliessen && !fall.ja) {
+        QTest::qWait(50);
+        QCOMPARE(ende.count(), 0);
+        weiter = true;
+      }
+      QTRY_COMPARE(ende.count(), 1);
+      QCOMPARE(f.isVisible(), !(fall.schliessen && fall.ja));
+      QVERIFY(!f.Fortschritt->isVisible());
+      QVERIFY(!f.ButtonAbbrechen->isVisible());
+      QVERIFY(f.ToolButtonRechne->isEnabled());
+      QCOMPARE(a.fremdeThreads, 0);
+    }
   }
 
   void KontextmenueWirktAufSeineAnsicht() {
@@ -231,7 +537,7 @@ class FensterTest : public QObject {
     TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
     f.show();
     f.EditEindat->setText(QStringLiteral("x.DAT"));
-    f.ToolButtonRechne->trigger();
+    Rechne(f);
     QStringList eintraege;
     for (QAction* act : f.PopupMenuRichedit->actions()) {
       eintraege << (act->isSeparator() ? QStringLiteral("-") : act->text());
@@ -390,7 +696,7 @@ class FensterTest : public QObject {
         f.EditAusdat->selectAll();
         QTest::keyClicks(f.EditAusdat, aus);
       }
-      f.ToolButtonRechne->trigger();
+      Rechne(f);
 
       QVERIFY2(a.fehler.isEmpty(), qPrintable(a.fehler.join(u'\n')));
       QVERIFY2(a.meldungen.isEmpty(), qPrintable(a.meldungen.join(u'\n')));
@@ -442,7 +748,7 @@ class FensterTest : public QObject {
     TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
     f.show();
     f.EditEindat->setText(QStringLiteral("x.DAT"));
-    f.ToolButtonRechne->trigger();
+    Rechne(f);
     const int fragen = static_cast<int>(a.gefragt.size());
     f.ToolButtonEnde->trigger();
     QVERIFY(!f.isVisible());

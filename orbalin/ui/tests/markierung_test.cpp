@@ -151,6 +151,39 @@ class MarkierungTest : public QObject {
     }
   }
 
+  // Insertions in a batch, at rising indexes as a run makes them and now
+  // and then behind or beyond the last one, give the lines a plain list
+  // would hold, also when read in the middle of the batch.
+  void EinfuegenImStapelWieInEinerListe() {
+    QRandomGenerator zufall(4711);
+    for (int runde = 0; runde < 50; ++runde) {
+      RichEditAnsicht ansicht;
+      ansicht.BeginneStapel();
+      QStringList modell;
+      for (int i = 0; i < 40; ++i) modell << QString::number(i);
+      ansicht.Setzen(modell);
+      qsizetype index = 0;
+      for (int k = 0; k < 30; ++k) {
+        const quint32 art = zufall.bounded(10);
+        if (art < 7) {
+          index += 1 + zufall.bounded(4);  // a run's next centre line
+        } else if (art < 9) {
+          index = zufall.bounded(static_cast<int>(modell.size()) + 1);  // anywhere
+        } else {
+          index = modell.size() + 5;  // beyond the end: appended
+        }
+        const QString neu = QStringLiteral("neu%1").arg(k);
+        ansicht.Einfuegen(static_cast<std::size_t>(index), neu);
+        modell.insert(std::min(index, modell.size()), neu);
+        index = std::min(index, modell.size() - 1);
+        if (k == 15) QCOMPARE(ansicht.Zeilen(), modell);
+      }
+      ansicht.BeendeStapel();
+      QCOMPARE(ansicht.Zeilen(), modell);
+      QCOMPARE(ansicht.toPlainText(), modell.join(u'\n'));
+    }
+  }
+
   void StapelOhneNeuenInhaltBehaeltAlteMarken() {
     RichEditAnsicht ansicht;
     ansicht.Setzen({"alt", "mitte"});
