@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "orbalin/host.h"
 #include "orbalin/lauf.h"
 #include "text/format.h"
+#include "text/texte.h"
 
 namespace {
 
@@ -124,9 +126,7 @@ int Aufruffehler(std::string_view grund) {
   return kAufruffehler;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Hauptprogramm(int argc, char** argv) {
   Antwort antwort = Antwort::Fragen;
   std::vector<std::string> dateien;
   bool optionenEnde = false;
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (!optionenEnde && arg.size() > 1 && arg[0] == '-') {
-      return Aufruffehler(text::Fmt("unbekannte Option %s", arg));
+      return Aufruffehler(text::Fmt("unbekannte Option %s", text::Zitat(arg)));
     }
     dateien.push_back(arg);
   }
@@ -164,4 +164,18 @@ int main(int argc, char** argv) {
                   orbalin::Laufende::kFertig;
   if (!host.Statustext().empty()) Schreibe(stdout, host.Statustext() + "\n");
   return ok ? kErfolg : kDateifehler;
+}
+
+}  // namespace
+
+// Out of memory ends with a German message and exit 1, never with
+// "terminate called …".
+int main(int argc, char** argv) {
+  try {
+    return Hauptprogramm(argc, argv);
+  } catch (const std::bad_alloc&) {
+    static const char kText[] = "%s\n";
+    std::fprintf(stderr, kText, text::kKeinSpeicher);
+    return 1;
+  }
 }

@@ -19,9 +19,11 @@
 #include <QTextBlock>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <new>
 
 #include "gui/text.h"
 #include "tessavo/programm.h"
+#include "text/texte.h"
 
 namespace {
 
@@ -259,13 +261,32 @@ void TForm1::FormActivate() {
   programm_->Startbeispiel();
 }
 
-void TForm1::Button1Click() { programm_->Rechne(); }
+// A command that runs out of memory ends with a message box; the window
+// stays usable.
+template <class Befehl>
+void Sicher(TForm1& fenster, Befehl befehl) {
+  try {
+    befehl();
+  } catch (const std::bad_alloc&) {
+    fenster.ZeigeMeldung(QString::fromUtf8(text::kKeinSpeicher));
+  }
+}
 
-void TForm1::Button2Click() { programm_->Konvert(); }
+void TForm1::Button1Click() {
+  Sicher(*this, [&] { programm_->Rechne(); });
+}
 
-void TForm1::Button3Click() { programm_->RechneDatei(S(Edit2->text()), Datenformat()); }
+void TForm1::Button2Click() {
+  Sicher(*this, [&] { programm_->Konvert(); });
+}
 
-void TForm1::Button4Click() { programm_->Polarauswertung(S(Edit2->text())); }
+void TForm1::Button3Click() {
+  Sicher(*this, [&] { programm_->RechneDatei(S(Edit2->text()), Datenformat()); });
+}
+
+void TForm1::Button4Click() {
+  Sicher(*this, [&] { programm_->Polarauswertung(S(Edit2->text())); });
+}
 
 void TForm1::Edit2DblClick() {
   const auto datei = rueckfragen_->WaehleDatei(this, QString(), Edit2->text());

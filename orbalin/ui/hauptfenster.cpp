@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <exception>
+#include <new>
 
 #include "gui/text.h"
 #include "orbalin/ui/anwendung.h"
@@ -264,6 +265,8 @@ void TForm1::ToolButtonRechneClick() {
   QString fehler;
   try {
     lauf_(S(EditEindat->text()), S(EditAusdat->text()), S(EditKoorDat->text()), *this);
+  } catch (const std::bad_alloc&) {
+    fehler = QString::fromUtf8(text::kKeinSpeicher);
   } catch (const std::exception& e) {
     fehler = Q(e.what());
   } catch (...) {
