@@ -34,8 +34,10 @@ constexpr std::string_view kHilfe =
     "\n"
     "Geschrieben werden:\n"
     "  AUSGABE.DAT       die geänderte Beobachtungsdatei (darf EINGABE.DAT sein)\n"
-    "  AUSGABE.LST       das Protokoll (Name der Ausgabedatei ohne die letzten drei\n"
-    "                    Zeichen, dazu \"LST\"); wird ohne Rückfrage ersetzt\n"
+    "  AUSGABE.LST       das Protokoll (Endung der Ausgabedatei durch \"LST\" ersetzt,\n"
+    "                    ohne Endung aus drei Zeichen \".LST\" angehängt); wird ohne\n"
+    "                    Rückfrage ersetzt, aber nie anstelle der Ausgabe-, Eingabe-\n"
+    "                    oder Koordinatendatei\n"
     "  KOORDINATEN.KOR   die ergänzte Koordinatendatei (ohne Angabe keine)\n"
     "Jede Datei wird erst vollständig geschrieben und dann ausgetauscht; scheitert das\n"
     "Schreiben, bleibt die alte Datei unverändert.\n"
@@ -54,7 +56,9 @@ constexpr std::string_view kHilfe =
     "\n"
     "Rückgabewert:\n"
     "  0  der Lauf ist bis zum Ende gekommen\n"
-    "  1  eine Datei konnte nicht gelesen oder geschrieben werden (Grund auf stderr)\n"
+    "  1  eine Datei konnte nicht gelesen oder geschrieben werden, die Koordinatendatei\n"
+    "     blieb zu lange von einem anderen Lauf gesperrt, oder der Speicher reichte\n"
+    "     nicht (Grund auf stderr)\n"
     "  2  falscher Aufruf\n";
 
 void Schreibe(std::FILE* ziel, std::string_view text) {

@@ -1,6 +1,7 @@
 // orbalin-batch as a user calls it: exit status, stdout, stderr and files.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -35,8 +36,9 @@ class OrbalinBatch : public ::testing::Test {
   }
 
   // Runs the program with stdin from /dev/null (not a terminal).
-  Ergebnis Starte(const std::vector<std::string>& argumente) {
-    std::string befehl = Quote(ORBALIN_BATCH);
+  // `vorsatz` is a shell command put in front (a resource limit).
+  Ergebnis Starte(const std::vector<std::string>& argumente, const std::string& vorsatz = "") {
+    std::string befehl = vorsatz + Quote(ORBALIN_BATCH);
     for (const auto& a : argumente) befehl += " " + Quote(a);
     befehl += " </dev/null >" + Quote((ordner / "stdout").string()) + " 2>" +
               Quote((ordner / "stderr").string());
@@ -149,6 +151,57 @@ TEST_F(OrbalinBatch, DateifehlerGibtStatus1) {
     EXPECT_FALSE(fs::exists(ordner / "A.DAT"));
     EXPECT_FALSE(fs::exists(ordner / "A.LST"));
   }
+}
+
+// Inputs that are no regular files end the run at once with one German
+// message: nothing hangs, nothing is read without end, nothing is written.
+TEST_F(OrbalinBatch, SonderbareEingabenHaengenNicht) {
+  ASSERT_EQ(::mkfifo(Pfad("rohr.DAT").c_str(), 0600), 0);
+  fs::create_directory(ordner / "ordner.DAT");
+  struct Fall {
+    std::vector<std::string> argumente;
+    std::string imFehler;
+  };
+  const Fall faelle[] = {
+      {{Pfad("rohr.DAT"), Pfad("A.DAT")}, "Keine gewöhnliche Datei"},
+      {{"/dev/zero", Pfad("A.DAT")}, "Keine gewöhnliche Datei"},
+      {{"/dev/urandom", Pfad("A.DAT")}, "Keine gewöhnliche Datei"},
+      {{Pfad("ordner.DAT"), Pfad("A.DAT")}, "Ist ein Verzeichnis"},
+      {{Pfad("Messung.DAT"), Pfad("A.DAT"), Pfad("rohr.DAT")}, "Keine gewöhnliche Datei"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.argumente.front());
+    const Ergebnis e = Starte(f.argumente);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.err.find(f.imFehler), std::string::npos) << e.err;
+    EXPECT_FALSE(fs::exists(ordner / "A.DAT"));
+    EXPECT_FALSE(fs::exists(ordner / "A.LST"));
+  }
+}
+
+// Running out of memory ends with a German message and status 1, not with
+// "terminate called …". A sparse input of 900 MB under a 400 MB address
+// space limit runs out while it is read.
+TEST_F(OrbalinBatch, ZuWenigSpeicherGibtDeutscheMeldung) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit allows";
+#endif
+  tests::support::SchreibeBytes(ordner / "riesig.DAT", "");
+  fs::resize_file(ordner / "riesig.DAT", 900000000);
+  const Ergebnis e = Starte({Pfad("riesig.DAT"), Pfad("A.DAT")}, "ulimit -v 400000 && ");
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.err,
+            "Nicht genug Arbeitsspeicher: der Befehl wurde abgebrochen, es wurde keine weitere "
+            "Datei geschrieben.\n");
+  EXPECT_FALSE(fs::exists(ordner / "A.DAT"));
+}
+
+// A protocol name equal to the output is refused before anything is done.
+TEST_F(OrbalinBatch, ProtokollGleichAusgabeWirdAbgelehnt) {
+  const Ergebnis e = Starte({"--overwrite", Pfad("Messung.DAT"), Pfad("Erg.LST")});
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.err.find("würde die Ausgabedatei"), std::string::npos) << e.err;
+  EXPECT_FALSE(fs::exists(ordner / "Erg.LST"));
 }
 
 // Messages go to stderr one per line, in the order the run shows them.
