@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,49 @@ TEST_F(OrbalinBatch, ZuWenigSpeicherGibtDeutscheMeldung) {
             "Nicht genug Arbeitsspeicher: der Befehl wurde abgebrochen, es wurde keine weitere "
             "Datei geschrieben.\n");
   EXPECT_FALSE(fs::exists(ordner / "A.DAT"));
+}
+
+std::set<std::string> Namen(const fs::path& ordner) {
+  std::set<std::string> namen;
+  for (const auto& e : fs::directory_iterator(ordner)) namen.insert(e.path().filename().string());
+  return namen;
+}
+
+// A full file system (the file size limit with its signal ignored: writes
+// fail as on a full disk) and a kill in the middle of writing (the same
+// limit with its signal in force ends the program there): the old files
+// stay whole, and after a kill the next run leaves no temporary file.
+TEST_F(OrbalinBatch, VollePlatteUndAbbruchBeimSchreiben) {
+  const std::string alt = "alte Ausgabe\r\n";
+  tests::support::SchreibeBytes(ordner / "A.DAT", alt);
+  const std::string altKor = LiesBytes(ordner / "Messung.KOR");
+  const std::vector<std::string> argumente = {"--overwrite", Pfad("Messung.DAT"), Pfad("A.DAT"),
+                                              Pfad("Messung.KOR")};
+  const std::set<std::string> vorher = Namen(ordner);
+
+  const Ergebnis voll = Starte(argumente, "trap '' XFSZ; ulimit -f 2 && ");
+  EXPECT_EQ(voll.status, 1);
+  EXPECT_NE(voll.err.find("Die Datei ist zu groß"), std::string::npos) << voll.err;
+  EXPECT_EQ(LiesBytes(ordner / "A.DAT"), alt);
+  EXPECT_EQ(LiesBytes(ordner / "Messung.KOR"), altKor);
+  EXPECT_EQ(Namen(ordner), vorher);
+
+  const Ergebnis abgeschossen = Starte(argumente, "ulimit -f 2 && ");
+  EXPECT_NE(abgeschossen.status, 0);
+  EXPECT_NE(abgeschossen.status, 1);
+  EXPECT_EQ(LiesBytes(ordner / "A.DAT"), alt);
+  EXPECT_EQ(LiesBytes(ordner / "Messung.KOR"), altKor);
+  // The killed writer's temporary file (and its lock file, which the kernel
+  // has unlocked with its death) are still there.
+  int temporaer = 0;
+  for (const auto& n : Namen(ordner)) temporaer += n.ends_with(".tmp") ? 1 : 0;
+  EXPECT_EQ(temporaer, 1);
+
+  const Ergebnis danach = Starte(argumente);
+  EXPECT_EQ(danach.status, 0) << danach.err;
+  std::set<std::string> erwartet = vorher;
+  erwartet.insert("A.LST");
+  EXPECT_EQ(Namen(ordner), erwartet);
 }
 
 // A protocol name equal to the output is refused before anything is done.
