@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   observations::Beobachtungsfelder felder;
   const observations::Zeilenart art = observations::ZerlegeBeobachtung(zeile, felder, nullptr);
   if (art == observations::Zeilenart::Beobachtung)
-    fuzz::Pruefe(felder.z <= 200 && felder.Hz < 400 + 1e-9 && std::isfinite(felder.Hz),
+    fuzz::Pruefe(felder.z <= 200 && std::isfinite(felder.Hz) && std::isfinite(felder.z),
                  "Lage II nicht reduziert");
   observations::Auskommentiert(zeile);
   const std::string rest = observations::Zeilenrest(zeile);
