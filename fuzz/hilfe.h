@@ -13,6 +13,11 @@
 #include <string>
 #include <string_view>
 
+// The targets write thousands of files a second; durability is not what
+// they test, and a real fsync would slow them a hundredfold. Each target is
+// one translation unit, so this definition stands in for the C library's.
+extern "C" int fsync(int) { return 0; }
+
 namespace fuzz {
 
 // A folder per process, in memory where the system offers one.
