@@ -62,7 +62,9 @@ void Dateisperre::SetzeStandardFrist(std::chrono::milliseconds frist) {
 }
 
 std::string Dateisperre::Sperrdatei(const std::string& pfad) {
-  const std::filesystem::path p(pfad);
+  // Beside the file itself, so that two runs reaching it through different
+  // links or spellings share one lock.
+  const std::filesystem::path p = Normalform(pfad);
   return (p.parent_path() / ("." + p.filename().string() + ".lock")).string();
 }
 

@@ -84,6 +84,18 @@ TEST_F(DateischutzTest, ZweiterWartetBisDerErsteFreigibt) {
   EXPECT_TRUE(fs::is_empty(ordner_));
 }
 
+// Two names of one file share one lock.
+TEST_F(DateischutzTest, VerknuepfungTeiltDieSperre) {
+  fs::create_directory(ordner_ / "echt");
+  SchreibeBytes(ordner_ / "echt" / "k.kor", "");
+  fs::create_symlink("echt/k.kor", ordner_ / "link.kor");
+  const Dateisperre erster((ordner_ / "echt" / "k.kor").string(), 1s, nullptr);
+  EXPECT_THROW(Dateisperre((ordner_ / "link.kor").string(), 100ms, nullptr),
+               observations::Dateifehler);
+  EXPECT_THROW(Dateisperre((ordner_ / "echt" / ".." / "echt" / "k.kor").string(), 100ms, nullptr),
+               observations::Dateifehler);
+}
+
 TEST_F(DateischutzTest, NachDerFristEineMeldung) {
   const std::string kor = (ordner_ / "k.kor").string();
   const Dateisperre erster(kor, 1s, nullptr);
