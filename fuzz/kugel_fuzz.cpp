@@ -1,6 +1,7 @@
 // The sphere computation on any points and radius: it either fails with a
-// negative code and element 0 zeroed, or gives a finite centre, finite
-// residuals and a report without inf or nan.
+// negative code and element 0 zeroed (untouched for fewer than three
+// points), or gives a finite centre, finite residuals and a report without
+// inf or nan.
 
 #include <cmath>
 #include <cstring>
@@ -51,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   const int ergebnis = core::BerechneKugelmittelpunkt(punkte, n, polar, R, ziel);
   if (ergebnis != core::kErfolg) {
     fuzz::Pruefe(ergebnis < 0, "Fehlercode nicht negativ");
-    fuzz::Pruefe(punkte[0].X == 0 && punkte[0].Y == 0 && punkte[0].Z == 0,
+    // Fewer than three points are refused before element 0 is touched.
+    const double erwartet = ergebnis == core::kZuWenigPunkte ? 7 : 0;
+    fuzz::Pruefe(ergebnis != core::kZuWenigPunkte || n < 3, "drei Punkte gelten als zu wenig");
+    fuzz::Pruefe(punkte[0].X == erwartet && punkte[0].Y == erwartet && punkte[0].Z == erwartet,
                  "Element 0 nach einem Fehler nicht genullt");
     return 0;
   }
