@@ -103,7 +103,14 @@ std::string Zeilenrest(std::string_view zeile) {
 
 std::string Ausgabebasis(std::string_view name) {
   const std::size_t zeichen = text::ZaehleZeichen(name);
-  return text::SchneideZeichen(name, zeichen > 3 ? zeichen - 3 : 0);
+  if (zeichen >= 4) {
+    const std::string basis = text::SchneideZeichen(name, zeichen - 3);
+    const std::string_view endung = name.substr(basis.size());
+    if (basis.back() == '.' && endung.find('/') == std::string_view::npos) return basis;
+  }
+  // Dropping three characters of any other name could reach into the folder
+  // part (sub/A gives suLST) or hit the output itself (Erg.LST).
+  return std::string(name) + ".";
 }
 
 std::string MittelpunktzeileDatei(const std::string& punktnummer, double Hz, double S, double z,

@@ -50,9 +50,10 @@ std::string Auskommentiert(std::string_view zeile);
 // remark, trimmed, possibly empty. The rest that a centre line carries.
 std::string Zeilenrest(std::string_view zeile);
 
-// The base of an output name: the name less its last three characters
-// (code points, not bytes), so that OUT.DAT and "LST" give OUT.LST and
-// RESULT gives RESLST. A name of three characters or less gives "".
+// The base of an output name for an extension of three letters: a name that
+// ends in a dot and three characters (code points, no '/') loses those three,
+// so that OUT.DAT and "LST" give OUT.LST; any other name gets a dot, so that
+// RESULT gives RESULT.LST and sub/A gives sub/A.LST.
 std::string Ausgabebasis(std::string_view name);
 
 // Centre line as written into the file:

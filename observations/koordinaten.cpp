@@ -46,8 +46,11 @@ std::optional<Kodierung> LiesKoordinatendatei(const std::string& pfad, Koordinat
   Textinhalt inhalt = LiesTextdatei(pfad);
   liste.Leeren();
   for (const std::string& roh : inhalt.zeilen) {
+    // Only a "*" in the very first column makes a comment: the writer
+    // right-aligns point numbers, so an entry "*K3" (a centre of a commented
+    // group) stands behind blanks and must stay an entry.
+    if (!roh.empty() && roh[0] == '*') continue;
     std::string zeile = text::Trimme(roh);
-    if (!zeile.empty() && zeile[0] == '*') continue;
     TKoord k;
     k.NR = text::orbalin::HoleWort(zeile);
     k.Y = text::orbalin::HoleReal(zeile, melde);
@@ -64,9 +67,13 @@ std::vector<std::string> FormatiereKoordinaten(const Koordinatenliste& liste) {
   std::vector<std::string> zeilen;
   zeilen.reserve(liste.size() + 1);
   zeilen.emplace_back("*Punktnummer         Rechts         Hoch          Höhe   Code Bemerkung");
-  for (const TKoord& k : liste.Eintraege())
+  for (const TKoord& k : liste.Eintraege()) {
     zeilen.push_back(
         text::Fmt("%16s  %12.3f  %12.3f  %10.3f %s %s", k.NR, k.Y, k.X, k.Z, k.Code, k.Bem));
+    // A point number of 16 characters or more gets no padding; one that
+    // begins with "*" would then read back as a comment.
+    if (zeilen.back().front() == '*') zeilen.back().insert(0, 1, ' ');
+  }
   return zeilen;
 }
 

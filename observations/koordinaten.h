@@ -44,12 +44,14 @@ class Koordinatenliste {
 
 // Reads the file into `liste` (emptied first). A missing file or an empty
 // name leaves the list unchanged and returns std::nullopt; otherwise the
-// encoding the file was read in. Throws Dateifehler when the file exists but
+// encoding the file was read in. A line whose first character is "*" is a
+// comment; a "*" behind blanks begins a point number. Throws Dateifehler when the file exists but
 // cannot be read. Invalid numbers go through `melde` and read as 0.
 std::optional<Kodierung> LiesKoordinatendatei(const std::string& pfad, Koordinatenliste& liste,
                                               const text::Meldungsziel& melde);
 
-// Header line, then one line per entry ("%16s  %12.3f  %12.3f  %10.3f %s %s").
+// Header line, then one line per entry ("%16s  %12.3f  %12.3f  %10.3f %s %s";
+// a blank in front where the line would begin with "*").
 std::vector<std::string> FormatiereKoordinaten(const Koordinatenliste& liste);
 
 // Asks "Koordinatendatei überschreiben" through `frage` when the file exists

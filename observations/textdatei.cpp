@@ -1,18 +1,24 @@
 #include "observations/textdatei.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "text/format.h"
 
@@ -281,6 +287,8 @@ std::string Grund(int fehler) {
     case EBUSY:
     case ETXTBSY:
       return "Die Datei ist belegt";
+    case ETIMEDOUT:
+      return "Seit einer Minute nimmt niemand die Daten ab";
     default:
       return text::Fmt("Systemfehler %d (%s)", fehler, std::strerror(fehler));
   }
@@ -298,6 +306,7 @@ std::string Grund(int fehler) {
 class Deskriptor {
  public:
   explicit Deskriptor(int fd) : fd_(fd) {}
+  Deskriptor(Deskriptor&& anderer) noexcept : fd_(anderer.fd_) { anderer.fd_ = -1; }
   Deskriptor(const Deskriptor&) = delete;
   Deskriptor& operator=(const Deskriptor&) = delete;
   ~Deskriptor() {
@@ -315,15 +324,42 @@ class Deskriptor {
   int fd_;
 };
 
-std::string LiesAlleBytes(const std::string& pfad) {
+std::atomic<std::uint64_t> eingabegrenze{kStandardEingabegrenze};
+
+std::string Groesse(std::uint64_t bytes) {
+  if (bytes >= 1000000000ULL) return text::Fmt("%.1f GB", static_cast<double>(bytes) / 1e9);
+  if (bytes >= 1000000ULL) return text::Fmt("%.1f MB", static_cast<double>(bytes) / 1e6);
+  return text::Fmt("%d Bytes", static_cast<long long>(bytes));
+}
+
+[[noreturn]] void WirfZuGross(const std::string& pfad, std::uint64_t groesse) {
+  WirfLesefehler(pfad, text::Fmt("Die Datei ist zu groß (%s, erlaubt sind höchstens %s)",
+                                 Groesse(groesse), Groesse(eingabegrenze.load())));
+}
+
+// Opens an input without ever blocking (a FIFO with no writer would hang in
+// open()) and accepts regular files only: a pipe, a device or /dev/zero
+// would be read without end.
+Deskriptor OeffneEingabe(const std::string& pfad, struct stat& st) {
   if (pfad.empty()) WirfLesefehler(pfad, "Kein Dateiname angegeben");
-  Deskriptor fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC));
+  Deskriptor fd(::open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.Nummer() < 0) WirfLesefehler(pfad, Grund(errno));
-  struct stat st {};
   if (::fstat(fd.Nummer(), &st) != 0) WirfLesefehler(pfad, Grund(errno));
   if (S_ISDIR(st.st_mode)) WirfLesefehler(pfad, Grund(EISDIR));
+  if (!S_ISREG(st.st_mode))
+    WirfLesefehler(pfad, "Keine gewöhnliche Datei (Gerät, Pipe oder Socket)");
+  if (static_cast<std::uint64_t>(st.st_size) > eingabegrenze.load())
+    WirfZuGross(pfad, static_cast<std::uint64_t>(st.st_size));
+  const int flags = ::fcntl(fd.Nummer(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.Nummer(), F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+std::string LiesAlleBytes(const std::string& pfad) {
+  struct stat st {};
+  Deskriptor fd = OeffneEingabe(pfad, st);
   std::string bytes;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   std::array<char, 1 << 16> puffer{};
   for (;;) {
     const ssize_t n = ::read(fd.Nummer(), puffer.data(), puffer.size());
@@ -333,6 +369,8 @@ std::string LiesAlleBytes(const std::string& pfad) {
     }
     if (n == 0) break;
     bytes.append(puffer.data(), static_cast<std::size_t>(n));
+    // A file that grows while it is read is held to the limit too.
+    if (bytes.size() > eingabegrenze.load()) WirfZuGross(pfad, bytes.size());
   }
   return bytes;
 }
@@ -377,41 +415,126 @@ void HaengeZeileAn(std::string& bytes, const std::string& z, Kodierung kodierung
 }
 
 // The file that is really replaced: a symbolic link stays a link and its
-// target gets the new content.
+// target gets the new content. A dangling link leads to the file it names,
+// which is then created (in its folder, which must exist).
 std::string Schreibziel(const std::string& pfad) {
-  struct stat st {};
-  if (::lstat(pfad.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char* echt = ::realpath(pfad.c_str(), nullptr);
+  std::filesystem::path ziel(pfad);
+  for (int tiefe = 0; tiefe < 40; ++tiefe) {
+    struct stat st {};
+    if (::lstat(ziel.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return ziel.string();
+    char* echt = ::realpath(ziel.c_str(), nullptr);
     if (echt != nullptr) {
       std::string ergebnis(echt);
       ::free(echt);
       return ergebnis;
     }
+    std::string verweis(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
+    const ssize_t n = ::readlink(ziel.c_str(), verweis.data(), verweis.size());
+    if (n < 0) return ziel.string();
+    verweis.resize(static_cast<std::size_t>(n));
+    const std::filesystem::path naechstes(verweis);
+    ziel = naechstes.is_absolute() ? naechstes : ziel.parent_path() / naechstes;
   }
-  return pfad;
+  WirfSchreibfehler(pfad, Grund(ELOOP));
 }
 
+// This machine's name as a temporary name carries it: letters, digits and
+// '-' only, so that the name splits at its dots.
+std::string Rechnername() {
+  std::array<char, 256> puffer{};
+  std::string name;
+  if (::gethostname(puffer.data(), puffer.size() - 1) == 0) name = puffer.data();
+  std::string sauber;
+  for (const char c : name.substr(0, 32))
+    sauber.push_back(std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '-');
+  return sauber.empty() ? std::string("-") : sauber;
+}
+
+std::string Kurzname(const std::string& basis) { return basis.substr(0, 100); }
+
+// ".NAME.<machine>.<pid>.<n>.tmp": the writer's process id lets a later
+// writer tell a leftover of a crashed run from a file still being written.
 std::string TemporaererName(const std::filesystem::path& ordner, const std::string& basis) {
   static std::mt19937_64 zufall{std::random_device{}() ^
                                 (static_cast<std::uint64_t>(::getpid()) << 32)};
-  // Short enough for any file-name limit, recognisable if it is ever left over.
-  std::string kurz = basis.substr(0, 100);
-  std::string name = text::Fmt(".%s.%d%d.tmp", kurz, static_cast<long long>(zufall() % 1000000000),
-                               static_cast<long long>(zufall() % 1000000000));
+  std::string name =
+      text::Fmt(".%s.%s.%d.%d.tmp", Kurzname(basis), Rechnername(),
+                static_cast<long long>(::getpid()), static_cast<long long>(zufall() % 1000000000));
   return (ordner / name).string();
 }
 
-// 0, or the errno of the first failing call.
+// Removes the temporary files of `basis` that processes of this machine left
+// when they were killed; those of running processes and of other machines
+// (a shared drive) stay.
+void RaeumeVerwaisteAuf(const std::filesystem::path& ordner, const std::string& basis) {
+  const std::string anfang = "." + Kurzname(basis) + "." + Rechnername() + ".";
+  std::error_code fehler;
+  std::filesystem::directory_iterator it(ordner, fehler);
+  if (fehler) return;
+  for (const auto& eintrag : it) {
+    const std::string name = eintrag.path().filename().string();
+    if (!name.starts_with(anfang) || !name.ends_with(".tmp")) continue;
+    const std::string mitte = name.substr(anfang.size(), name.size() - anfang.size() - 4);
+    const std::size_t punkt = mitte.find('.');
+    if (punkt == std::string::npos || punkt == 0 || mitte.find('.', punkt + 1) != std::string::npos)
+      continue;
+    const std::string pidtext = mitte.substr(0, punkt);
+    if (pidtext.find_first_not_of("0123456789") != std::string::npos || pidtext.size() > 9)
+      continue;
+    const auto pid = static_cast<pid_t>(std::stol(pidtext));
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(eintrag.path().c_str());
+  }
+}
+
+// A Windows-1252 file must not begin with bytes that read back as a
+// byte-order mark (a first line "ÿþ…" or "ï»¿…"); such a file is written as
+// UTF-8 with its mark, which reads back as the same lines.
+Kodierung SichereKodierung(const std::vector<std::string>& zeilen, Kodierung kodierung) {
+  if (kodierung != Kodierung::Windows1252 || zeilen.empty()) return kodierung;
+  std::string anfang = Utf8NachWindows1252(text::SchneideZeichen(zeilen.front(), 3));
+  anfang += "\r\n";
+  const std::string_view b(anfang);
+  if (b.starts_with("\xEF\xBB\xBF") || b.starts_with("\xFF\xFE") || b.starts_with("\xFE\xFF"))
+    return Kodierung::Utf8;
+  return kodierung;
+}
+
+// 0, or the errno of the first failing call. A pipe whose reader has
+// stopped reading for a whole minute ends the write (ETIMEDOUT).
 int SchreibeAlles(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        struct pollfd p {
+          fd, POLLOUT, 0
+        };
+        const int bereit = ::poll(&p, 1, 60000);
+        if (bereit == 0) return ETIMEDOUT;
+        if (bereit < 0 && errno != EINTR) return errno;
+        continue;
+      }
       return errno;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return 0;
+}
+
+std::atomic<long long> pipefristMs{kStandardPipefrist.count()};
+
+// Opens a pipe or device that the user named as output. A FIFO without a
+// reader would block open() for ever; it is given a while to get one.
+int OeffneGeraet(const std::string& ziel) {
+  const auto ende =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(pipefristMs.load());
+  for (;;) {
+    const int fd = ::open(ziel.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 || errno != ENXIO || std::chrono::steady_clock::now() >= ende) return fd;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 // Writes the file's content to `fd`; returns 0 or an errno value.
@@ -435,8 +558,9 @@ void ErsetzeDatei(const std::string& pfad, const Inhaltsschreiber& schreibe) {
       WirfSchreibfehler(pfad, Grund(errno));
     // A device or pipe is written into; renaming over it would destroy it.
     if (!S_ISREG(alt.st_mode)) {
-      Deskriptor fd(::open(ziel.c_str(), O_WRONLY | O_CLOEXEC));
-      if (fd.Nummer() < 0) WirfSchreibfehler(pfad, Grund(errno));
+      Deskriptor fd(OeffneGeraet(ziel));
+      if (fd.Nummer() < 0)
+        WirfSchreibfehler(pfad, errno == ENXIO ? "Niemand liest aus der Pipe" : Grund(errno));
       int fehler = schreibe(fd.Nummer());
       if (fehler == 0) fehler = fd.Schliesse();
       if (fehler != 0) WirfSchreibfehler(pfad, Grund(fehler));
@@ -450,6 +574,7 @@ void ErsetzeDatei(const std::string& pfad, const Inhaltsschreiber& schreibe) {
     WirfSchreibfehler(pfad, fehler == ENOENT ? "Der Ordner existiert nicht" : Grund(fehler));
   }
   if (!S_ISDIR(ordnerStat.st_mode)) WirfSchreibfehler(pfad, Grund(ENOTDIR));
+  RaeumeVerwaisteAuf(ordner, zielpfad.filename().string());
 
   std::string temp;
   int fd = -1;
@@ -486,6 +611,14 @@ void ErsetzeDatei(const std::string& pfad, const Inhaltsschreiber& schreibe) {
 }
 
 }  // namespace
+
+void SetzePipefrist(std::chrono::milliseconds frist) {
+  pipefristMs.store(frist.count() < 0 ? kStandardPipefrist.count() : frist.count());
+}
+
+void SetzeEingabegrenze(std::uint64_t bytes) {
+  eingabegrenze.store(bytes == 0 ? kStandardEingabegrenze : bytes);
+}
 
 char16_t Windows1252Zeichen(unsigned char byte) {
   return (byte >= 0x80 && byte < 0xA0) ? kCp1252Hoch[byte - 0x80u] : static_cast<char16_t>(byte);
@@ -542,6 +675,7 @@ void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& 
                        Kodierung kodierung) {
   // Encoded and written in pieces: a protocol of two million lines never
   // needs a second copy of itself in memory.
+  kodierung = SichereKodierung(zeilen, kodierung);
   ErsetzeDatei(pfad, [&](int fd) {
     constexpr std::size_t kStueck = 1 << 20;
     std::string bytes;

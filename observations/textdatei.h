@@ -8,12 +8,19 @@
 // the last line end is not a line. Inside the programs text is UTF-8.
 //
 // Writing: in the given encoding (a BOM is written again), every line ended
-// by CR LF; a character Windows-1252 cannot hold is written as '?'. The file
-// is written to a temporary file in the same folder and renamed over the
-// target, so a failed write leaves the old file whole. The new file keeps
-// the old one's mode bits (and owner, where allowed); a write-protected file
-// is not replaced; a link is followed; a pipe or device is written into.
+// by CR LF; a character Windows-1252 cannot hold is written as '?'. A
+// Windows-1252 text whose first bytes would read as a BOM is written as
+// UTF-8 with BOM instead. The file is written to a temporary file
+// ".NAME.<machine>.<pid>.<n>.tmp" in the same folder and renamed over the
+// target, so a failed write leaves the old file whole; such leftovers of
+// killed processes are removed by the next write of that name. The new file
+// keeps the old one's mode bits (and owner, where allowed); a
+// write-protected file is not replaced; a link is followed, a dangling one
+// too (its target is created); a pipe or device is written into, but never
+// waited for without end.
 
+#include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,8 +42,18 @@ struct Textinhalt {
   Kodierung kodierung = Kodierung::Windows1252;
 };
 
-// Throws Dateifehler (also for an empty name or a missing file).
+// Throws Dateifehler (also for an empty name, a missing file, anything but a
+// regular file, and a file larger than the input limit).
 Textinhalt LiesTextdatei(const std::string& pfad);
+
+// The largest input file that is read (1 GB); 0 restores the default.
+inline constexpr std::uint64_t kStandardEingabegrenze = 1000000000ULL;
+void SetzeEingabegrenze(std::uint64_t bytes);
+
+// How long a named pipe given as output may stay without a reader (10 s);
+// a negative value restores the default.
+inline constexpr std::chrono::milliseconds kStandardPipefrist{10000};
+void SetzePipefrist(std::chrono::milliseconds frist);
 
 // Throws Dateifehler; the old file is then unchanged.
 void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& zeilen,

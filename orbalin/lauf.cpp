@@ -1,6 +1,7 @@
 #include "orbalin/lauf.h"
 
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/kugel.h"
 #include "core/polar.h"
 #include "observations/beobachtung.h"
+#include "observations/dateischutz.h"
 #include "observations/gruppenscan.h"
 #include "observations/koordinaten.h"
 #include "observations/textdatei.h"
@@ -44,6 +46,10 @@ class Protokollpuffer {
 
 // Thrown when the user ends the run; nothing has been written yet.
 struct Abbruch {};
+
+// Throws Dateifehler when the protocol would replace another file of the run.
+void PruefeNamen(const std::string& eingabedatei, const std::string& ausgabedatei,
+                 const std::string& koordinatendatei);
 
 class Lauf {
  public:
@@ -111,6 +117,15 @@ void Lauf::Melde(const std::string& text) {
 bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgabedatei,
                       const std::string& koordinatendatei) {
   host_.ProtokollLeeren();
+  PruefeNamen(eingabedatei, ausgabedatei, koordinatendatei);
+  // Held from reading the coordinate file to replacing it.
+  std::optional<observations::Dateisperre> sperre;
+  if (!koordinatendatei.empty()) {
+    sperre.emplace(koordinatendatei, observations::Dateisperre::StandardFrist(), [this] {
+      host_.SetzeStatustext(text::kKoordinatendateiGesperrt);
+      if (host_.AbbruchVerlangt()) throw Abbruch{};
+    });
+  }
   observations::Textinhalt eingabe = observations::LiesTextdatei(eingabedatei);
   observations::PruefeBeobachtungsdatei(eingabedatei, eingabe.zeilen);
   koordinatenkodierung_ =
@@ -141,6 +156,17 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
   if (host_.AbbruchVerlangt()) throw Abbruch{};
   if (stilleMeldungen_ > 0) host_.SetzeStatustext(Statustext());
   return SchreibeAusgaben(ausgabedatei, koordinatendatei, liste.Abschliessen(), eingabe.kodierung);
+}
+
+void PruefeNamen(const std::string& eingabedatei, const std::string& ausgabedatei,
+                 const std::string& koordinatendatei) {
+  if (ausgabedatei.empty()) return;
+  const std::string protokoll = observations::Ausgabebasis(ausgabedatei) + "LST";
+  const std::string konflikt =
+      observations::Namenskonflikt(protokoll, {{"die Ausgabedatei", ausgabedatei},
+                                               {"die Eingabedatei", eingabedatei},
+                                               {"die Koordinatendatei", koordinatendatei}});
+  if (!konflikt.empty()) throw observations::Dateifehler(konflikt);
 }
 
 void Lauf::Pruefe(const std::string& zeile) {
@@ -260,6 +286,9 @@ Laufende ScanneUndRechne(const std::string& eingabedatei, const std::string& aus
     return Laufende::kDateifehler;
   } catch (const Abbruch&) {
     return Laufende::kAbgebrochen;
+  } catch (const std::bad_alloc&) {
+    host.ZeigeFehler(text::kKeinSpeicher);
+    return Laufende::kDateifehler;
   }
 }
 

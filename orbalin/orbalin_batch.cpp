@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "orbalin/lauf.h"
 #include "projekt_version.h"
 #include "text/format.h"
+#include "text/texte.h"
 
 namespace {
 
@@ -37,8 +39,10 @@ constexpr std::string_view kHilfe =
     "\n"
     "Geschrieben werden:\n"
     "  AUSGABE.DAT       die geänderte Beobachtungsdatei (darf EINGABE.DAT sein)\n"
-    "  AUSGABE.LST       das Protokoll (Name der Ausgabedatei ohne die letzten drei\n"
-    "                    Zeichen, dazu \"LST\"); wird ohne Rückfrage ersetzt\n"
+    "  AUSGABE.LST       das Protokoll (Endung der Ausgabedatei durch \"LST\" ersetzt,\n"
+    "                    ohne Endung aus drei Zeichen \".LST\" angehängt); wird ohne\n"
+    "                    Rückfrage ersetzt, aber nie anstelle der Ausgabe-, Eingabe-\n"
+    "                    oder Koordinatendatei\n"
     "  KOORDINATEN.KOR   die ergänzte Koordinatendatei (ohne Angabe keine)\n"
     "Jede Datei wird erst vollständig geschrieben und dann ausgetauscht; scheitert das\n"
     "Schreiben, bleibt die alte Datei unverändert.\n"
@@ -60,7 +64,9 @@ constexpr std::string_view kHilfe =
     "\n"
     "Rückgabewert:\n"
     "  0  der Lauf ist bis zum Ende gekommen\n"
-    "  1  eine Datei konnte nicht gelesen oder geschrieben werden (Grund auf stderr)\n"
+    "  1  eine Datei konnte nicht gelesen oder geschrieben werden, die Koordinatendatei\n"
+    "     blieb zu lange von einem anderen Lauf gesperrt, oder der Speicher reichte\n"
+    "     nicht (Grund auf stderr)\n"
     "  2  falscher Aufruf\n";
 
 void Schreibe(std::FILE* ziel, std::string_view text) {
@@ -136,9 +142,7 @@ int Aufruffehler(std::string_view grund) {
   return kAufruffehler;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Hauptprogramm(int argc, char** argv) {
   if (ProjektVersionGefragt("Orbalin", argc, argv)) return kErfolg;
   Antwort antwort = Antwort::Fragen;
   double sigma = core::kStandardSigma;
@@ -171,7 +175,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (!optionenEnde && arg.size() > 1 && arg[0] == '-') {
-      return Aufruffehler(text::Fmt("unbekannte Option %s", arg));
+      return Aufruffehler(text::Fmt("unbekannte Option %s", text::Zitat(arg)));
     }
     dateien.push_back(arg);
   }
@@ -186,4 +190,18 @@ int main(int argc, char** argv) {
                   orbalin::Laufende::kFertig;
   if (!host.Statustext().empty()) Schreibe(stdout, host.Statustext() + "\n");
   return ok ? kErfolg : kDateifehler;
+}
+
+}  // namespace
+
+// Out of memory ends with a German message and exit 1, never with
+// "terminate called …".
+int main(int argc, char** argv) {
+  try {
+    return Hauptprogramm(argc, argv);
+  } catch (const std::bad_alloc&) {
+    static const char kText[] = "%s\n";
+    std::fprintf(stderr, kText, text::kKeinSpeicher);
+    return 1;
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "tessavo/programm.h"
 #include "tessavo/zahlen.h"
 #include "text/format.h"
+#include "text/texte.h"
 
 namespace {
 
@@ -48,7 +50,8 @@ const char* const kHilfe =
     "                   Zeile der Punkttabelle (Kopfzeile eingeschlossen), die\n"
     "                   Zellen durch Tabulatoren getrennt.\n"
     "  polarauswertung  Wertet eine Datei mit Polarbeobachtungen aus und schreibt\n"
-    "                   DATEI ohne die letzten drei Zeichen + \"TXT\" und + \"LST\".\n"
+    "                   DATEI mit den Endungen \"TXT\" und \"LST\" (ohne Endung aus\n"
+    "                   drei Zeichen mit \".TXT\" und \".LST\" dahinter).\n"
     "  konvert          Rechnet Polarbeobachtungen (Nr Ri Zd S R) in örtliche\n"
     "                   Koordinaten um (Standpunkt bei X = Y = Z = 100).\n"
     "                   Ohne Dateinamen: ~/Tessavo/Konvert.beb nach\n"
@@ -104,10 +107,11 @@ int RechneDatei(const std::vector<std::string>& args, double sigma) {
     if (args[k] == "--format") {
       if (k + 1 >= args.size()) return FalscherAufruf("--format verlangt eine Zahl von 0 bis 7.");
       if (!tessavo::LiesGanzzahl(args[k + 1], 0, tessavo::kFormate - 1, format))
-        return FalscherAufruf("Ungültiges Datenformat \"" + args[k + 1] + "\" (erlaubt: 0 bis 7).");
+        return FalscherAufruf("Ungültiges Datenformat \"" + text::Zitat(args[k + 1]) +
+                              "\" (erlaubt: 0 bis 7).");
       ++k;
     } else if (!datei.empty() || (args[k].size() > 1 && args[k][0] == '-')) {
-      return FalscherAufruf("Unerwartetes Argument \"" + args[k] + "\".");
+      return FalscherAufruf("Unerwartetes Argument \"" + text::Zitat(args[k]) + "\".");
     } else {
       datei = args[k];
     }
@@ -149,9 +153,7 @@ int Konvert(const std::vector<std::string>& args) {
   return Ende(programm.Konvert(args[0], args[1]));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Hauptprogramm(int argc, char** argv) {
   if (ProjektVersionGefragt("Tessavo", argc, argv)) return 0;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return FalscherAufruf("Kein Befehl angegeben.");
@@ -171,5 +173,19 @@ int main(int argc, char** argv) {
   if (befehl == "rechne-datei") return RechneDatei(args, sigma);
   if (befehl == "polarauswertung") return Polarauswertung(args, sigma);
   if (befehl == "konvert") return Konvert(args);
-  return FalscherAufruf("Unbekannter Befehl \"" + befehl + "\".");
+  return FalscherAufruf("Unbekannter Befehl \"" + text::Zitat(befehl) + "\".");
+}
+
+}  // namespace
+
+// Out of memory ends with a German message and exit 1, never with
+// "terminate called …".
+int main(int argc, char** argv) {
+  try {
+    return Hauptprogramm(argc, argv);
+  } catch (const std::bad_alloc&) {
+    static const char kText[] = "%s\n";
+    std::fprintf(stderr, kText, text::kKeinSpeicher);
+    return 1;
+  }
 }

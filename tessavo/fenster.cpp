@@ -26,17 +26,20 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <new>
 #include <utility>
 
 #include "core/genauigkeit.h"
 #include "gui/schrift.h"
 #include "gui/text.h"
 #include "tessavo/programm.h"
+#include "text/texte.h"
 
 namespace {
 
 constexpr int kBreite = 561;  // client area as designed
 constexpr int kHoehe = 345;
+constexpr int kKeinSpeicher = -1;  // a background command ran out of memory
 
 using gui::Q;
 using gui::S;
@@ -432,9 +435,24 @@ void TForm1::FormActivate() {
   programm_->Startbeispiel();
 }
 
-void TForm1::Button1Click() { programm_->Rechne(); }
+// A command that runs out of memory ends with a message box; the window
+// stays usable.
+template <class Befehl>
+void Sicher(TForm1& fenster, Befehl befehl) {
+  try {
+    befehl();
+  } catch (const std::bad_alloc&) {
+    fenster.ZeigeMeldung(QString::fromUtf8(text::kKeinSpeicher));
+  }
+}
 
-void TForm1::Button2Click() { programm_->Konvert(); }
+void TForm1::Button1Click() {
+  Sicher(*this, [&] { programm_->Rechne(); });
+}
+
+void TForm1::Button2Click() {
+  Sicher(*this, [&] { programm_->Konvert(); });
+}
 
 void TForm1::Button3Click() {
   StarteImHintergrund([this, pfad = S(Edit2->text()), format = Datenformat()] {
@@ -461,7 +479,11 @@ void TForm1::StarteImHintergrund(std::function<int()> befehl) {
   Abbrechen->show();
   fortschrittsuhr_->start();
   arbeiter_ = QThread::create([this, befehl = std::move(befehl)] {
-    ergebnis_ = befehl();
+    try {
+      ergebnis_ = befehl();
+    } catch (const std::bad_alloc&) {
+      ergebnis_ = kKeinSpeicher;
+    }
     host_->Uebergib();
   });
   connect(arbeiter_, &QThread::finished, this, &TForm1::BefehlFertig);
@@ -479,6 +501,7 @@ void TForm1::BefehlFertig() {
   for (QPushButton* b : {Button1, Button2, Button3, Button4}) b->setEnabled(true);
   if (ergebnis_ == static_cast<int>(tessavo::Status::Abgebrochen))
     StatusBar1->showMessage(QStringLiteral("Lauf abgebrochen: nichts geschrieben"));
+  if (ergebnis_ == kKeinSpeicher) ZeigeMeldung(QString::fromUtf8(text::kKeinSpeicher));
   if (schliessenNachBefehl_) close();
 }
 

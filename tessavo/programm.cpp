@@ -9,6 +9,7 @@
 #include "core/numerik.h"
 #include "core/polar.h"
 #include "observations/beobachtung.h"
+#include "observations/dateischutz.h"
 #include "observations/gruppenscan.h"
 #include "observations/textdatei.h"
 #include "tessavo/zahlen.h"
@@ -75,7 +76,7 @@ class Leser {
     const std::optional<std::string> w = strom_.NaechstesWort();
     if (!w) return x = 0, true;
     if (LiesZahl(*w, x)) return true;
-    fehler_ = Fmt("Datei %s, Zeile %d: \"%s\" ist keine gültige Zahl.", *w);
+    fehler_ = Fmt("Datei %s, Zeile %d: \"%s\" ist keine gültige Zahl.", text::Zitat(*w));
     return false;
   }
 
@@ -85,7 +86,7 @@ class Leser {
     if (LiesGanzzahl(*w, min, max, x)) return true;
     fehler_ =
         Fmt("Datei %s, Zeile %d: \"%s\" ist keine gültige Punktnummer (ganze Zahl von %s bis %s).",
-            *w, std::to_string(min), std::to_string(max));
+            text::Zitat(*w), std::to_string(min), std::to_string(max));
     return false;
   }
 
@@ -135,7 +136,7 @@ Status Programm::PunkteAusGitter() {
       const std::string zelle = host_.Zelle(s, i + 1);
       if (!LiesZelle(zelle, *ziel[s])) {
         host_.Meldung(text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Zeile P%2d, Spalte %s).",
-                                zelle, i, kSpaltenname[s]));
+                                text::Zitat(zelle), i, kSpaltenname[s]));
         return Status::Zahlfehler;
       }
     }
@@ -271,7 +272,8 @@ Status Programm::Rechne() {
   const std::string feld = host_.Radius();
   // Typed like a value of the observation files: a decimal comma is welcome.
   if (!text::tessavo::LiesReal(text::Trimme(feld), R)) {
-    host_.Meldung(text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Reflektorhöhe).", feld));
+    host_.Meldung(
+        text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Reflektorhöhe).", text::Zitat(feld)));
     return Status::Zahlfehler;
   }
   if (Berechne(false, R) != core::kErfolg) host_.Meldung("Kugelmittelnpunkt Fehler");
@@ -349,6 +351,13 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   host_.LeereMemo();
   nurMemo_ = false;
   stilleMeldungen_ = 0;
+  const std::string basis = Kopie255(observations::Ausgabebasis(pfad));
+  const std::string konflikt = observations::Namenskonflikt(
+      basis + "LST", {{"die Eingabedatei", pfad}, {"die TXT-Ausgabe", basis + "TXT"}});
+  if (!konflikt.empty()) {
+    host_.Meldung(konflikt);
+    return Status::Dateifehler;
+  }
   observations::Textinhalt inhalt;
   if (!Lade(pfad, inhalt)) return Status::Dateifehler;
 

@@ -139,4 +139,10 @@ std::string SchneideZeichen(std::string_view utf8, std::size_t anzahl) {
   return std::string(utf8);
 }
 
+std::string Zitat(std::string_view wort) {
+  std::string kurz = SchneideZeichen(wort, kZitatlaenge);
+  if (kurz.size() < wort.size()) kurz += "…";
+  return kurz;
+}
+
 }  // namespace text

@@ -65,4 +65,9 @@ std::size_t ZaehleZeichen(std::string_view utf8);
 // The first `anzahl` characters of UTF-8 text (the whole text when shorter).
 std::string SchneideZeichen(std::string_view utf8, std::size_t anzahl);
 
+// A word as a message quotes it: at most kZitatlaenge characters, a longer
+// one cut and ended by "…", so a 10 MB word never fills a message box.
+inline constexpr std::size_t kZitatlaenge = 80;
+std::string Zitat(std::string_view wort);
+
 }  // namespace text

@@ -13,5 +13,12 @@ inline constexpr const char* kKugelFehler = "Kugelmittelnpunkt Fehler";
 inline constexpr const char* kPunkteZentriert = "%d Punkte zenrtiert";
 // Filter of Orbalin's dialog for the coordinate file.
 inline constexpr const char* kKoordinatenfilter = "Koordianten (*.KOR *.kor)";
+// Status text while a run waits for another run on the same coordinate file.
+inline constexpr const char* kKoordinatendateiGesperrt =
+    "Koordinatendatei wird gerade von einem anderen Lauf geschrieben …";
+// Running out of memory ends a command with this text, not with a crash.
+inline constexpr const char* kKeinSpeicher =
+    "Nicht genug Arbeitsspeicher: der Befehl wurde abgebrochen, es wurde keine weitere Datei "
+    "geschrieben.";
 
 }  // namespace text

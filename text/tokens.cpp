@@ -144,7 +144,7 @@ void Melde(const Meldungsziel& melde, const std::string& text) {
 }
 
 std::string Fehlertext(const std::string& wort) {
-  return "Fehler: " + wort + " ist kein gültiger Real Wert.";
+  return "Fehler: " + Zitat(wort) + " ist kein gültiger Real Wert.";
 }
 
 }  // namespace

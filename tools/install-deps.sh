@@ -30,6 +30,9 @@ packages=(
   fonts-dejavu-core
   locales
   python3
+  # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
+  clang
+  libclang-rt-14-dev
 )
 
 SUDO=""

@@ -128,14 +128,19 @@ TEST(Zeilenrest, AbFeldSechs) {
   EXPECT_EQ(observations::Zeilenrest("*K7 1 2"), "");
 }
 
-TEST(Ausgabebasis, DreiZeichenWeniger) {
+// Only a dot and three characters are replaced; any other name keeps its
+// folder and its whole name.
+TEST(Ausgabebasis, EndungOderPunktAngehaengt) {
   const struct {
     const char* name;
     const char* basis;
   } faelle[] = {
-      {"OUT.DAT", "OUT."}, {"RESULT", "RES"}, {"/d/S1.dat", "/d/S1."}, {"abc", ""},
-      {"ab", ""},          {"", ""},          {"M.däü", "M."},         {"Mä.txt", "Mä."},
-      {"äöüß", "ä"},       {"a.€x", "a"},     {"Kö😀yz", "Kö"},
+      {"OUT.DAT", "OUT."}, {"RESULT", "RESULT."}, {"/d/S1.dat", "/d/S1."},
+      {"abc", "abc."},     {"ab", "ab."},         {"", "."},
+      {"M.däü", "M."},     {"Mä.txt", "Mä."},     {"äöüß", "äöüß."},
+      {"a.€x", "a.€x."},   {"Kö😀yz", "Kö😀yz."},   {"sub/A", "sub/A."},
+      {"Erg.LST", "Erg."}, {".DAT", "."},         {"a.b/cd", "a.b/cd."},
+      {"x.d/e", "x.d/e."}, {"A.DA", "A.DA."},     {"K.😀😀😀", "K."},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);

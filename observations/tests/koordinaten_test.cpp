@@ -79,7 +79,8 @@ TEST(Koordinatenliste, DoppelteNummernBleibenUndDieSucheFindetDieErste) {
 
 // The fixture holds comments, blanks and tabs around lines, decimal commas,
 // a remark of several words, an empty line, a duplicate number, a line
-// without code and remark, umlauts and no end on its last line.
+// without code and remark, umlauts and no end on its last line. "  *K9" is
+// an entry: only a "*" in the first column makes a comment.
 TEST_F(KoordinatenTest, LiestDateiUndSchreibtSieInEigenerFormZurueck) {
   Koordinatenliste liste = Liste({{"ALT", "", "", 1, 2, 3}});
   const auto kodierung = Lies("tests/daten/eingabe.kor", liste);
@@ -95,6 +96,7 @@ TEST_F(KoordinatenTest, LiestDateiUndSchreibtSieInEigenerFormZurueck) {
       {"K1", "KUG", "1", 4500123.4567, 5600123.4567, 312.3456},
       {"", "", "", 0, 0, 0},
       {"ST1", "DOPPELT", "zweiter", 1, 2, 3},
+      {"*K9", "", "", 1, 2, 3},
       {"T7", "", "", 4500200.0, 5600200.0, 305.0},
       {"Müller", "GRENZ", "Straße", 1, 2, 3},
   };
@@ -217,3 +219,26 @@ TEST_F(KoordinatenTest, UeberschreibenNurNachJa) {
 }
 
 }  // namespace
+
+// Every entry the program writes reads back as the same entry, also point
+// numbers that begin with "*" (the centre of a commented group, "*K3") and
+// long ones that fill the whole column.
+TEST_F(KoordinatenTest, SternnummernLesenSichAlsEintragZurueck) {
+  const Koordinatenliste liste = Liste({{"*K3", "KUG", "1", 1, 2, 3},
+                                        {"**K7", "", "", 4, 5, 6},
+                                        {"*ABCDEFGHIJKLMNOP", "C", "", 7, 8, 9},
+                                        {"*ABCDEFGHIJKLMNOPQRSTUVWXYZ", "", "", 1, 1, 1}});
+  const fs::path p = ordner_ / "stern.kor";
+  ASSERT_TRUE(observations::SchreibeKoordinatendatei(
+      p.string(), observations::FormatiereKoordinaten(liste), Kodierung::Windows1252,
+      [](const std::string&) { return true; }));
+  Koordinatenliste wieder;
+  ASSERT_EQ(Lies(p.string(), wieder), Kodierung::Windows1252);
+  ASSERT_EQ(wieder.size(), liste.size());
+  for (std::size_t i = 0; i < liste.size(); ++i) {
+    EXPECT_EQ(wieder[i].NR, liste[i].NR);
+    EXPECT_EQ(wieder[i].Y, liste[i].Y);
+    EXPECT_EQ(wieder[i].Code, liste[i].Code);
+  }
+  EXPECT_TRUE(meldungen_.empty());
+}

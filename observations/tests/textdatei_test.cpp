@@ -4,10 +4,15 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -340,3 +345,177 @@ TEST_F(TextdateiTest, RelativerNameSchreibtInsArbeitsverzeichnis) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Fehlertext(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const observations::Dateifehler& e) {
+    return e.what();
+  }
+  return "keine Ausnahme";
+}
+
+// A process id that no process holds: a child that has ended and been reaped.
+pid_t ToterProzess() {
+  const pid_t kind = ::fork();
+  if (kind == 0) ::_exit(0);
+  ::waitpid(kind, nullptr, 0);
+  return kind;
+}
+
+std::string Rechner() {
+  char name[256] = {};
+  ::gethostname(name, sizeof name - 1);
+  std::string s;
+  for (const char* c = name; *c != '\0' && s.size() < 32; ++c)
+    s.push_back(std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' ? *c : '-');
+  return s.empty() ? "-" : s;
+}
+
+}  // namespace
+
+// A Windows-1252 text whose first bytes look like a byte-order mark is
+// written as UTF-8 with its mark and reads back as the same lines.
+TEST_F(TextdateiTest, BomAehnlicherAnfangLiestSichGleichZurueck) {
+  const std::vector<std::vector<std::string>> faelle = {
+      {"ÿþK1 1 2 3 0.00 KUG"},
+      {"þÿ"},
+      {"ÿþ", "zweite"},
+      {"ï»¿X"},
+      {"ï»", "ï»¿"},  // a CR follows the two bytes: no mark
+      {"ÿ", "þ"},
+  };
+  for (const auto& zeilen : faelle) {
+    SCOPED_TRACE(zeilen.front());
+    const fs::path p = ordner_ / "bom.dat";
+    observations::SchreibeTextdatei(p.string(), zeilen, Kodierung::Windows1252);
+    EXPECT_EQ(observations::LiesTextdatei(p.string()).zeilen, zeilen);
+  }
+  // Lines that cannot be mistaken stay in Windows-1252.
+  const fs::path p = ordner_ / "normal.dat";
+  observations::SchreibeTextdatei(p.string(), {"ï»", "x"}, Kodierung::Windows1252);
+  EXPECT_EQ(LiesBytes(p), "\xEF\xBB\r\nx\r\n");
+}
+
+// Inputs must be regular files: a FIFO without a writer, a device that never
+// ends or a socket gives one German message at once instead of a hang.
+TEST_F(TextdateiTest, NurGewoehnlicheDateienAlsEingabe) {
+  const fs::path fifo = ordner_ / "rohr.dat";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& pfad : {fifo.string(), std::string("/dev/zero")}) {
+    SCOPED_TRACE(pfad);
+    EXPECT_EQ(Fehlertext([&] { observations::LiesTextdatei(pfad); }),
+              "Die Datei „" + pfad +
+                  "“ kann nicht geöffnet werden: Keine gewöhnliche Datei (Gerät, Pipe oder "
+                  "Socket)");
+  }
+}
+
+TEST_F(TextdateiTest, EingabegrenzeNenntGroesseUndGrenze) {
+  const fs::path p = ordner_ / "gross.dat";
+  SchreibeBytes(p, std::string(2500000, 'x'));
+  observations::SetzeEingabegrenze(2000000);
+  const std::string text = Fehlertext([&] { observations::LiesTextdatei(p.string()); });
+  observations::SetzeEingabegrenze(0);
+  EXPECT_EQ(text, "Die Datei „" + p.string() +
+                      "“ kann nicht geöffnet werden: Die Datei ist zu groß (2.5 MB, erlaubt sind "
+                      "höchstens 2.0 MB)");
+  EXPECT_EQ(observations::LiesTextdatei(p.string()).zeilen.size(), 1u);
+}
+
+// A named pipe as output that nobody reads ends with a message, not a hang.
+TEST_F(TextdateiTest, PipeOhneLeserBlockiertNicht) {
+  const fs::path fifo = ordner_ / "rohr.lst";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  observations::SetzePipefrist(std::chrono::milliseconds(200));
+  const auto start = std::chrono::steady_clock::now();
+  const std::string text =
+      Fehlertext([&] { observations::SchreibeTextdatei(fifo.string(), {"a"}); });
+  observations::SetzePipefrist(std::chrono::milliseconds(-1));
+  EXPECT_EQ(text, "Die Datei „" + fifo.string() +
+                      "“ kann nicht geschrieben werden: Niemand liest aus der Pipe");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A dangling link is followed: its target is created and the link stays; a
+// target in a folder that does not exist is a message.
+TEST_F(TextdateiTest, VerwaisteVerknuepfungWirdVerfolgt) {
+  fs::create_directory(ordner_ / "echt");
+  fs::create_symlink("echt/neu.kor", ordner_ / "rel.kor");
+  fs::create_symlink(ordner_ / "echt" / "abs.kor", ordner_ / "abs.kor");
+  fs::create_symlink("rel.kor", ordner_ / "kette.kor");  // link to a dangling link
+  fs::create_symlink(ordner_ / "fehlt" / "x.kor", ordner_ / "ins_leere.kor");
+
+  observations::SchreibeTextdatei((ordner_ / "abs.kor").string(), {"a"});
+  observations::SchreibeTextdatei((ordner_ / "kette.kor").string(), {"k"});
+  EXPECT_TRUE(fs::is_symlink(ordner_ / "rel.kor"));
+  EXPECT_TRUE(fs::is_symlink(ordner_ / "abs.kor"));
+  EXPECT_TRUE(fs::is_symlink(ordner_ / "kette.kor"));
+  EXPECT_EQ(LiesBytes(ordner_ / "echt" / "neu.kor"), "k\r\n");
+  EXPECT_EQ(LiesBytes(ordner_ / "echt" / "abs.kor"), "a\r\n");
+
+  const std::string link = (ordner_ / "ins_leere.kor").string();
+  EXPECT_EQ(Fehlertext([&] { observations::SchreibeTextdatei(link, {"x"}); }),
+            "Die Datei „" + link + "“ kann nicht geschrieben werden: Der Ordner existiert nicht");
+  EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// Temporary files carry the writer's process id; a leftover of a process
+// that has ended is removed by the next write of that name, one of a running
+// process, of another name or of another machine stays.
+TEST_F(TextdateiTest, VerwaisteTemporaereDateienWerdenEntfernt) {
+  const std::string tot = std::to_string(ToterProzess());
+  const std::string lebt = std::to_string(::getppid());
+  const std::string rechner = Rechner();
+  const std::string verwaist = ".k.kor." + rechner + "." + tot + ".12345.tmp";
+  const std::set<std::string> bleiben = {
+      ".k.kor." + rechner + "." + lebt + ".1.tmp",
+      ".k.kor.anderer-rechner." + tot + ".1.tmp",
+      ".x.kor." + rechner + "." + tot + ".1.tmp",
+  };
+  SchreibeBytes(ordner_ / verwaist, std::string(1000, 'x'));
+  for (const auto& n : bleiben) SchreibeBytes(ordner_ / n, "x");
+  observations::SchreibeTextdatei((ordner_ / "k.kor").string(), {"neu"});
+  std::set<std::string> erwartet = bleiben;
+  erwartet.insert("k.kor");
+  EXPECT_EQ(Inhalt(ordner_), erwartet);
+}
+
+// A writer killed half-way leaves the old file whole; its temporary file is
+// gone after the next write. The kill comes at a chosen point: the file size
+// limit's signal ends the child once the temporary file holds 64 KiB.
+TEST_F(TextdateiTest, AbgeschossenerSchreiberHinterlaesstNichts) {
+  const fs::path p = ordner_ / "k.kor";
+  const std::string alt = "alt\r\n";
+  SchreibeBytes(p, alt);
+  const pid_t kind = ::fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    struct rlimit grenze {};
+    ::getrlimit(RLIMIT_FSIZE, &grenze);
+    grenze.rlim_cur = 65536;
+    ::setrlimit(RLIMIT_FSIZE, &grenze);
+    ::signal(SIGXFSZ, SIG_DFL);
+    observations::SchreibeTextdatei(p.string(),
+                                    std::vector<std::string>(100000, std::string(60, 'x')));
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(kind, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(LiesBytes(p), alt);
+  const auto danach = Inhalt(ordner_);
+  ASSERT_EQ(danach.size(), 2u);
+  for (const auto& n : danach)
+    if (n != "k.kor") {
+      EXPECT_TRUE(n.starts_with(".k.kor.") && n.ends_with(".tmp")) << n;
+    }
+
+  observations::SchreibeTextdatei(p.string(), {"neu"});
+  EXPECT_EQ(LiesBytes(p), "neu\r\n");
+  EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"k.kor"});
+}

@@ -1,10 +1,12 @@
 // orbalin-batch as a user calls it: exit status, stdout, stderr and files.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,12 +38,10 @@ class OrbalinBatch : public ::testing::Test {
   }
 
   // Runs the program with stdin from /dev/null (not a terminal).
-  Ergebnis Starte(const std::vector<std::string>& argumente) {
-    std::string befehl = Quote(ORBALIN_BATCH);
-    for (const auto& a : argumente) {
-      befehl += ' ';
-      befehl += Quote(a);
-    }
+  // `vorsatz` is a shell command put in front (a resource limit).
+  Ergebnis Starte(const std::vector<std::string>& argumente, const std::string& vorsatz = "") {
+    std::string befehl = vorsatz + Quote(ORBALIN_BATCH);
+    for (const auto& a : argumente) befehl += " " + Quote(a);
     befehl += " </dev/null >" + Quote((ordner / "stdout").string()) + " 2>" +
               Quote((ordner / "stderr").string());
     const int roh = std::system(befehl.c_str());
@@ -174,6 +174,100 @@ TEST_F(OrbalinBatch, DateifehlerGibtStatus1) {
     EXPECT_FALSE(fs::exists(ordner / "A.DAT"));
     EXPECT_FALSE(fs::exists(ordner / "A.LST"));
   }
+}
+
+// Inputs that are no regular files end the run at once with one German
+// message: nothing hangs, nothing is read without end, nothing is written.
+TEST_F(OrbalinBatch, SonderbareEingabenHaengenNicht) {
+  ASSERT_EQ(::mkfifo(Pfad("rohr.DAT").c_str(), 0600), 0);
+  fs::create_directory(ordner / "ordner.DAT");
+  struct Fall {
+    std::vector<std::string> argumente;
+    std::string imFehler;
+  };
+  const Fall faelle[] = {
+      {{Pfad("rohr.DAT"), Pfad("A.DAT")}, "Keine gewöhnliche Datei"},
+      {{"/dev/zero", Pfad("A.DAT")}, "Keine gewöhnliche Datei"},
+      {{"/dev/urandom", Pfad("A.DAT")}, "Keine gewöhnliche Datei"},
+      {{Pfad("ordner.DAT"), Pfad("A.DAT")}, "Ist ein Verzeichnis"},
+      {{Pfad("Messung.DAT"), Pfad("A.DAT"), Pfad("rohr.DAT")}, "Keine gewöhnliche Datei"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.argumente.front());
+    const Ergebnis e = Starte(f.argumente);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.err.find(f.imFehler), std::string::npos) << e.err;
+    EXPECT_FALSE(fs::exists(ordner / "A.DAT"));
+    EXPECT_FALSE(fs::exists(ordner / "A.LST"));
+  }
+}
+
+// Running out of memory ends with a German message and status 1, not with
+// "terminate called …". A sparse input of 900 MB under a 400 MB address
+// space limit runs out while it is read.
+TEST_F(OrbalinBatch, ZuWenigSpeicherGibtDeutscheMeldung) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit allows";
+#endif
+  tests::support::SchreibeBytes(ordner / "riesig.DAT", "");
+  fs::resize_file(ordner / "riesig.DAT", 900000000);
+  const Ergebnis e = Starte({Pfad("riesig.DAT"), Pfad("A.DAT")}, "ulimit -v 400000 && ");
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.err,
+            "Nicht genug Arbeitsspeicher: der Befehl wurde abgebrochen, es wurde keine weitere "
+            "Datei geschrieben.\n");
+  EXPECT_FALSE(fs::exists(ordner / "A.DAT"));
+}
+
+std::set<std::string> Namen(const fs::path& ordner) {
+  std::set<std::string> namen;
+  for (const auto& e : fs::directory_iterator(ordner)) namen.insert(e.path().filename().string());
+  return namen;
+}
+
+// A full file system (the file size limit with its signal ignored: writes
+// fail as on a full disk) and a kill in the middle of writing (the same
+// limit with its signal in force ends the program there): the old files
+// stay whole, and after a kill the next run leaves no temporary file.
+TEST_F(OrbalinBatch, VollePlatteUndAbbruchBeimSchreiben) {
+  const std::string alt = "alte Ausgabe\r\n";
+  tests::support::SchreibeBytes(ordner / "A.DAT", alt);
+  const std::string altKor = LiesBytes(ordner / "Messung.KOR");
+  const std::vector<std::string> argumente = {"--overwrite", Pfad("Messung.DAT"), Pfad("A.DAT"),
+                                              Pfad("Messung.KOR")};
+  const std::set<std::string> vorher = Namen(ordner);
+
+  const Ergebnis voll = Starte(argumente, "trap '' XFSZ; ulimit -f 2 && ");
+  EXPECT_EQ(voll.status, 1);
+  EXPECT_NE(voll.err.find("Die Datei ist zu groß"), std::string::npos) << voll.err;
+  EXPECT_EQ(LiesBytes(ordner / "A.DAT"), alt);
+  EXPECT_EQ(LiesBytes(ordner / "Messung.KOR"), altKor);
+  EXPECT_EQ(Namen(ordner), vorher);
+
+  const Ergebnis abgeschossen = Starte(argumente, "ulimit -f 2 && ");
+  EXPECT_NE(abgeschossen.status, 0);
+  EXPECT_NE(abgeschossen.status, 1);
+  EXPECT_EQ(LiesBytes(ordner / "A.DAT"), alt);
+  EXPECT_EQ(LiesBytes(ordner / "Messung.KOR"), altKor);
+  // The killed writer's temporary file (and its lock file, which the kernel
+  // has unlocked with its death) are still there.
+  int temporaer = 0;
+  for (const auto& n : Namen(ordner)) temporaer += n.ends_with(".tmp") ? 1 : 0;
+  EXPECT_EQ(temporaer, 1);
+
+  const Ergebnis danach = Starte(argumente);
+  EXPECT_EQ(danach.status, 0) << danach.err;
+  std::set<std::string> erwartet = vorher;
+  erwartet.insert("A.LST");
+  EXPECT_EQ(Namen(ordner), erwartet);
+}
+
+// A protocol name equal to the output is refused before anything is done.
+TEST_F(OrbalinBatch, ProtokollGleichAusgabeWirdAbgelehnt) {
+  const Ergebnis e = Starte({"--overwrite", Pfad("Messung.DAT"), Pfad("Erg.LST")});
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.err.find("würde die Ausgabedatei"), std::string::npos) << e.err;
+  EXPECT_FALSE(fs::exists(ordner / "Erg.LST"));
 }
 
 // Messages go to stderr one per line, in the order the run shows them.

@@ -2,10 +2,14 @@
 // host's requests in order, and what is left when a file fails.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "observations/dateischutz.h"
 #include "observations/textdatei.h"
 #include "orbalin/lauf.h"
 #include "orbalin/tests/testhost.h"
 #include "tests/support/dateien.h"
+#include "text/tokens.h"
 
 namespace fs = std::filesystem;
 using tests::support::LiesBytes;
@@ -493,6 +499,152 @@ TEST(OrbalinLauf, VerdachtAufGrobenFehler) {
       if (z.starts_with("Möglicher grober Fehler: K1 Beobachtung 4 (w ")) ++hinweise;
     EXPECT_EQ(hinweise, f.k1 == kOrange ? 1u : 0u);
   }
+}
+
+// A protocol name that leads to the output, the input or the coordinate file
+// is refused before anything is computed; a name without a three-letter
+// extension gets ".LST" in its own folder.
+TEST(OrbalinLauf, ProtokollnameZerstoertKeineDatei) {
+  struct Fall {
+    const char* name;
+    std::string ein, aus, kor;
+    std::string konflikt;  // "" when the run goes through
+    std::set<std::string> danach;
+  };
+  const Fall faelle[] = {
+      {"Ausgabe Erg.LST",
+       "EIN.DAT",
+       "Erg.LST",
+       "KOORD.KOR",
+       "die Ausgabedatei",
+       {"EIN.DAT", "KOORD.KOR"}},
+      {"Eingabe M.LST", "M.LST", "M.DAT", "", "die Eingabedatei", {"M.LST", "KOORD.KOR"}},
+      {"Koordinaten A.LST",
+       "EIN.DAT",
+       "A.DAT",
+       "A.LST",
+       "die Koordinatendatei",
+       {"EIN.DAT", "KOORD.KOR", "A.LST"}},
+      {"ohne Endung", "EIN.DAT", "sub/A", "", "", {"EIN.DAT", "KOORD.KOR", "sub"}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Arbeitsordner ordner;
+    ordner.Kopiere("grenzen");
+    fs::create_directory(ordner.pfad() / "sub");
+    if (f.ein != "EIN.DAT") fs::rename(ordner.pfad() / "EIN.DAT", ordner.pfad() / f.ein);
+    if (f.kor == "A.LST") fs::copy_file(ordner.pfad() / "KOORD.KOR", ordner.pfad() / "A.LST");
+    const std::string altKor = LiesBytes(ordner.pfad() / "KOORD.KOR");
+    if (f.konflikt.empty()) fs::remove(ordner.pfad() / "sub");
+    if (f.konflikt.empty()) fs::create_directory(ordner.pfad() / "sub");
+    Testhost host({true});
+    const Laufende ende =
+        ScanneUndRechne(ordner / f.ein, ordner / f.aus, f.kor.empty() ? "" : ordner / f.kor, host);
+    if (f.konflikt.empty()) {
+      EXPECT_EQ(ende, Laufende::kFertig);
+      EXPECT_EQ(Dateien(ordner.pfad() / "sub"), (std::set<std::string>{"A", "A.LST"}));
+    } else {
+      EXPECT_EQ(ende, Laufende::kDateifehler);
+      ASSERT_EQ(host.log.size(), 2u);
+      EXPECT_NE(host.log.back().find("Das Protokoll „"), std::string::npos) << host.log.back();
+      EXPECT_NE(host.log.back().find(f.konflikt), std::string::npos) << host.log.back();
+      EXPECT_TRUE(fs::is_empty(ordner.pfad() / "sub"));
+    }
+    std::set<std::string> danach = f.danach;
+    danach.insert("sub");
+    EXPECT_EQ(Dateien(ordner.pfad()), danach);
+    EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), altKor);
+  }
+}
+
+// A host that holds the run (and with it the coordinate file's lock) for a
+// while once the files are read.
+class LangsamerHost : public Testhost {
+ public:
+  LangsamerHost(std::chrono::milliseconds pause) : Testhost({true}), pause_(pause) {}
+  void MessdatenSetzen(const std::vector<std::string>& zeilen) override {
+    Testhost::MessdatenSetzen(zeilen);
+    std::this_thread::sleep_for(pause_);
+  }
+
+ private:
+  std::chrono::milliseconds pause_;
+};
+
+// Runs a survey against KOORD.KOR in a child process that holds the file
+// for `pause`; returns once the child has the lock.
+pid_t StarteLangsamenLauf(const Arbeitsordner& ordner, std::chrono::milliseconds pause) {
+  const pid_t kind = ::fork();
+  if (kind == 0) {
+    LangsamerHost host(pause);
+    const Laufende ende =
+        ScanneUndRechne(ordner / "EIN.DAT", ordner / "A.DAT", ordner / "KOORD.KOR", host);
+    ::_exit(ende == Laufende::kFertig ? 0 : 1);
+  }
+  const fs::path sperre = ordner.pfad() / ".KOORD.KOR.lock";
+  for (int i = 0; i < 500 && !fs::exists(sperre); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(fs::exists(sperre));
+  return kind;
+}
+
+// The second survey: the same groups under other point numbers.
+void SchreibeZweiteMessung(const Arbeitsordner& ordner) {
+  std::string b = LiesBytes(ordner.pfad() / "EIN.DAT");
+  for (std::size_t i = b.find("K1 "); i != std::string::npos; i = b.find("K1 ", i + 1)) b[i] = 'Q';
+  SchreibeBytes(ordner.pfad() / "B.DAT", b);
+}
+
+std::vector<std::string> Punktnummern(const fs::path& kor) {
+  std::vector<std::string> nummern;
+  for (std::string z : observations::LiesTextdatei(kor.string()).zeilen)
+    if (!z.starts_with("*")) nummern.push_back(text::orbalin::HoleWort(z));
+  return nummern;
+}
+
+// Two runs on one coordinate file at the same time: the second waits for
+// the first, so both runs' centres are in the file afterwards.
+TEST(OrbalinLauf, GleichzeitigeLaeufeVerlierenKeinenMittelpunkt) {
+  Arbeitsordner ordner;
+  ordner.Kopiere("grenzen");
+  SchreibeZweiteMessung(ordner);
+  const pid_t kind = StarteLangsamenLauf(ordner, std::chrono::milliseconds(700));
+  Testhost host({true});
+  EXPECT_EQ(Laufende::kFertig,
+            ScanneUndRechne(ordner / "B.DAT", ordner / "B2.DAT", ordner / "KOORD.KOR", host));
+  int status = 0;
+  ::waitpid(kind, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(std::find(host.log.begin(), host.log.end(),
+                      "Status: Koordinatendatei wird gerade von einem anderen Lauf geschrieben …"),
+            host.log.end());
+  EXPECT_EQ(Punktnummern(ordner.pfad() / "KOORD.KOR"),
+            (std::vector<std::string>{"ST1", "ST2", "K2", "K1", "Q1"}));
+  EXPECT_FALSE(fs::exists(ordner.pfad() / ".KOORD.KOR.lock"));
+}
+
+// A run that waits longer than its time limit stops with a message and
+// writes nothing.
+TEST(OrbalinLauf, ZuLangeGesperrtSchreibtNichts) {
+  Arbeitsordner ordner;
+  ordner.Kopiere("grenzen");
+  SchreibeZweiteMessung(ordner);
+  const pid_t kind = StarteLangsamenLauf(ordner, std::chrono::milliseconds(1500));
+  observations::Dateisperre::SetzeStandardFrist(std::chrono::milliseconds(200));
+  Testhost host;
+  const Laufende ende =
+      ScanneUndRechne(ordner / "B.DAT", ordner / "B2.DAT", ordner / "KOORD.KOR", host);
+  observations::Dateisperre::SetzeStandardFrist(std::chrono::milliseconds(-1));
+  ::waitpid(kind, nullptr, 0);
+  EXPECT_EQ(ende, Laufende::kDateifehler);
+  ASSERT_FALSE(host.log.empty());
+  EXPECT_EQ(host.log[1],
+            "Status: Koordinatendatei wird gerade von einem anderen Lauf geschrieben …");
+  EXPECT_TRUE(host.log.back().starts_with("Fehler: Die Koordinatendatei „")) << host.log.back();
+  EXPECT_FALSE(fs::exists(ordner.pfad() / "B2.DAT"));
+  EXPECT_FALSE(fs::exists(ordner.pfad() / "B2.LST"));
+  EXPECT_EQ(Punktnummern(ordner.pfad() / "KOORD.KOR"),
+            (std::vector<std::string>{"ST1", "ST2", "K2", "K1"}));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <exception>
+#include <new>
 
 #include "core/genauigkeit.h"
 #include "gui/schrift.h"
@@ -364,6 +365,8 @@ void TForm1::ToolButtonRechneClick() {
   laufThread_.reset(QThread::create([this, ein, aus, koord] {
     try {
       laufende_ = lauf_(ein, aus, koord, *this);
+    } catch (const std::bad_alloc&) {
+      ausnahme_ = QString::fromUtf8(text::kKeinSpeicher);
     } catch (const std::exception& e) {
       ausnahme_ = Q(e.what());
     } catch (...) {

@@ -105,6 +105,37 @@ TEST_F(BatchTest, KonvertMitStandardpfaden) {
             "    7      110.000      100.000      100.000      0.050\r\n");
 }
 
+// Running out of memory ends with a German message and status 1.
+TEST_F(BatchTest, ZuWenigSpeicherGibtDeutscheMeldung) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit allows";
+#endif
+  Datei("riesig.dat", "");
+  fs::resize_file(ordner_ / "riesig.dat", 900000000);
+  EXPECT_EQ(
+      Starte("polarauswertung '" + (ordner_ / "riesig.dat").string() + "'", "ulimit -v 400000 && "),
+      1);
+  EXPECT_EQ(Err(),
+            "Nicht genug Arbeitsspeicher: der Befehl wurde abgebrochen, es wurde keine weitere "
+            "Datei geschrieben.\n");
+  EXPECT_FALSE(fs::exists(ordner_ / "riesig.TXT"));
+}
+
+// The protocol never replaces the input: an input named *.LST is refused,
+// and a name without a three-letter extension keeps its whole name.
+TEST_F(BatchTest, PolarauswertungNamen) {
+  const std::string kugel = "K 0 1 100 0.5\nK 100 1 100 0.5\nK 200 1 100 0.5\n";
+  EXPECT_EQ(Starte("polarauswertung " + Datei("m.LST", kugel)), 1);
+  EXPECT_NE(Err().find("würde die Eingabedatei"), std::string::npos) << Err();
+  EXPECT_EQ(LiesBytes(ordner_ / "m.LST"), kugel);
+  EXPECT_FALSE(fs::exists(ordner_ / "m.TXT"));
+
+  EXPECT_EQ(Starte("polarauswertung " + Datei("RESULT", kugel)), 0);
+  EXPECT_TRUE(fs::exists(ordner_ / "RESULT.TXT"));
+  EXPECT_TRUE(fs::exists(ordner_ / "RESULT.LST"));
+  EXPECT_FALSE(fs::exists(ordner_ / "RESLST"));
+}
+
 TEST_F(BatchTest, HilfeAufDeutsch) {
   ASSERT_EQ(Starte("--help"), 0);
   EXPECT_NE(Aus().find("Aufruf:"), std::string::npos);

@@ -208,6 +208,37 @@ TEST(Tokens, TessavoZweiteMeldungGekappt) {
   EXPECT_EQ(zeile, std::string(253, 'r'));
 }
 
+// A message quotes at most 80 characters of the word, counted in
+// characters, and marks the cut with "…".
+TEST(Tokens, MeldungZitiertHoechstens80Zeichen) {
+  struct Zitatfall {
+    std::string wort;
+    std::string zitat;
+  };
+  const Zitatfall faelle[] = {
+      {std::string(80, 'a'), std::string(80, 'a')},
+      {std::string(81, 'a'), std::string(80, 'a') + "…"},
+      {std::string(10000000, 'b'), std::string(80, 'b') + "…"},
+      {[] {
+         std::string s;
+         for (int i = 0; i < 100; ++i) s += "ä";
+         return s;
+       }(),
+       [] {
+         std::string s;
+         for (int i = 0; i < 80; ++i) s += "ä";
+         return s + "…";
+       }()},
+  };
+  for (const auto& f : faelle) {
+    std::vector<std::string> gemeldet;
+    std::string zeile = f.wort + " 1";
+    text::orbalin::HoleReal(zeile, [&](const std::string& m) { gemeldet.push_back(m); });
+    ASSERT_EQ(gemeldet.size(), 1u);
+    EXPECT_EQ(gemeldet[0], Ungueltig(f.zitat));
+  }
+}
+
 TEST(Tokens, OhneMeldungszielKeinAbsturz) {
   std::string zeile = "abc 1";
   EXPECT_EQ(text::orbalin::HoleReal(zeile, nullptr), 0.0);

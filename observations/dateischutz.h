@@ -1,0 +1,53 @@
+#pragma once
+// Guards around the files of a run: names that would make one output
+// destroy another, and the lock that keeps two runs from replacing one
+// shared coordinate file at the same time.
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace observations {
+
+// True when both names lead to one file: the same file now, or the same
+// place once it is created (links followed). False when either is "".
+bool GleicheDatei(const std::string& a, const std::string& b);
+
+struct Benannt {
+  std::string_view rolle;  // "die Ausgabedatei"
+  const std::string& name;
+};
+
+// The message that refuses a run whose protocol name leads to one of the
+// other files; "" when it leads to none of them.
+std::string Namenskonflikt(const std::string& protokoll, std::initializer_list<Benannt> andere);
+
+// An advisory lock (flock) on a hidden lock file beside `pfad`, held for the
+// object's life. Another process holding it makes the constructor wait: it
+// calls `warte` about every 100 ms, which may throw to give up, and throws
+// Dateifehler once `frist` has passed. The lock file is removed on release.
+class Dateisperre {
+ public:
+  using Wartemeldung = std::function<void()>;
+
+  Dateisperre(const std::string& pfad, std::chrono::milliseconds frist, const Wartemeldung& warte);
+  ~Dateisperre();
+  Dateisperre(const Dateisperre&) = delete;
+  Dateisperre& operator=(const Dateisperre&) = delete;
+
+  // How long a run waits for another one by default (30 s).
+  static std::chrono::milliseconds StandardFrist();
+  // Tests shorten it; a negative value restores the default.
+  static void SetzeStandardFrist(std::chrono::milliseconds frist);
+
+  // The lock file's name for a file.
+  static std::string Sperrdatei(const std::string& pfad);
+
+ private:
+  std::string sperrdatei_;
+  int fd_ = -1;
+};
+
+}  // namespace observations
