@@ -308,6 +308,32 @@ bool NewtonZumFixpunkt(const std::vector<TPunkt>& P, std::size_t anzahl, double 
   return false;
 }
 
+// The design matrix at m (rows 1..n), the misclosures and the inverted
+// normal matrix; false when the normal matrix is singular.
+bool Normalgleichungen(const std::vector<TPunkt>& P, std::size_t anzahl, double R, const Zentrum& m,
+                       std::vector<std::array<double, 4>>& A, std::vector<double>& l, TMatrix& N) {
+  for (std::size_t i = 1; i <= anzahl; ++i) {
+    const long double dx = static_cast<long double>(m.X) - P[i].X;
+    const long double dy = static_cast<long double>(m.Y) - P[i].Y;
+    const long double dz = static_cast<long double>(m.Z) - P[i].Z;
+    // Divided by the given radius, as the report's cofactors and NV assume:
+    // a centre settled this way is the one every earlier protocol shows.
+    A[i][1] = static_cast<double>(dx / R);
+    A[i][2] = static_cast<double>(dy / R);
+    A[i][3] = static_cast<double>(dz / R);
+    l[i] = static_cast<double>(std::sqrt(dx * dx + dy * dy + dz * dz) - R);
+  }
+  for (std::size_t r = 1; r <= 3; ++r) {
+    for (std::size_t c = 1; c <= 3; ++c) {
+      long double summe = 0;
+      for (std::size_t i = 1; i <= anzahl; ++i)
+        summe += static_cast<long double>(A[i][r]) * A[i][c];
+      N[r][c] = static_cast<double>(summe);
+    }
+  }
+  return Invertiere(N, 3);
+}
+
 // Linearised steps at the fixed radius from one start, repeated from each
 // new centre until the correction vanishes; one step from a poor start can
 // leave the centre decimetres off.
@@ -333,26 +359,7 @@ Ausgleich Ausgleiche(const std::vector<TPunkt>& P, std::size_t anzahl, double R,
   Zentrum& m = e.m;
   bool konvergiert = false;
   for (int durchgang = 1; durchgang <= kMaxDurchgaenge && !konvergiert; ++durchgang) {
-    for (std::size_t i = 1; i <= anzahl; ++i) {
-      const long double dx = static_cast<long double>(m.X) - P[i].X;
-      const long double dy = static_cast<long double>(m.Y) - P[i].Y;
-      const long double dz = static_cast<long double>(m.Z) - P[i].Z;
-      // Divided by the given radius, as the report's cofactors and NV assume:
-      // a centre settled this way is the one every earlier protocol shows.
-      A[i][1] = static_cast<double>(dx / R);
-      A[i][2] = static_cast<double>(dy / R);
-      A[i][3] = static_cast<double>(dz / R);
-      l[i] = static_cast<double>(std::sqrt(dx * dx + dy * dy + dz * dz) - R);
-    }
-    for (std::size_t r = 1; r <= 3; ++r) {
-      for (std::size_t c = 1; c <= 3; ++c) {
-        long double summe = 0;
-        for (std::size_t i = 1; i <= anzahl; ++i)
-          summe += static_cast<long double>(A[i][r]) * A[i][c];
-        N[r][c] = static_cast<double>(summe);
-      }
-    }
-    if (!Invertiere(N, 3)) {
+    if (!Normalgleichungen(P, anzahl, R, m, A, l, N)) {
       e.code = kNormalmatrixSingulaer;
       return e;
     }
@@ -389,20 +396,7 @@ Ausgleich Ausgleiche(const std::vector<TPunkt>& P, std::size_t anzahl, double R,
   // steps; spheres that settle above are never touched by it.
   if (!konvergiert && NewtonZumFixpunkt(P, anzahl, R, m)) {
     konvergiert = true;
-    for (std::size_t i = 1; i <= anzahl; ++i) {
-      A[i][1] = static_cast<double>((static_cast<long double>(m.X) - P[i].X) / R);
-      A[i][2] = static_cast<double>((static_cast<long double>(m.Y) - P[i].Y) / R);
-      A[i][3] = static_cast<double>((static_cast<long double>(m.Z) - P[i].Z) / R);
-    }
-    for (std::size_t r = 1; r <= 3; ++r) {
-      for (std::size_t c = 1; c <= 3; ++c) {
-        long double summe = 0;
-        for (std::size_t i = 1; i <= anzahl; ++i)
-          summe += static_cast<long double>(A[i][r]) * A[i][c];
-        N[r][c] = static_cast<double>(summe);
-      }
-    }
-    if (!Invertiere(N, 3)) {
+    if (!Normalgleichungen(P, anzahl, R, m, A, l, N)) {
       e.code = kNormalmatrixSingulaer;
       return e;
     }

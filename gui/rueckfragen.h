@@ -6,16 +6,14 @@
 #include <memory>
 #include <optional>
 
+#include "text/antwort.h"
+
 class QWidget;
 
 namespace gui {
 
 // What the user answered to a message during a long command.
-enum class Laufantwort {
-  kOk,
-  kKeineWeiteren,  // the rest of the command's messages go to its report only
-  kLaufAbbrechen   // the command ends and writes nothing
-};
+using Laufantwort = text::Antwort;
 
 class Rueckfragen {
  public:

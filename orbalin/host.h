@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/kugel.h"
+#include "text/antwort.h"
 
 namespace orbalin {
 
@@ -22,11 +23,7 @@ inline constexpr Farbe kSchwarz = 0x000000;
 enum Stil : unsigned { kFett = 1, kKursiv = 2, kUnterstrichen = 4, kDurchgestrichen = 8 };
 
 // What the user answered to a message of the run.
-enum class Antwort {
-  kOk,
-  kKeineWeiteren,  // the rest of the run's messages go to the protocol only
-  kLaufAbbrechen   // the run ends and writes nothing
-};
+using Antwort = text::Antwort;
 
 class Host {
  public:

@@ -15,6 +15,7 @@
 #include "orbalin/lauf.h"
 #include "projekt_version.h"
 #include "text/format.h"
+#include "text/hauptprogramm.h"
 #include "text/texte.h"
 
 namespace {
@@ -194,14 +195,4 @@ int Hauptprogramm(int argc, char** argv) {
 
 }  // namespace
 
-// Out of memory ends with a German message and exit 1, never with
-// "terminate called …".
-int main(int argc, char** argv) {
-  try {
-    return Hauptprogramm(argc, argv);
-  } catch (const std::bad_alloc&) {
-    static const char kText[] = "%s\n";
-    std::fprintf(stderr, kText, text::kKeinSpeicher);
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return text::MitSpeichermeldung(Hauptprogramm, argc, argv); }

@@ -143,15 +143,7 @@ class FensterHost : public tessavo::Host {
 
   tessavo::Antwort Laufmeldung(const std::string& text) override {
     return Warte([this, t = Q(text)] {
-      switch (f_.rueckfragen_->Laufmeldung(&f_, QStringLiteral("Tessavo"), t)) {
-        case gui::Laufantwort::kKeineWeiteren:
-          return tessavo::Antwort::kKeineWeiteren;
-        case gui::Laufantwort::kLaufAbbrechen:
-          return tessavo::Antwort::kLaufAbbrechen;
-        case gui::Laufantwort::kOk:
-          break;
-      }
-      return tessavo::Antwort::kOk;
+      return f_.rueckfragen_->Laufmeldung(&f_, QStringLiteral("Tessavo"), t);
     });
   }
 

@@ -12,6 +12,7 @@
 
 #include "core/kugel.h"
 #include "observations/textdatei.h"
+#include "text/antwort.h"
 
 namespace observations {
 class Arbeitsliste;
@@ -20,11 +21,7 @@ class Arbeitsliste;
 namespace tessavo {
 
 // What the user answered to a message during "Polarauswertung".
-enum class Antwort {
-  kOk,
-  kKeineWeiteren,  // the rest of the messages go to the memo only
-  kLaufAbbrechen   // the command ends and writes nothing
-};
+using Antwort = text::Antwort;
 
 // What the window offers the commands. Grid cells are addressed as
 // (column, row); row 0 and column 0 are the headers.

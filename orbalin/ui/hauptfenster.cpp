@@ -510,16 +510,7 @@ Antwort TForm1::ZeigeMeldung(const std::string& text) {
       antwort = Antwort::kLaufAbbrechen;
       return;
     }
-    switch (rueckfragen_->Laufmeldung(this, Titel(), Q(text))) {
-      case gui::Laufantwort::kOk:
-        break;
-      case gui::Laufantwort::kKeineWeiteren:
-        antwort = Antwort::kKeineWeiteren;
-        break;
-      case gui::Laufantwort::kLaufAbbrechen:
-        antwort = Antwort::kLaufAbbrechen;
-        break;
-    }
+    antwort = rueckfragen_->Laufmeldung(this, Titel(), Q(text));
   });
   return antwort;
 }
