@@ -4,7 +4,7 @@
 
 namespace observations {
 
-Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felder,
+Zeilenart ZerlegeBeobachtung(std::string_view zeile, Beobachtungsfelder& felder,
                              const text::Meldungsziel& melde) {
   felder.Hz = 0;
   felder.S = 0;
@@ -15,7 +15,7 @@ Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felde
 
   if (!zeile.empty() && zeile[0] == '*') return Zeilenart::Kommentar;
 
-  std::string rest = zeile;
+  std::string rest(zeile);
   if (!zeile.empty() && zeile[0] == '-') {
     felder.punktnummer = text::orbalin::HoleWort(rest).substr(1);
     felder.iH = text::orbalin::HoleReal(rest, melde);
@@ -39,11 +39,13 @@ Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felde
   return Zeilenart::Beobachtung;
 }
 
-std::string HolePunktnummer(std::string_view zeile) {
-  std::size_t blank = zeile.find(' ');
+std::string_view Punktnummer(std::string_view zeile) {
+  const std::size_t blank = zeile.find(' ');
   if (blank == std::string_view::npos) return {};
-  return std::string(zeile.substr(0, blank));
+  return zeile.substr(0, blank);
 }
+
+std::string HolePunktnummer(std::string_view zeile) { return std::string(Punktnummer(zeile)); }
 
 std::string HolePunktnummer(const std::vector<std::string>& zeilen, std::size_t i) {
   return HolePunktnummer(zeilen.at(i));
@@ -64,7 +66,14 @@ std::string Ausgabebasis(std::string_view name) {
 
 std::string MittelpunktzeileDatei(const std::string& punktnummer, double Hz, double S, double z,
                                   const std::string& rest) {
-  return text::Fmt("%-16s %10.4f %10.3f %10.4f 0.00 %s", punktnummer, Hz, S, z, rest);
+  std::string zeile;
+  MittelpunktzeileDatei(zeile, punktnummer, Hz, S, z, rest);
+  return zeile;
+}
+
+void MittelpunktzeileDatei(std::string& ziel, const std::string& punktnummer, double Hz, double S,
+                           double z, const std::string& rest) {
+  text::FmtAn(ziel, "%-16s %10.4f %10.3f %10.4f 0.00 %s", punktnummer, Hz, S, z, rest);
 }
 
 std::string MittelpunktzeileAnzeige(const std::string& punktnummer, double Hz, double S, double z,

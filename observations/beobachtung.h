@@ -24,11 +24,12 @@ struct Beobachtungsfelder {
 
 // Parses one trimmed line. Resets Hz, S, z and the texts; leaves iH alone
 // unless the line is a station line. Invalid numbers go through `melde`.
-Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felder,
+Zeilenart ZerlegeBeobachtung(std::string_view zeile, Beobachtungsfelder& felder,
                              const text::Meldungsziel& melde);
 
 // Text of the line before its first blank; "" when it holds no blank.
 std::string HolePunktnummer(std::string_view zeile);
+std::string_view Punktnummer(std::string_view zeile);
 // Key of line i; i must index a line (std::out_of_range otherwise).
 std::string HolePunktnummer(const std::vector<std::string>& zeilen, std::size_t i);
 
@@ -48,6 +49,9 @@ std::string Ausgabebasis(std::string_view name);
 // "%-16s %10.4f %10.3f %10.4f 0.00 %s".
 std::string MittelpunktzeileDatei(const std::string& punktnummer, double Hz, double S, double z,
                                   const std::string& rest);
+// The same, appended to `ziel`.
+void MittelpunktzeileDatei(std::string& ziel, const std::string& punktnummer, double Hz, double S,
+                           double z, const std::string& rest);
 
 // Centre line as shown in the observation view and the protocol:
 // "%-16s RI%10.4f DI%10.3f ZD%10.4f RF 0.00 %s".

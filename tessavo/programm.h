@@ -123,15 +123,17 @@ class Programm {
 
  private:
   // Reads a file; a file that cannot be read is reported and gives false.
-  bool Lade(const std::string& pfad, observations::Textinhalt& inhalt);
+  bool Lade(const std::string& pfad, observations::Textpuffer& inhalt);
+  // A memo line; during "Polarauswertung" it also goes to the LST file.
+  void Memo(const std::string& zeile);
   Status LiesFormat(const std::string& pfad, int format, double& R, bool& Polar, bool leereMemo);
   int Berechne(bool polar, double R);
   // The steps of "Polarauswertung". Returns true when the group was centred.
   bool ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n);
-  Status SchreibePolarausgaben(const std::string& pfad, const std::vector<std::string>& zeilen,
-                               observations::Kodierung kodierung);
 
   Host& host_;
+  observations::Textschreiber* lst_ = nullptr;
+  std::string feldpuffer_;
 };
 
 }  // namespace tessavo
