@@ -58,17 +58,33 @@ bool Invertiere(TMatrix& A, int n) {
   return true;
 }
 
+namespace {
+
+// Sine and cosine of |a| <= pi/4 in one x87 instruction: the same values
+// the library's sinl and cosl give on x86, at a fraction of the cost.
+void SinCosKlein(long double a, long double& s, long double& c) {
+#if defined(__x86_64__) || defined(__i386__)
+  __asm__("fsincos" : "=t"(c), "=u"(s) : "0"(a));
+#else
+  s = std::sin(a);
+  c = std::cos(a);
+#endif
+}
+
+}  // namespace
+
 void SinCosGon(long double gon, long double& sinus, long double& kosinus) {
   if (!(std::fabs(gon) < 1e15L)) {
     sinus = std::sin(gon / rho);
     kosinus = std::cos(gon / rho);
     return;
   }
-  const long double viertel = std::nearbyint(gon / 100);
-  const long double a = (gon - 100 * viertel) / rho;  // |a| <= pi/4
-  const long double s = std::sin(a);
-  const long double c = std::cos(a);
-  switch (static_cast<int>(std::fmod(viertel, 4.0L) + 4) % 4) {
+  // Quarter turns on integers; 100 * viertel is exact below 1e15.
+  const long long viertel = std::llrint(gon / 100);
+  const long double a = (gon - 100 * static_cast<long double>(viertel)) / rho;  // |a| <= pi/4
+  long double s = 0, c = 0;
+  SinCosKlein(a, s, c);
+  switch (viertel & 3) {
     case 0:
       sinus = s;
       kosinus = c;
