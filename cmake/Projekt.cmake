@@ -1,7 +1,9 @@
-# Flags shared by every target of the project.
+# Flags shared by every target of the project. Warnings become errors only where
+# CMAKE_COMPILE_WARNING_AS_ERROR is set (the dev, asan, clang and CI builds), so
+# a packager's compiler with a new false warning still builds.
 add_library(projekt_flags INTERFACE)
 target_compile_options(projekt_flags INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Werror)
+  -Wall -Wextra -Wpedantic -Wshadow)
 
 # The Qt-free targets also refuse silent narrowing: extended-precision
 # expressions must be stored into doubles on purpose.
@@ -15,15 +17,33 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/projekt_version.h.in
 add_library(projekt_version INTERFACE)
 target_include_directories(projekt_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
 
-# kugel_gtest(NAME name SOURCES ... LIBS ...): a GoogleTest program registered with CTest.
+# kugel_gtest(NAME name SOURCES ... LIBS ... [GMOCK] [DE_DE]): a GoogleTest program
+# registered with CTest. GMOCK links GoogleMock for tests that use its matchers.
+# DE_DE registers every case a second time under LC_ALL=de_DE.UTF-8 (suffix
+# ".de_DE"), for Qt-free programs whose output must not depend on the locale.
 function(kugel_gtest)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GMOCK;DE_DE" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock projekt_flags)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main projekt_flags)
+  if(T_GMOCK)
+    target_link_libraries(${T_NAME} PRIVATE GTest::gmock)
+  endif()
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(T_DE_DE)
+    # Its own scratch root, so the two runs of a case never share a folder.
+    set(tmp ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_de_DE_tmp)
+    file(MAKE_DIRECTORY ${tmp})
+    gtest_discover_tests(${T_NAME}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      DISCOVERY_MODE PRE_TEST
+      TEST_SUFFIX ".de_DE"
+      TEST_LIST ${T_NAME}_de_DE
+      # One value per property: the discovery script splits a list.
+      PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8" ENVIRONMENT_MODIFICATION "TMPDIR=set:${tmp}")
+  endif()
 endfunction()
 
 # kugel_qtest(NAME name SOURCES ... LIBS ...): a Qt Test program on the offscreen platform.

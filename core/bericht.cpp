@@ -1,32 +1,39 @@
 #include "core/bericht.h"
 
+#include <string_view>
+
 #include "text/format.h"
 
 namespace core {
 
+namespace {
+
+// The lines that open a sphere's report.
+void Eroeffne(const Bericht& bericht, const std::string& name0) {
+  if (bericht.art == Berichtsart::Orbalin) bericht.zeile("");
+  bericht.zeile("Orbalin Punkt " + name0);
+}
+
+// A solution line: centre and radius in the variant's pattern.
+void Loesungszeile(const Bericht& bericht, std::string_view orbalin, std::string_view tessavo,
+                   const Zentrum& m, double R) {
+  bericht.zeile(
+      text::Fmt(bericht.art == Berichtsart::Orbalin ? orbalin : tessavo, m.X, m.Y, m.Z, R));
+}
+
+}  // namespace
+
 void BerichteKopf(const Bericht& bericht, const std::string& name0, const Zentrum& m3, double R) {
   if (!bericht.zeile) return;
-  const auto& schreibe = bericht.zeile;
-  if (bericht.art == Berichtsart::Orbalin) {
-    schreibe("");
-    schreibe("Orbalin Punkt " + name0);
-    schreibe(text::Fmt("3 Punkt Umkreis Lösung     XM=%10.3f YM=%10.3f ZM=%10.3f R %5.3f", m3.X,
-                       m3.Y, m3.Z, R));
-  } else {
-    schreibe("Orbalin Punkt " + name0);
-    schreibe(text::Fmt("3 Punkt Umkreis Lösung      XM %10.3f YM %10.3f, ZM %10.3f, R %5.3f", m3.X,
-                       m3.Y, m3.Z, R));
-  }
+  Eroeffne(bericht, name0);
+  Loesungszeile(bericht, "3 Punkt Umkreis Lösung     XM=%10.3f YM=%10.3f ZM=%10.3f R %5.3f",
+                "3 Punkt Umkreis Lösung      XM %10.3f YM %10.3f, ZM %10.3f, R %5.3f", m3, R);
 }
 
 void BerichteVierPunkte(const Bericht& bericht, const Zentrum& m4, double R4) {
   if (!bericht.zeile) return;
-  if (bericht.art == Berichtsart::Orbalin)
-    bericht.zeile(text::Fmt("Analytische 4 Punkt Lösung XM=%10.3f YM=%10.3f ZM=%10.3f R %5.3f",
-                            m4.X, m4.Y, m4.Z, R4));
-  else
-    bericht.zeile(text::Fmt("Analytische 4 Punkt Lösung XM %10.3f YM %10.3f, ZM %10.3f, R %5.3f",
-                            m4.X, m4.Y, m4.Z, R4));
+  Loesungszeile(bericht, "Analytische 4 Punkt Lösung XM=%10.3f YM=%10.3f ZM=%10.3f R %5.3f",
+                "Analytische 4 Punkt Lösung XM %10.3f YM %10.3f, ZM %10.3f, R %5.3f", m4, R4);
 }
 
 void BerichteAusgleichung(const Bericht& bericht, const std::vector<TPunkt>& P, int n,
@@ -65,6 +72,44 @@ void BerichteAusgleichung(const Bericht& bericht, const std::vector<TPunkt>& P, 
         schreibe(text::Fmt("%16s, vR %5.4f", P[i].PktNr, P[i].v));
     }
   }
+  if (a.verdaechtig > 0)
+    schreibe(text::Fmt("Möglicher grober Fehler: %s Beobachtung %d (w %.1f)",
+                       P[a.verdaechtig].PktNr, a.verdaechtig, a.w));
+  if (a.widerspruch)
+    schreibe(text::Fmt("Beobachtungen widersprechen sich (m0 %.1f mm)", a.m0 * 1000));
+}
+
+std::string Fehlertext(const Fehlschlag& f) {
+  using Art = Fehlschlag::Art;
+  switch (f.art) {
+    case Art::ZuWenigPunkte:
+      return text::Fmt("Zu wenige Punkte (%d), mindestens 3 nötig", f.n);
+    case Art::ImGrundrissEinPunkt:
+      return "Alle Punkte liegen im Grundriss auf einem Punkt";
+    case Art::ImGrundrissGerade:
+      return "Alle Punkte liegen im Grundriss auf einer Geraden";
+    case Art::ReflektorhoeheNull:
+      return "Reflektorhöhe ist 0";
+    case Art::PunkteAufGerade:
+      return "Die drei gewählten Punkte liegen auf einer Geraden";
+    case Art::KreisUnbestimmt:
+      return "Kein Kreis durch die drei gewählten Punkte";
+    case Art::RadiusZuKlein:
+      return text::Fmt("Reflektorhöhe %.3f zu klein für die beobachteten Punkte (Kreisradius %.3f)",
+                       f.R, f.kreisradius);
+    case Art::NormalgleichungenSingulaer:
+      return "Normalgleichungen singulär";
+    case Art::NichtKonvergiert:
+      return text::Fmt("Ausgleichung nach %d Durchgängen nicht konvergiert", f.durchgaenge);
+  }
+  return {};
+}
+
+void BerichteFehlschlag(const Bericht& bericht, const std::string& name0, bool kopfGeschrieben,
+                        const Fehlschlag& f) {
+  if (!bericht.zeile) return;
+  if (!kopfGeschrieben && bericht.art == Berichtsart::Orbalin) Eroeffne(bericht, name0);
+  bericht.zeile(Fehlertext(f));
 }
 
 }  // namespace core

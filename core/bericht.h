@@ -33,11 +33,24 @@ struct Ausgleichsbericht {
   Zentrum mittel;     // mean errors of the centre
   double m0 = 0;
   std::vector<double> nv;  // 1..n
+  // Blunder hint: the point with the largest test value beyond the bound
+  // (0: none), or observations that contradict each other (n = 4).
+  std::size_t verdaechtig = 0;
+  double w = 0;
+  bool widerspruch = false;
 };
 
 // The adjustment block: P[0] holds the adjusted centre, P[1..n] the points
 // with their residuals.
 void BerichteAusgleichung(const Bericht& bericht, const std::vector<TPunkt>& P, int n,
                           const Ausgleichsbericht& a);
+
+// The German sentence that says why a computation failed.
+std::string Fehlertext(const Fehlschlag& f);
+
+// The failure's line at the end of the sphere's report. Orbalin's protocol
+// names the sphere first when the failure came before its opening lines.
+void BerichteFehlschlag(const Bericht& bericht, const std::string& name0, bool kopfGeschrieben,
+                        const Fehlschlag& f);
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "core/numerik.h"
 #include "core/polar.h"
@@ -12,7 +13,10 @@ namespace core {
 namespace {
 
 constexpr int kMaxDurchgaenge = 10;
-constexpr double kKonvergenz = 1e-9;  // m
+constexpr double kKonvergenz = 1e-9;   // m
+constexpr double kGleicherOrt = 1e-6;  // m: two adjustments that end this close met
+// Two-sided 0.1 % bound of a standard normal test value.
+constexpr double kGrenze = 3.29;
 
 bool Endlich(const Zentrum& m) {
   return std::isfinite(m.X) && std::isfinite(m.Y) && std::isfinite(m.Z);
@@ -79,11 +83,68 @@ double Mittelfehler(double kofaktor, double m0) {
   return std::isfinite(m) ? m : 0;
 }
 
-}  // namespace
+struct Dreipunktstart {
+  Kugelergebnis code = kErfolg;
+  Zentrum m;
+  // The start from the circle of the three points in their own plane, where
+  // it exists; m itself when the plan circle failed.
+  std::optional<Zentrum> raum;
+  Fehlschlag fehler;
 
-Kugelergebnis DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, double& XM,
-                               double& YM, double& ZM) {
-  if (n < 0 || P.empty()) return kKeinDritterPunkt;
+  static Dreipunktstart Fehler(Kugelergebnis code, Fehlschlag::Art art, double kreisradius = 0) {
+    Dreipunktstart s;
+    s.code = code;
+    s.fehler.art = art;
+    s.fehler.kreisradius = kreisradius;
+    return s;
+  }
+};
+
+// The start where the plan circle fails: the circle through the three points
+// in their own plane, and the centre off that plane along its normal, below
+// the points, by sqrt(R^2 - r^2). On a tilted pole the plan circle can be
+// wider than R although the points' own circle is not.
+Dreipunktstart RaumkreisStart(const TPunkt& p1, const TPunkt& p2, const TPunkt& p3, double R) {
+  using V = std::array<long double, 3>;
+  const auto kreuz = [](const V& a, const V& b) {
+    return V{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  };
+  const auto quadrat = [](const V& a) { return a[0] * a[0] + a[1] * a[1] + a[2] * a[2]; };
+  const V a{static_cast<long double>(p2.X) - p1.X, static_cast<long double>(p2.Y) - p1.Y,
+            static_cast<long double>(p2.Z) - p1.Z};
+  const V b{static_cast<long double>(p3.X) - p1.X, static_cast<long double>(p3.Y) - p1.Y,
+            static_cast<long double>(p3.Z) - p1.Z};
+  const V normale = kreuz(a, b);
+  const long double nn = quadrat(normale);
+  const long double aa = quadrat(a), bb = quadrat(b);
+  // Circle centre relative to p1: (|a|^2 b - |b|^2 a) x (a x b) / (2 |a x b|^2).
+  const V x =
+      kreuz(V{aa * b[0] - bb * a[0], aa * b[1] - bb * a[1], aa * b[2] - bb * a[2]}, normale);
+  const V mitte{x[0] / (2 * nn), x[1] / (2 * nn), x[2] / (2 * nn)};
+  const long double r2 = quadrat(mitte);
+  const long double h2 = static_cast<long double>(R) * R - r2;
+  if (!std::isfinite(r2) || !(nn > 0))
+    return Dreipunktstart::Fehler(kKreisSingulaer, Fehlschlag::Art::KreisUnbestimmt);
+  if (!(h2 > 0))
+    return Dreipunktstart::Fehler(kRadiusZuKlein, Fehlschlag::Art::RadiusZuKlein,
+                                  static_cast<double>(std::sqrt(r2)));
+  // Unit normal turned upwards (as the plan path does), the centre against it.
+  long double h = std::sqrt(h2 / nn);
+  if (normale[2] < 0) h = -h;
+  Dreipunktstart s;
+  s.m = {static_cast<double>(p1.X + mitte[0] - h * normale[0]),
+         static_cast<double>(p1.Y + mitte[1] - h * normale[1]),
+         static_cast<double>(p1.Z + mitte[2] - h * normale[2])};
+  if (!Endlich(s.m))
+    return Dreipunktstart::Fehler(kKreisSingulaer, Fehlschlag::Art::KreisUnbestimmt);
+  s.raum = s.m;
+  return s;
+}
+
+Dreipunktstart DreiPunkte(const std::vector<TPunkt>& P, int n, double R) {
+  using Art = Fehlschlag::Art;
+  if (n < 0 || P.empty())
+    return Dreipunktstart::Fehler(kKeinDritterPunkt, Art::ImGrundrissEinPunkt);
   const std::size_t anzahl = std::min(static_cast<std::size_t>(n), P.size() - 1);
 
   // Base pair: the two points farthest apart in plan; the first pair wins a tie.
@@ -102,7 +163,7 @@ Kugelergebnis DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, do
     }
   }
   // All points coincide in plan: there is no base line to stand off from.
-  if (i1 == 0) return kKeinDritterPunkt;
+  if (i1 == 0) return Dreipunktstart::Fehler(kKeinDritterPunkt, Art::ImGrundrissEinPunkt);
 
   // Third point: the one farthest from the base line in plan.
   double tb = 0, sb = 0;
@@ -125,7 +186,7 @@ Kugelergebnis DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, do
       i3 = k;
     }
   }
-  if (i3 == 0) return kKeinDritterPunkt;
+  if (i3 == 0) return Dreipunktstart::Fehler(kKeinDritterPunkt, Art::ImGrundrissGerade);
 
   const TPunkt& p1 = P[i1];
   const TPunkt& p2 = P[i2];
@@ -147,7 +208,9 @@ Kugelergebnis DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, do
   const double betrag = static_cast<double>(std::sqrt(static_cast<long double>(nX) * nX +
                                                       static_cast<long double>(nY) * nY +
                                                       static_cast<long double>(nZ) * nZ));
-  if (!(betrag > 0) || !std::isfinite(betrag) || R == 0) return kKollinear;
+  if (R == 0) return Dreipunktstart::Fehler(kKollinear, Art::ReflektorhoeheNull);
+  if (!(betrag > 0) || !std::isfinite(betrag))
+    return Dreipunktstart::Fehler(kKollinear, Art::PunkteAufGerade);
   nX = static_cast<double>(nX / static_cast<long double>(betrag));
   nY = static_cast<double>(nY / static_cast<long double>(betrag));
   nZ = static_cast<double>(nZ / static_cast<long double>(betrag));
@@ -166,18 +229,18 @@ Kugelergebnis DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, do
   u[2] = static_cast<double>(
       static_cast<long double>(p3.X) * p3.X - static_cast<long double>(p1.X) * p1.X +
       static_cast<long double>(p3.Y) * p3.Y - static_cast<long double>(p1.Y) * p1.Y);
-  if (!Invertiere(M, 2)) return kKreisSingulaer;
+  if (!Invertiere(M, 2)) return RaumkreisStart(p1, p2, p3, R);
   const double xc = static_cast<double>(static_cast<long double>(M[1][1]) * u[1] +
                                         static_cast<long double>(M[1][2]) * u[2]);
   const double yc = static_cast<double>(static_cast<long double>(M[2][1]) * u[1] +
                                         static_cast<long double>(M[2][2]) * u[2]);
-  if (!std::isfinite(xc) || !std::isfinite(yc)) return kKreisSingulaer;
+  if (!std::isfinite(xc) || !std::isfinite(yc)) return RaumkreisStart(p1, p2, p3, R);
 
   // Offset from the circle's plane that the radius asks for.
   const long double dxc = static_cast<long double>(xc) - p1.X;
   const long double dyc = static_cast<long double>(yc) - p1.Y;
   const long double h2 = static_cast<long double>(R) * R - dxc * dxc - dyc * dyc;
-  if (!(h2 > 0)) return kRadiusZuKlein;
+  if (!(h2 > 0)) return RaumkreisStart(p1, p2, p3, R);
   double h = static_cast<double>(std::sqrt(h2));
   const double zc = static_cast<double>((static_cast<long double>(p1.Z) + p2.Z + p3.Z) / 3);
 
@@ -187,10 +250,169 @@ Kugelergebnis DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, do
                   static_cast<double>(yc - static_cast<long double>(h) * nY),
                   static_cast<double>(zc - static_cast<long double>(h) * nZ)};
   // Only absurd magnitudes overflow here.
-  if (!Endlich(m)) return kRadiusZuKlein;
-  XM = m.X;
-  YM = m.Y;
-  ZM = m.Z;
+  if (!Endlich(m)) return Dreipunktstart::Fehler(kKreisSingulaer, Art::KreisUnbestimmt);
+  Dreipunktstart ergebnis;
+  ergebnis.m = m;
+  if (const Dreipunktstart raum = RaumkreisStart(p1, p2, p3, R); raum.code == kErfolg)
+    ergebnis.raum = raum.m;
+  return ergebnis;
+}
+
+// Leading minors of a symmetric 3x3 matrix (1-based) all positive.
+bool PositivDefinit(const TMatrix& H) {
+  const long double a = H[1][1], b = H[1][2], c = H[1][3], d = H[2][2], e = H[2][3], f = H[3][3];
+  const long double m2 = a * d - b * b;
+  const long double m3 = a * (d * f - e * e) - b * (b * f - e * c) + c * (b * e - d * c);
+  return a > 0 && m2 > 0 && m3 > 0;
+}
+
+// Linearised steps at the fixed radius from one start, repeated from each
+// new centre until the correction vanishes; one step from a poor start can
+// leave the centre decimetres off.
+struct Ausgleich {
+  Kugelergebnis code = kErfolg;  // or kNormalmatrixSingulaer, kNichtKonvergiert
+  Zentrum start;
+  Zentrum m;
+  std::vector<std::array<double, 4>> A;  // design matrix of the last pass, rows 1..n
+  TMatrix N;                             // inverse normal matrix of the last pass
+  long double vv = 0;                    // sum of squared residuals at m
+};
+
+Ausgleich Ausgleiche(const std::vector<TPunkt>& P, std::size_t anzahl, double R,
+                     const Zentrum& start) {
+  Ausgleich e;
+  e.start = start;
+  e.m = start;
+  e.A.resize(anzahl + 1);
+  e.N = NeueMatrix(3);
+  std::vector<double> l(anzahl + 1);
+  std::vector<long double> kruemmung(anzahl + 1);  // residual over distance
+  auto& A = e.A;
+  auto& N = e.N;
+  Zentrum& m = e.m;
+  bool konvergiert = false;
+  for (int durchgang = 1; durchgang <= kMaxDurchgaenge && !konvergiert; ++durchgang) {
+    for (std::size_t i = 1; i <= anzahl; ++i) {
+      const long double dx = static_cast<long double>(m.X) - P[i].X;
+      const long double dy = static_cast<long double>(m.Y) - P[i].Y;
+      const long double dz = static_cast<long double>(m.Z) - P[i].Z;
+      // The rows are the unit vectors to the points, divided by the computed
+      // distance: only then is the settled centre the least-squares one
+      // (dividing by R leaves it off by the residuals squared over R).
+      const long double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+      const long double teiler = d > 0 ? d : static_cast<long double>(R);
+      A[i][1] = static_cast<double>(dx / teiler);
+      A[i][2] = static_cast<double>(dy / teiler);
+      A[i][3] = static_cast<double>(dz / teiler);
+      l[i] = static_cast<double>(d - R);
+      kruemmung[i] = (d - R) / teiler;
+    }
+    // Newton's matrix adds the curvature of the distances to the normal
+    // matrix. With small residuals the two steps agree; against residuals
+    // near the size of the ring (a small reflector height, a small tilt)
+    // the plain step only creeps towards the minimum, pass after pass.
+    TMatrix H = NeueMatrix(3);
+    for (std::size_t r = 1; r <= 3; ++r) {
+      for (std::size_t c = 1; c <= 3; ++c) {
+        long double summe = 0, zusatz = 0;
+        for (std::size_t i = 1; i <= anzahl; ++i) {
+          const long double aa = static_cast<long double>(A[i][r]) * A[i][c];
+          summe += aa;
+          zusatz += kruemmung[i] * ((r == c ? 1 : 0) - aa);
+        }
+        N[r][c] = static_cast<double>(summe);
+        H[r][c] = static_cast<double>(summe + zusatz);
+      }
+    }
+    const bool newton = PositivDefinit(H) && Invertiere(H, 3);
+    if (!Invertiere(N, 3)) {
+      e.code = kNormalmatrixSingulaer;
+      return e;
+    }
+    std::array<double, 4> w{};
+    for (std::size_t r = 1; r <= 3; ++r) {
+      long double summe = 0;
+      for (std::size_t i = 1; i <= anzahl; ++i) summe += static_cast<long double>(A[i][r]) * l[i];
+      w[r] = static_cast<double>(summe);
+    }
+    const auto schritt = [&w, &m](const TMatrix& inverse, std::array<double, 4>& dx) {
+      for (std::size_t r = 1; r <= 3; ++r) {
+        long double summe = 0;
+        for (std::size_t c = 1; c <= 3; ++c)
+          summe += static_cast<long double>(inverse[r][c]) * w[c];
+        dx[r] = static_cast<double>(summe);
+      }
+      return Zentrum{static_cast<double>(static_cast<long double>(m.X) - dx[1]),
+                     static_cast<double>(static_cast<long double>(m.Y) - dx[2]),
+                     static_cast<double>(static_cast<long double>(m.Z) - dx[3])};
+    };
+    std::array<double, 4> dx{};
+    Zentrum neu = schritt(N, dx);
+    const auto passung = [&P, anzahl, R](const Zentrum& z) {
+      return Radiusfehler(P, static_cast<int>(anzahl), z, R);
+    };
+    long double fehler = passung(neu);
+    // Newton's step is taken only where it fits better; far from the
+    // minimum it can head for the mirror centre or a saddle.
+    if (newton) {
+      std::array<double, 4> dxNewton{};
+      const Zentrum neuNewton = schritt(H, dxNewton);
+      const long double fehlerNewton = Endlich(neuNewton) ? passung(neuNewton) : fehler;
+      if (fehlerNewton < fehler) {
+        neu = neuNewton;
+        dx = dxNewton;
+        fehler = fehlerNewton;
+      }
+    }
+    // In a long curved valley the steps shrink slowly, each one short of
+    // the minimum along its line: the step is doubled while that fits better.
+    for (int verdoppelt = 0; verdoppelt < 8 && Endlich(neu); ++verdoppelt) {
+      const Zentrum weiter{static_cast<double>(static_cast<long double>(m.X) - 2 * dx[1]),
+                           static_cast<double>(static_cast<long double>(m.Y) - 2 * dx[2]),
+                           static_cast<double>(static_cast<long double>(m.Z) - 2 * dx[3])};
+      const long double fehlerWeiter = Endlich(weiter) ? passung(weiter) : fehler;
+      if (!(fehlerWeiter < fehler)) break;
+      for (std::size_t r = 1; r <= 3; ++r) dx[r] *= 2;
+      neu = weiter;
+      fehler = fehlerWeiter;
+    }
+    // A pivot just above the threshold can still blow the step up.
+    if (!Endlich(neu)) {
+      e.code = kNormalmatrixSingulaer;
+      return e;
+    }
+    m = neu;
+    // Far from the origin a double cannot resolve 1e-9 m; one unit in the
+    // last place of the centre is then as settled as it gets.
+    const auto klein = [](double d, double koordinate) {
+      const double grenze = std::max(
+          kKonvergenz, std::nextafter(std::fabs(koordinate), HUGE_VAL) - std::fabs(koordinate));
+      return std::fabs(d) <= grenze;
+    };
+    konvergiert = klein(dx[1], m.X) && klein(dx[2], m.Y) && klein(dx[3], m.Z);
+  }
+  if (!konvergiert) {
+    e.code = kNichtKonvergiert;
+    return e;
+  }
+  e.vv = Radiusfehler(P, static_cast<int>(anzahl), m, R);
+  return e;
+}
+
+bool GleicherOrt(const Zentrum& a, const Zentrum& b) {
+  return std::fabs(a.X - b.X) <= kGleicherOrt && std::fabs(a.Y - b.Y) <= kGleicherOrt &&
+         std::fabs(a.Z - b.Z) <= kGleicherOrt;
+}
+
+}  // namespace
+
+Kugelergebnis DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, double& XM,
+                               double& YM, double& ZM) {
+  const Dreipunktstart s = DreiPunkte(P, n, R);
+  if (s.code != kErfolg) return s.code;
+  XM = s.m.X;
+  YM = s.m.Y;
+  ZM = s.m.Z;
   return kErfolg;
 }
 
@@ -207,8 +429,21 @@ void VierPunktLoesung(const std::vector<TPunkt>& P, int n, double& XM, double& Y
 }
 
 Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R,
-                                       const Bericht& bericht) {
-  if (n < 3 || P.size() < static_cast<std::size_t>(n) + 1) return kZuWenigPunkte;
+                                       const Bericht& bericht, double sigma, Kugelbefund* befund) {
+  Kugelbefund eigenerBefund;
+  Kugelbefund& ergebnis = befund ? *befund : eigenerBefund;
+  ergebnis = Kugelbefund{};
+  if (!(sigma > 0) || !std::isfinite(sigma)) sigma = kStandardSigma;
+  const auto scheitere = [&](Kugelergebnis code, Fehlschlag f, bool kopfGeschrieben) {
+    f.n = n;
+    f.R = R;
+    f.durchgaenge = kMaxDurchgaenge;
+    ergebnis.grund = Fehlertext(f);
+    BerichteFehlschlag(bericht, P.empty() ? std::string() : P[0].PktNr, kopfGeschrieben, f);
+    return code;
+  };
+  if (n < 3 || P.size() < static_cast<std::size_t>(n) + 1)
+    return scheitere(kZuWenigPunkte, Fehlschlag{}, false);
   const auto anzahl = static_cast<std::size_t>(n);
   P[0].X = P[0].Y = P[0].Z = 0;
 
@@ -221,72 +456,67 @@ Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar
     }
   }
 
-  Zentrum m3;
-  const auto code = DreiPunktLoesung(P, n, R, m3.X, m3.Y, m3.Z);
-  if (code != kErfolg) return code;
-
-  BerichteKopf(bericht, P[0].PktNr, m3, R);
+  const Dreipunktstart drei = DreiPunkte(P, n, R);
+  if (drei.code != kErfolg) return scheitere(drei.code, drei.fehler, false);
+  const Zentrum m3 = drei.m;
 
   // The free-radius four-point centre is often far off on a small cap; it
-  // only replaces the three-point start when it fits the known radius better.
-  Zentrum start = m3;
-  if (n > 3) {
-    Zentrum m4;
-    double R4 = 0;
-    const bool geloest = VierPunkte(P, n, m4, R4);
-    BerichteVierPunkte(bericht, m4, R4);
-    if (geloest && Radiusfehler(P, n, m4, R) <= Radiusfehler(P, n, m3, R)) start = m4;
+  // is the first start only when it fits the known radius better.
+  Zentrum m4;
+  double R4 = 0;
+  const bool vier = n > 3 && VierPunkte(P, n, m4, R4);
+  std::vector<Zentrum> starts{m3};
+  if (vier) {
+    if (Radiusfehler(P, n, m4, R) <= Radiusfehler(P, n, m3, R))
+      starts.insert(starts.begin(), m4);
+    else
+      starts.push_back(m4);
+  }
+  const bool mitRaumkreis = drei.raum && !GleicherOrt(*drei.raum, m3);
+  if (mitRaumkreis) starts.push_back(*drei.raum);
+
+  // Mirror centres. Points of a pole turned at a fixed tilt lie near one
+  // circle, and two spheres of radius R pass through a circle: one centre
+  // below the points, one above (through three points there are exactly
+  // these two). Both fit the radius alike, so no start can tell them apart:
+  // the four-point start may well be the upper one, and a plan-circle start
+  // off a steep plane can slide there. Hence every start is adjusted: the
+  // plan-circle or own-plane three-point start, the four-point start and the
+  // own-plane start below the three points. Of the centres reached, the one
+  // with the clearly best fit wins; among those whose sums of squared
+  // residuals exceed the best by no more than the noise explains
+  // ((3.29 sigma)^2, the bound of the blunder test), the lowest wins: the
+  // reflector sits above the centre it is turned around. Centres that meet
+  // keep the first start, the one the report has always shown.
+  std::vector<Ausgleich> erreicht;
+  for (const Zentrum& s : starts) erreicht.push_back(Ausgleiche(P, anzahl, R, s));
+  const long double rauschen = kGrenze * kGrenze * static_cast<long double>(sigma) * sigma;
+  long double besteVV = HUGE_VALL;
+  for (const Ausgleich& e : erreicht)
+    if (e.code == kErfolg) besteVV = std::min(besteVV, e.vv);
+  const Ausgleich* gewaehlt = nullptr;
+  for (const Ausgleich& e : erreicht) {
+    if (e.code != kErfolg || e.vv > besteVV + rauschen) continue;
+    if (!gewaehlt || (e.m.Z < gewaehlt->m.Z && !GleicherOrt(e.m, gewaehlt->m))) gewaehlt = &e;
   }
 
-  // Linearised steps at the fixed radius, repeated from each new centre
-  // until the correction vanishes; one step from a poor start can leave
-  // the centre decimetres off.
-  std::vector<std::array<double, 4>> A(anzahl + 1);
-  std::vector<double> l(anzahl + 1);
-  TMatrix N = NeueMatrix(3);
-  Zentrum m = start;
-  for (int durchgang = 1; durchgang <= kMaxDurchgaenge; ++durchgang) {
-    for (std::size_t i = 1; i <= anzahl; ++i) {
-      const long double dx = static_cast<long double>(m.X) - P[i].X;
-      const long double dy = static_cast<long double>(m.Y) - P[i].Y;
-      const long double dz = static_cast<long double>(m.Z) - P[i].Z;
-      A[i][1] = static_cast<double>(dx / R);
-      A[i][2] = static_cast<double>(dy / R);
-      A[i][3] = static_cast<double>(dz / R);
-      l[i] = static_cast<double>(std::sqrt(dx * dx + dy * dy + dz * dz) - R);
-    }
-    for (std::size_t r = 1; r <= 3; ++r) {
-      for (std::size_t c = 1; c <= 3; ++c) {
-        long double summe = 0;
-        for (std::size_t i = 1; i <= anzahl; ++i)
-          summe += static_cast<long double>(A[i][r]) * A[i][c];
-        N[r][c] = static_cast<double>(summe);
-      }
-    }
-    if (!Invertiere(N, 3)) return kNormalmatrixSingulaer;
-    std::array<double, 4> w{};
-    for (std::size_t r = 1; r <= 3; ++r) {
-      long double summe = 0;
-      for (std::size_t i = 1; i <= anzahl; ++i) summe += static_cast<long double>(A[i][r]) * l[i];
-      w[r] = static_cast<double>(summe);
-    }
-    std::array<double, 4> dx{};
-    for (std::size_t r = 1; r <= 3; ++r) {
-      long double summe = 0;
-      for (std::size_t c = 1; c <= 3; ++c) summe += static_cast<long double>(N[r][c]) * w[c];
-      dx[r] = static_cast<double>(summe);
-    }
-    const Zentrum neu{static_cast<double>(static_cast<long double>(m.X) - dx[1]),
-                      static_cast<double>(static_cast<long double>(m.Y) - dx[2]),
-                      static_cast<double>(static_cast<long double>(m.Z) - dx[3])};
-    // A pivot just above the threshold can still blow the step up.
-    if (!Endlich(neu)) return kNormalmatrixSingulaer;
-    m = neu;
-    if (std::fabs(dx[1]) <= kKonvergenz && std::fabs(dx[2]) <= kKonvergenz &&
-        std::fabs(dx[3]) <= kKonvergenz)
-      break;
+  // The three-point line shows the three-point start that led to the centre.
+  const bool vomRaumkreis = mitRaumkreis && gewaehlt == &erreicht.back();
+  BerichteKopf(bericht, P[0].PktNr, vomRaumkreis ? *drei.raum : m3, R);
+  if (n > 3) BerichteVierPunkte(bericht, vier ? m4 : Zentrum{}, vier ? R4 : 0);
+
+  if (!gewaehlt) {
+    Fehlschlag f;
+    f.art = erreicht.front().code == kNichtKonvergiert
+                ? Fehlschlag::Art::NichtKonvergiert
+                : Fehlschlag::Art::NormalgleichungenSingulaer;
+    return scheitere(erreicht.front().code, f, true);
   }
 
+  const Zentrum start = gewaehlt->start;
+  const Zentrum m = gewaehlt->m;
+  const auto& A = gewaehlt->A;
+  const TMatrix& N = gewaehlt->N;
   long double summeVV = 0;
   for (std::size_t i = 1; i <= anzahl; ++i) {
     const long double v = Abstand(P[i], m) - R;
@@ -306,8 +536,11 @@ Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar
                  static_cast<double>(static_cast<long double>(start.Y) - m.Y),
                  static_cast<double>(static_cast<long double>(start.Z) - m.Z)};
 
-  // Normalised residuals with the cofactor of the adjusted distance.
+  // Normalised residuals with the cofactor q of the adjusted distance. The
+  // blunder test divides by the residual's own cofactor 1 - q and by the
+  // a-priori sigma instead, so that its value is a standard normal variate.
   a.nv.assign(anzahl + 1, 0.0);
+  double groessterW = 0;
   for (std::size_t i = 1; i <= anzahl; ++i) {
     long double q = 0;
     for (std::size_t c = 1; c <= 3; ++c)
@@ -319,7 +552,18 @@ Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar
           static_cast<double>(P[i].v / (std::sqrt(static_cast<long double>(qi)) * a.m0));
       a.nv[i] = std::isfinite(nv) ? nv : 0;
     }
+    if (n >= 5 && 1 - q > 0) {
+      const double w = static_cast<double>(P[i].v / (sigma * std::sqrt(1 - q)));
+      if (std::isfinite(w) && std::fabs(w) > std::fabs(groessterW)) {
+        groessterW = w;
+        if (std::fabs(w) > kGrenze) a.verdaechtig = i;
+      }
+    }
   }
+  a.w = groessterW;
+  // One redundant point cannot say which observation is wrong.
+  a.widerspruch = n == 4 && a.m0 > kGrenze * sigma;
+  ergebnis.grobeFehlerVerdacht = a.verdaechtig > 0 || a.widerspruch;
 
   BerichteAusgleichung(bericht, P, n, a);
 

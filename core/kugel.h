@@ -1,6 +1,7 @@
 #pragma once
 // Sphere centre from points on its surface, at a known radius.
 
+#include <string>
 #include <vector>
 
 #include "core/bericht.h"
@@ -8,18 +9,20 @@
 
 namespace core {
 
-// Result codes of BerechneKugelmittelpunkt.
-enum Kugelergebnis : int {
-  kErfolg = 0,
-  kZuWenigPunkte = -1,         // n < 3
-  kKeinDritterPunkt = -2,      // all points on one line in plan (or coincide in plan)
-  kKollinear = -3,             // three chosen points collinear in space, or R = 0
-  kKreisSingulaer = -4,        // plan-circle system has a pivot below 1e-32
-  kRadiusZuKlein = -5,         // R too small for the plan circle
-  kNormalmatrixSingulaer = -6  // normal matrix has a pivot below 1e-32
+// A-priori standard deviation of a sphere point where none is given, m.
+inline constexpr double kStandardSigma = 0.003;
+
+// What a computation found beside its centre.
+struct Kugelbefund {
+  // A possible blunder was named, or the observations contradict each other.
+  bool grobeFehlerVerdacht = false;
+  // Why the computation failed, in German; empty on success.
+  std::string grund;
 };
 
-// Start centre of the three-point solution; returns 0 or -2..-5.
+// Start centre of the three-point solution; returns 0 or -2..-5. Where the
+// circle through the plan positions fails, the start comes from the circle
+// of the three points in their own plane.
 Kugelergebnis DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, double& XM,
                                double& YM, double& ZM);
 
@@ -33,13 +36,19 @@ void VierPunktLoesung(const std::vector<TPunkt>& P, int n, double& XM, double& Y
 // Y as direction (gon), and every element comes back as (distance,
 // direction in gon, vertical angle in gon).
 //
-// The adjustment starts from the three-point centre, or from the four-point
-// centre when that fits the known radius at least as well, and repeats its
-// linearised step until the correction stays within 1e-9 m (at most 10
-// steps). The report's dx, dy, dZ are the total correction from that start.
+// The adjustment repeats its step until the correction stays within 1e-9 m
+// (at most 10 passes; beyond that the sphere fails). It runs from the
+// three-point start, the four-point start and the start below the circle of
+// the three points in their own plane; of the centres reached, the clearly
+// best fit wins, and the lowest one where fits agree within the noise.
+// sigma is the a-priori standard deviation of a point (m): it bounds that
+// noise and drives the blunder hint. The report's three-point line and its
+// dx, dy, dZ belong to the start that led to the centre.
 // On success P[0] holds the centre and P[i].v the residuals; on failure
-// P[0] is zeroed and the residuals stay as they were.
+// P[0] is zeroed, the residuals stay as they were, and the report ends with
+// the reason.
 Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R,
-                                       const Bericht& bericht);
+                                       const Bericht& bericht, double sigma = kStandardSigma,
+                                       Kugelbefund* befund = nullptr);
 
 }  // namespace core

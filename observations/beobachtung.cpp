@@ -51,7 +51,12 @@ std::string HolePunktnummer(const std::vector<std::string>& zeilen, std::size_t 
   return HolePunktnummer(zeilen.at(i));
 }
 
-std::string Auskommentiert(std::string_view zeile) { return "*" + text::Trimme(zeile); }
+// Appended rather than "*" + temporary: GCC 12 warns falsely (-Wrestrict) on the latter at -O3.
+std::string Auskommentiert(std::string_view zeile) {
+  std::string aus = "*";
+  aus += text::Trimme(zeile);
+  return aus;
+}
 
 std::string Zeilenrest(std::string_view zeile) {
   std::string rest(zeile);

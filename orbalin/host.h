@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "core/kugel.h"
+
 namespace orbalin {
 
 // Colour as 0x00BBGGRR (red in the low byte): kRot = 255.
 using Farbe = std::uint32_t;
 inline constexpr Farbe kRot = 0x0000FF;
+// A centre whose observations hold a possible blunder.
+inline constexpr Farbe kOrange = 0x00A5FF;
 inline constexpr Farbe kSchwarz = 0x000000;
 
 // Font styles, combinable.
@@ -35,6 +39,8 @@ class Host {
   // Modal Yes/No question; true for Yes.
   virtual bool FrageBestaetigung(const std::string& text) = 0;
   virtual void SetzeStatustext(const std::string& text) = 0;
+  // The a-priori standard deviation of a sphere point (m) for the blunder hint.
+  virtual double Genauigkeit() const { return core::kStandardSigma; }
 
   // Now and then during the scan: lines scanned of all lines, spheres centred.
   virtual void MeldeFortschritt(std::size_t /*zeile*/, std::size_t /*zeilen*/,

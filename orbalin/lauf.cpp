@@ -42,6 +42,7 @@ class Lauf {
     host_.ProtokollAnhaengen(zeile);
   }
   void Melde(const std::string& text);
+  std::string Statustext() const;
   void Pruefe(std::string_view zeile);
   // Returns true when the sphere was centred.
   bool Zentriere(observations::Arbeitsliste& liste, std::size_t n);
@@ -61,11 +62,20 @@ class Lauf {
   std::string feldpuffer_;
   std::string mittelpunktzeile_;
   int zentriert_ = 0;
+  int verdaechtig_ = 0;        // centred spheres with a blunder hint
   bool nurProtokoll_ = false;  // the user wants no further message boxes
   int stilleMeldungen_ = 0;
   std::size_t zeilen_ = 0;
   std::size_t gescannt_ = 0;
 };
+
+std::string Lauf::Statustext() const {
+  std::string status = text::Fmt(text::kPunkteZentriert, zentriert_);
+  if (verdaechtig_ > 0) status += text::Fmt(", %d mit Verdacht auf groben Fehler", verdaechtig_);
+  if (stilleMeldungen_ > 0)
+    status += text::Fmt(", %d weitere Meldungen nur im Protokoll", stilleMeldungen_);
+  return status;
+}
 
 void Lauf::Melde(const std::string& text) {
   if (nurProtokoll_) {
@@ -117,10 +127,7 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
   observations::ScanneGruppen(liste, scan);
   host_.MeldeFortschritt(zeilen_, zeilen_, static_cast<std::size_t>(zentriert_));
   if (host_.AbbruchVerlangt()) throw Abbruch{};
-  if (stilleMeldungen_ > 0) {
-    host_.SetzeStatustext(text::Fmt(text::kPunkteZentriert, zentriert_) +
-                          text::Fmt(", %d weitere Meldungen nur im Protokoll", stilleMeldungen_));
-  }
+  if (stilleMeldungen_ > 0) host_.SetzeStatustext(Statustext());
   liste.Abschliessen();
   return SchreibeAusgaben(ausgabedatei, koordinatendatei);
 }
@@ -158,14 +165,16 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
 
   const core::Bericht bericht{core::Berichtsart::Orbalin,
                               [this](const std::string& t) { Protokoll(t); }};
-  if (core::BerechneKugelmittelpunkt(kugelpunkte_, static_cast<int>(n), false, R, bericht) !=
-      core::kErfolg) {
+  core::Kugelbefund befund;
+  if (core::BerechneKugelmittelpunkt(kugelpunkte_, static_cast<int>(n), false, R, bericht,
+                                     host_.Genauigkeit(), &befund) != core::kErfolg) {
     Melde(text::kKugelFehler);
     return false;
   }
 
   ++zentriert_;
-  host_.SetzeStatustext(text::Fmt(text::kPunkteZentriert, zentriert_));
+  if (befund.grobeFehlerVerdacht) ++verdaechtig_;
+  host_.SetzeStatustext(Statustext());
   for (std::size_t i = 0; i < n; ++i)
     liste.Ersetze(i, observations::Auskommentiert(liste.Zeile(i)));
 
@@ -182,7 +191,7 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
   const std::string anzeige =
       observations::MittelpunktzeileAnzeige(punktnummer, polar.Hz, polar.S, polar.z, rest);
   host_.MessdatenEinfuegen(index, anzeige);
-  host_.MessdatenMarkieren(anzeige, kRot, kFett);
+  host_.MessdatenMarkieren(anzeige, befund.grobeFehlerVerdacht ? kOrange : kRot, kFett);
 
   Protokoll("Polarkoordinaten des Kugelmittelpunktes");
   Protokoll(anzeige);

@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/genauigkeit.h"
 #include "orbalin/host.h"
 #include "orbalin/lauf.h"
+#include "projekt_version.h"
 #include "text/format.h"
 
 namespace {
@@ -19,10 +22,12 @@ constexpr int kDateifehler = 1;
 constexpr int kAufruffehler = 2;
 
 constexpr std::string_view kAufruf =
-    "Aufruf: orbalin-batch [--overwrite | --keep] EINGABE.DAT AUSGABE.DAT [KOORDINATEN.KOR]\n";
+    "Aufruf: orbalin-batch [--overwrite | --keep] [--sigma MM] EINGABE.DAT AUSGABE.DAT "
+    "[KOORDINATEN.KOR]\n";
 
 constexpr std::string_view kHilfe =
-    "Aufruf: orbalin-batch [--overwrite | --keep] EINGABE.DAT AUSGABE.DAT [KOORDINATEN.KOR]\n"
+    "Aufruf: orbalin-batch [--overwrite | --keep] [--sigma MM] EINGABE.DAT AUSGABE.DAT "
+    "[KOORDINATEN.KOR]\n"
     "\n"
     "Rechnet eine Messung wie \"Scannen und Rechnen\" in Orbalin: sucht jede Folge von\n"
     "drei oder mehr Beobachtungen zum selben Punkt, berechnet den Kugelmittelpunkt,\n"
@@ -41,7 +46,10 @@ constexpr std::string_view kHilfe =
     "Optionen:\n"
     "  --overwrite   vorhandene Beobachtungs- und Koordinatendatei ohne Rückfrage ersetzen\n"
     "  --keep        vorhandene Beobachtungs- und Koordinatendatei nie ersetzen\n"
+    "  --sigma MM    Genauigkeit eines Kugelpunkts in mm für den Hinweis auf grobe\n"
+    "                Fehler (Vorgabe 3)\n"
     "  --help        diese Hilfe zeigen\n"
+    "  --version     die Versionsnummer zeigen\n"
     "  --            alles Weitere sind Dateinamen, auch wenn sie mit \"-\" beginnen\n"
     "Ohne --overwrite und --keep wird am Terminal gefragt. Ist die Standardeingabe kein\n"
     "Terminal, lautet die Antwort Nein und die Datei bleibt unverändert.\n"
@@ -65,8 +73,10 @@ enum class Antwort { Fragen, Ja, Nein };
 // The views exist only in the window.
 class Konsolenhost : public orbalin::HostOhneAnsichten {
  public:
-  Konsolenhost(Antwort antwort, std::string ausgabedatei, std::string koordinatendatei)
+  Konsolenhost(Antwort antwort, double sigma, std::string ausgabedatei,
+               std::string koordinatendatei)
       : antwort_(antwort),
+        sigma_(sigma),
         ausgabedatei_(std::move(ausgabedatei)),
         koordinatendatei_(std::move(koordinatendatei)) {}
 
@@ -103,6 +113,7 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
   }
 
   void SetzeStatustext(const std::string& text) override { status_ = text; }
+  double Genauigkeit() const override { return sigma_; }
   const std::string& Statustext() const { return status_; }
 
  private:
@@ -112,6 +123,7 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
   }
 
   Antwort antwort_;
+  double sigma_;
   std::string ausgabedatei_;
   std::string koordinatendatei_;
   std::string status_;
@@ -127,7 +139,9 @@ int Aufruffehler(std::string_view grund) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (ProjektVersionGefragt("Orbalin", argc, argv)) return kErfolg;
   Antwort antwort = Antwort::Fragen;
+  double sigma = core::kStandardSigma;
   std::vector<std::string> dateien;
   bool optionenEnde = false;
   for (int i = 1; i < argc; ++i) {
@@ -142,6 +156,14 @@ int main(int argc, char** argv) {
         return Aufruffehler("--overwrite und --keep schließen einander aus");
       }
       antwort = neu;
+      continue;
+    }
+    if (!optionenEnde && arg == "--sigma") {
+      if (i + 1 >= argc) return Aufruffehler("--sigma verlangt einen Wert in mm");
+      const std::optional<double> wert = core::GenauigkeitAusMillimetern(argv[++i]);
+      if (!wert)
+        return Aufruffehler(text::Fmt("ungültige Genauigkeit \"%s\" (mm, größer 0)", argv[i]));
+      sigma = *wert;
       continue;
     }
     if (!optionenEnde && arg == "--") {
@@ -159,7 +181,7 @@ int main(int argc, char** argv) {
   }
   if (dateien.size() == 2) dateien.emplace_back();
 
-  Konsolenhost host(antwort, dateien[1], dateien[2]);
+  Konsolenhost host(antwort, sigma, dateien[1], dateien[2]);
   const bool ok = orbalin::ScanneUndRechne(dateien[0], dateien[1], dateien[2], host) ==
                   orbalin::Laufende::kFertig;
   if (!host.Statustext().empty()) Schreibe(stdout, host.Statustext() + "\n");

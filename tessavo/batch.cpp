@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/genauigkeit.h"
+#include "projekt_version.h"
 #include "tessavo/programm.h"
 #include "tessavo/zahlen.h"
 #include "text/format.h"
@@ -24,7 +27,10 @@ void Schreibe(std::FILE* ziel, const std::string& zeile) {
 // file itself.
 class BatchHost : public tessavo::SpeicherHost {
  public:
-  explicit BatchHost(bool memoBehalten = true) : memoBehalten_(memoBehalten) {}
+  explicit BatchHost(double genauigkeit = core::kStandardSigma, bool memoBehalten = true)
+      : memoBehalten_(memoBehalten) {
+    sigma = genauigkeit;
+  }
   void MemoZeile(const std::string& zeile) override {
     if (memoBehalten_) SpeicherHost::MemoZeile(zeile);
   }
@@ -41,10 +47,11 @@ class BatchHost : public tessavo::SpeicherHost {
 
 const char* const kHilfe =
     "Aufruf:\n"
-    "  tessavo-batch rechne-datei --format N DATEI\n"
-    "  tessavo-batch polarauswertung DATEI\n"
+    "  tessavo-batch rechne-datei --format N [--sigma MM] DATEI\n"
+    "  tessavo-batch polarauswertung [--sigma MM] DATEI\n"
     "  tessavo-batch konvert [EINGABE.beb AUSGABE.Kor]\n"
     "  tessavo-batch --help\n"
+    "  tessavo-batch --version\n"
     "\n"
     "Befehle:\n"
     "  rechne-datei     Liest DATEI im Datenformat N (0 bis 7) und berechnet den\n"
@@ -57,6 +64,10 @@ const char* const kHilfe =
     "                   Koordinaten um (Standpunkt bei X = Y = Z = 100).\n"
     "                   Ohne Dateinamen: ~/Tessavo/Konvert.beb nach\n"
     "                   ~/Tessavo/Konvert.Kor.\n"
+    "\n"
+    "Optionen:\n"
+    "  --sigma MM       Genauigkeit eines Kugelpunkts in mm für den Hinweis auf\n"
+    "                   grobe Fehler (Vorgabe 3).\n"
     "\n"
     "Datenformate:\n"
     "  0 Nr X Y Z R     1 Nr Y X Z R     2 Nr Ri S dH R   3 Nr Ri S  Zd R\n"
@@ -76,7 +87,28 @@ int FalscherAufruf(const std::string& warum) {
 
 int Ende(tessavo::Status s) { return s == tessavo::Status::Ok ? 0 : 1; }
 
-int RechneDatei(const std::vector<std::string>& args) {
+// Takes "--sigma MM" out of the arguments; false for a missing or invalid value.
+bool NimmGenauigkeit(std::vector<std::string>& args, double& sigma, std::string& fehler) {
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    if (args[k] != "--sigma") continue;
+    if (k + 1 >= args.size()) {
+      fehler = "--sigma verlangt einen Wert in mm.";
+      return false;
+    }
+    const std::optional<double> wert = core::GenauigkeitAusMillimetern(args[k + 1]);
+    if (!wert) {
+      fehler = "Ungültige Genauigkeit \"" + args[k + 1] + "\" (mm, größer 0).";
+      return false;
+    }
+    sigma = *wert;
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(k),
+               args.begin() + static_cast<std::ptrdiff_t>(k) + 2);
+    --k;
+  }
+  return true;
+}
+
+int RechneDatei(const std::vector<std::string>& args, double sigma) {
   std::string datei;
   std::int64_t format = -1;
   for (std::size_t k = 0; k < args.size(); ++k) {
@@ -94,7 +126,7 @@ int RechneDatei(const std::vector<std::string>& args) {
   if (format < 0) return FalscherAufruf("rechne-datei verlangt --format N.");
   if (datei.empty()) return FalscherAufruf("rechne-datei verlangt einen Dateinamen.");
 
-  BatchHost host;
+  BatchHost host(sigma);
   tessavo::Programm programm(host);
   const tessavo::Status s = programm.RechneDatei(datei, static_cast<int>(format));
   if (s == tessavo::Status::Ok) {
@@ -111,10 +143,10 @@ int RechneDatei(const std::vector<std::string>& args) {
   return Ende(s);
 }
 
-int Polarauswertung(const std::vector<std::string>& args) {
+int Polarauswertung(const std::vector<std::string>& args, double sigma) {
   if (args.size() != 1 || args[0].empty())
     return FalscherAufruf("polarauswertung verlangt genau einen Dateinamen.");
-  BatchHost host(false);
+  BatchHost host(sigma, false);
   tessavo::Programm programm(host);
   return Ende(programm.Polarauswertung(args[0]));
 }
@@ -131,6 +163,7 @@ int Konvert(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (ProjektVersionGefragt("Tessavo", argc, argv)) return 0;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return FalscherAufruf("Kein Befehl angegeben.");
   for (const std::string& a : args) {
@@ -141,8 +174,13 @@ int main(int argc, char** argv) {
   }
   const std::string befehl = args.front();
   args.erase(args.begin());
-  if (befehl == "rechne-datei") return RechneDatei(args);
-  if (befehl == "polarauswertung") return Polarauswertung(args);
+  double sigma = core::kStandardSigma;
+  std::string fehler;
+  if ((befehl == "rechne-datei" || befehl == "polarauswertung") &&
+      !NimmGenauigkeit(args, sigma, fehler))
+    return FalscherAufruf(fehler);
+  if (befehl == "rechne-datei") return RechneDatei(args, sigma);
+  if (befehl == "polarauswertung") return Polarauswertung(args, sigma);
   if (befehl == "konvert") return Konvert(args);
   return FalscherAufruf("Unbekannter Befehl \"" + befehl + "\".");
 }

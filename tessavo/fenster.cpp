@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/genauigkeit.h"
 #include "gui/text.h"
 #include "tessavo/programm.h"
 
@@ -31,6 +33,12 @@ constexpr int kGitterBreite = 446;
 
 using gui::Q;
 using gui::S;
+
+// The one remembered setting of the window.
+QSettings Einstellungen() {
+  return QSettings(QStringLiteral("Tessavo"), QStringLiteral("Tessavo"));
+}
+const QString kGenauigkeit = QStringLiteral("Genauigkeit");
 
 // Number cells hold "%12.3f" texts whose leading blanks align them only in a
 // fixed-pitch font; they are drawn right-aligned without them.
@@ -88,6 +96,7 @@ class FensterHost : public tessavo::Host {
   }
 
   void Meldung(const std::string& text) override { f_.ZeigeMeldung(Q(text)); }
+  double Genauigkeit() const override { return f_.Genauigkeit(); }
 
  private:
   QTableWidgetItem* Item(int spalte, int zeile) const {
@@ -201,6 +210,17 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   Edit1->setFont(fett);
   Edit1->setGeometry(471, 159, 46, 21);
 
+  Label3 = new QLabel(QStringLiteral("Genauigkeit [mm]"), TabSheet1);
+  Edit3 = new QLineEdit(TabSheet1);
+  Edit3->setFont(fett);
+  Edit3->setToolTip(
+      QStringLiteral("Genauigkeit eines Kugelpunkts für den Hinweis auf grobe Fehler"));
+  sigma_ =
+      core::GenauigkeitAusMillimetern(Einstellungen().value(kGenauigkeit).toString().toStdString())
+          .value_or(core::kStandardSigma);
+  Edit3->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
+  connect(Edit3, &QLineEdit::editingFinished, this, &TForm1::UebernimmGenauigkeit);
+
   const auto knopf = [this](const char* text, int x, int y) {
     auto* b = new QPushButton(Q(text), TabSheet1);
     b->setGeometry(x, y, 75, 25);
@@ -226,7 +246,8 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   setTabOrder(Edit2, StringGrid1);
   setTabOrder(StringGrid1, Button1);
   setTabOrder(Button1, Edit1);
-  setTabOrder(Edit1, Button3);
+  setTabOrder(Edit1, Edit3);
+  setTabOrder(Edit3, Button3);
   setTabOrder(Button3, Button2);
   setTabOrder(Button2, RadioGroup1Knoepfe->button(0));
   setTabOrder(RadioGroup1Knoepfe->button(0), Button4);
@@ -251,6 +272,18 @@ int TForm1::Datenformat() const { return std::max(RadioGroup1Knoepfe->checkedId(
 
 void TForm1::ZeigeMeldung(const QString& text) {
   rueckfragen_->Meldung(this, QStringLiteral("Tessavo"), text);
+}
+
+double TForm1::Genauigkeit() const {
+  return core::GenauigkeitAusMillimetern(Edit3->text().toStdString()).value_or(sigma_);
+}
+
+void TForm1::UebernimmGenauigkeit() {
+  if (const double wert = Genauigkeit(); wert != sigma_) {
+    sigma_ = wert;
+    Einstellungen().setValue(kGenauigkeit, Q(core::GenauigkeitInMillimetern(sigma_)));
+  }
+  Edit3->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
 }
 
 void TForm1::FormActivate() {
@@ -298,6 +331,8 @@ void TForm1::OrdneAn() {
   const int unten = 3 + gruppe.height();
   Label1->setGeometry(gruppeLinks, unten + 6, gruppe.width(), 16);
   Edit1->setGeometry(gruppeLinks + 16, unten + 25, 46, 21);
+  Label3->setGeometry(gruppeLinks, unten + 52, gruppe.width(), 16);
+  Edit3->setGeometry(gruppeLinks + 16, unten + 71, 46, 21);
 
   gitterRand_ = kBreite - (gruppeLinks - 6);
   StringGrid1->setGeometry(3, 48, kBreite - gitterRand_ - 3, 113);

@@ -43,6 +43,10 @@ class TForm1 : public QMainWindow {
   // A message box titled "Tessavo"; returns when it is closed.
   void ZeigeMeldung(const QString& text);
 
+  // "Genauigkeit [mm]" in metres; the last valid entry while the field holds
+  // no positive number.
+  double Genauigkeit() const;
+
   QToolBar* ToolBar1 = nullptr;
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
@@ -55,6 +59,8 @@ class TForm1 : public QMainWindow {
   QButtonGroup* RadioGroup1Knoepfe = nullptr;
   QLabel* Label1 = nullptr;
   QLineEdit* Edit1 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLineEdit* Edit3 = nullptr;  // "Genauigkeit [mm]"
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
   QPushButton* Button3 = nullptr;
@@ -77,10 +83,13 @@ class TForm1 : public QMainWindow {
 
  private:
   void OrdneAn();
+  // Keeps a valid entry for the next start and shows it in its shortest form.
+  void UebernimmGenauigkeit();
 
   std::unique_ptr<gui::Rueckfragen> rueckfragen_;
   std::unique_ptr<FensterHost> host_;
   std::unique_ptr<tessavo::Programm> programm_;
   bool aktiviert_ = false;
   int gitterRand_ = 0;  // window width not covered by the grid
+  double sigma_ = 0;    // m
 };

@@ -4,9 +4,11 @@
 #include <QIcon>
 
 #include "gui/anwendung.h"
+#include "projekt_version.h"
 #include "tessavo/fenster.h"
 
 int main(int argc, char** argv) {
+  if (ProjektVersionGefragt("Tessavo", argc, argv)) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessavo"));
   QApplication::setDesktopFileName(QStringLiteral("tessavo"));

@@ -229,7 +229,7 @@ int Programm::Berechne(bool polar, double R) {
   const core::Bericht bericht{core::Berichtsart::Tessavo,
                               [this](const std::string& z) { Memo(z); }};
   return core::BerechneKugelmittelpunkt(Punkte, static_cast<int>(Punkte.size()) - 1, polar, R,
-                                        bericht);
+                                        bericht, host_.Genauigkeit());
 }
 
 void Programm::Startbeispiel() {
@@ -250,7 +250,7 @@ void Programm::Startbeispiel() {
   host_.SetzeZeilenzahl(6);
   static const char* const kKopf[kSpalten] = {"Punkt", "X", "Y", "Z", "vZ"};
   for (int s = 0; s < kSpalten; ++s) host_.SetzeZelle(s, 0, kKopf[s]);
-  Berechne(false, R);
+  if (Berechne(false, R) != core::kErfolg) host_.Meldung("Kugelmittelnpunkt Fehler");
   PunkteInsGitter(Beschriftung::Index);
 }
 
@@ -263,7 +263,7 @@ Status Programm::Rechne() {
     host_.Meldung(text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Reflektorhöhe).", feld));
     return Status::Zahlfehler;
   }
-  Berechne(false, R);
+  if (Berechne(false, R) != core::kErfolg) host_.Meldung("Kugelmittelnpunkt Fehler");
   PunkteInsGitter(Beschriftung::Index);
   return Status::Ok;
 }

@@ -40,6 +40,9 @@ class Host {
 
   // A modal message; returns once the user has closed it.
   virtual void Meldung(const std::string& text) = 0;
+
+  // The a-priori standard deviation of a sphere point (m) for the blunder hint.
+  virtual double Genauigkeit() const { return core::kStandardSigma; }
 };
 
 // The grid and fields kept in memory: tessavo-batch and the tests.
@@ -57,8 +60,10 @@ class SpeicherHost : public Host {
   void MemoZeile(const std::string& zeile) override { memo_.push_back(zeile); }
   std::vector<std::string> MemoZeilen() const override { return memo_; }
   void Meldung(const std::string& text) override { meldungen.push_back(text); }
+  double Genauigkeit() const override { return sigma; }
 
   std::vector<std::string> meldungen;
+  double sigma = core::kStandardSigma;  // m
 
  private:
   std::vector<std::vector<std::string>> zellen_;  // [row][column]

@@ -6,7 +6,12 @@ set -euo pipefail
 packages=(
   build-essential
   cmake
+  clang
   clang-format
+  clang-tidy
+  libclang-rt-14-dev
+  dpkg-dev
+  file
   ninja-build
   pkg-config
   qt6-base-dev

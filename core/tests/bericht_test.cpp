@@ -166,7 +166,7 @@ TEST(Bericht, VollstaendigeZeilen) {
            "              P3, vR 0.0000",
        }},
       // A radius of 1e10 m over 0.1 micrometre: the normal matrix is singular
-      // and only the opening and solution lines stay.
+      // and the opening and solution lines are followed by the reason.
       {"Normalmatrix singulaer Orbalin",
        Punkte("K", {{"1", 0, 0, 0}, {"2", 1e-7, 0, 0}, {"3", 0, 1e-7, 0}, {"4", 1e-7, 1e-7, 0}}),
        1e10,
@@ -177,6 +177,7 @@ TEST(Bericht, VollstaendigeZeilen) {
            "3 Punkt Umkreis Lösung     XM=     0.000 YM=     0.000 ZM=-10000000000.000 R "
            "10000000000.000",
            "Analytische 4 Punkt Lösung XM=     0.000 YM=     0.000 ZM=     0.000 R 0.000",
+           "Normalgleichungen singulär",
        }},
       {"Normalmatrix singulaer Tessavo, drei Punkte",
        Punkte("K", {{"1", 0, 0, 0}, {"2", 1e-7, 0, 0}, {"3", 0, 1e-7, 0}}),
@@ -186,6 +187,7 @@ TEST(Bericht, VollstaendigeZeilen) {
            "Orbalin Punkt K",
            "3 Punkt Umkreis Lösung      XM      0.000 YM      0.000, ZM -10000000000.000, R "
            "10000000000.000",
+           "Normalgleichungen singulär",
        }},
   };
   for (const Fall& f : faelle) {

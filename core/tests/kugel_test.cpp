@@ -113,11 +113,13 @@ TEST(DreiPunktLoesung, Ergebnisse) {
        0,
        kKollinear,
        {}},
+      // The plan system has no pivot; the circle of the points in their own
+      // plane x = 2z has its centre (0.1, 1, 0.05) and r^2 = 1.0125.
       {"Basispunkte mit gleichem X",
        Punkte({{0, 0, 0}, {0, 2, 0}, {1, 1, 0.5}}),
        2,
-       kKreisSingulaer,
-       {}},
+       0,
+       {0.1 + std::sqrt(2.9875 / 5), 1, 0.05 - 2 * std::sqrt(2.9875 / 5)}},
       {"im Grundriss auf einer Geraden",
        Punkte({{0, 0, 0}, {1, 1, 0}, {2, 2, 0.5}}),
        5,
@@ -221,30 +223,40 @@ TEST(BerechneKugelmittelpunkt, Fehlercodes) {
     std::vector<TPunkt> P;
     double R;
     int code;
+    const char* grund;   // the last line of the report
     std::size_t zeilen;  // Orbalin report lines left behind
   };
   const Fall faelle[] = {
-      {"zwei Punkte", Punkte({{0, 0, 0}, {1, 0, 0}}), 1, kZuWenigPunkte, 0},
+      {"zwei Punkte", Punkte({{0, 0, 0}, {1, 0, 0}}), 1, kZuWenigPunkte,
+       "Zu wenige Punkte (2), mindestens 3 nötig", 3},
       {"im Grundriss auf einer Geraden", Punkte({{0, 0, 0}, {1, 1, 0}, {2, 2, 0.5}}), 5,
-       kKeinDritterPunkt, 0},
+       kKeinDritterPunkt, "Alle Punkte liegen im Grundriss auf einer Geraden", 3},
       {"im Grundriss ein Punkt", Punkte({{5, 5, 0}, {5, 5, 1}, {5, 5, 2}}), 2, kKeinDritterPunkt,
-       0},
+       "Alle Punkte liegen im Grundriss auf einem Punkt", 3},
       {"R 0", Punkte({{10 + w3, 20, 1}, {10 - w3 / 2, 21.5, 1}, {10 - w3 / 2, 18.5, 1}}), 0,
-       kKollinear, 0},
-      {"Basispunkte mit gleichem X", Punkte({{0, 0, 0}, {0, 2, 0}, {1, 1, 0.5}}), 2,
-       kKreisSingulaer, 0},
+       kKollinear, "Reflektorhöhe ist 0", 3},
       {"R zu klein", Punkte({{10 + w3, 20, 1}, {10 - w3 / 2, 21.5, 1}, {10 - w3 / 2, 18.5, 1}}),
-       1.5, kRadiusZuKlein, 0},
+       1.5, kRadiusZuKlein,
+       "Reflektorhöhe 1.500 zu klein für die beobachteten Punkte (Kreisradius 1.732)", 3},
       // A radius of 1e10 m over 0.1 micrometre: every row of the design
       // matrix points straight down and the first pivot falls below 1e-32.
       {"Normalmatrix singulaer", Punkte({{0, 0, 0}, {1e-7, 0, 0}, {0, 1e-7, 0}}), 1e10,
-       kNormalmatrixSingulaer, 3},
+       kNormalmatrixSingulaer, "Normalgleichungen singulär", 4},
       {"Normalmatrix singulaer, vier Punkte",
        Punkte({{0, 0, 0}, {1e-7, 0, 0}, {0, 1e-7, 0}, {1e-7, 1e-7, 0}}), 1e10,
-       kNormalmatrixSingulaer, 4},
+       kNormalmatrixSingulaer, "Normalgleichungen singulär", 5},
+      // Five points scattered by centimetres around an 18 cm sphere: the
+      // passes wander and the centre is not written.
+      {"Ausgleichung kommt nicht zur Ruhe",
+       Punkte({{0.0065, 0.0145, 0.1737},
+               {0.0600, -0.1314, 0.0054},
+               {0.1070, 0.0329, 0.1237},
+               {0.0192, 0.0732, 0.1184},
+               {0.0373, 0.0446, 0.2227}}),
+       0.179, kNichtKonvergiert, "Ausgleichung nach 10 Durchgängen nicht konvergiert", 5},
       {"nicht endlicher vierter Punkt",
        Punkte({{10 + w3, 20, 1}, {10 - w3 / 2, 21.5, 1}, {10 - w3 / 2, 18.5, 1}, {nan, 20, 1}}), 2,
-       kNormalmatrixSingulaer, 4},
+       kNormalmatrixSingulaer, "Normalgleichungen singulär", 5},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -254,6 +266,9 @@ TEST(BerechneKugelmittelpunkt, Fehlercodes) {
     std::vector<std::string> zeilen;
     EXPECT_EQ(Rechne(P, f.R, false, &zeilen), f.code);
     EXPECT_EQ(zeilen.size(), f.zeilen);
+    ASSERT_FALSE(zeilen.empty());
+    EXPECT_EQ(zeilen.back(), f.grund);
+    EXPECT_EQ(zeilen[1], "Orbalin Punkt K");
     for (const std::string& z : zeilen) {
       EXPECT_EQ(z.find("nan"), std::string::npos) << z;
       EXPECT_EQ(z.find("inf"), std::string::npos) << z;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "projekt_version.h"
 #include "tests/support/dateien.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +38,10 @@ class OrbalinBatch : public ::testing::Test {
   // Runs the program with stdin from /dev/null (not a terminal).
   Ergebnis Starte(const std::vector<std::string>& argumente) {
     std::string befehl = Quote(ORBALIN_BATCH);
-    for (const auto& a : argumente) befehl += " " + Quote(a);
+    for (const auto& a : argumente) {
+      befehl += ' ';
+      befehl += Quote(a);
+    }
     befehl += " </dev/null >" + Quote((ordner / "stdout").string()) + " 2>" +
               Quote((ordner / "stderr").string());
     const int roh = std::system(befehl.c_str());
@@ -64,6 +68,9 @@ TEST_F(OrbalinBatch, FalscherAufrufGibtStatus2) {
       {"--overwrite", "--keep", Pfad("Messung.DAT"), Pfad("A.DAT")},
       {"--schnell", Pfad("Messung.DAT"), Pfad("A.DAT")},
       {Pfad("Messung.DAT"), Pfad("A.DAT"), Pfad("Messung.KOR"), Pfad("zu.viel")},
+      {Pfad("Messung.DAT"), Pfad("A.DAT"), "--sigma"},
+      {"--sigma", "0", Pfad("Messung.DAT"), Pfad("A.DAT")},
+      {"--sigma", "3mm", Pfad("Messung.DAT"), Pfad("A.DAT")},
   };
   for (const auto& argumente : faelle) {
     SCOPED_TRACE(::testing::PrintToString(argumente));
@@ -81,6 +88,22 @@ TEST_F(OrbalinBatch, HilfeAufDeutsch) {
   EXPECT_NE(e.out.find("Aufruf: orbalin-batch [--overwrite | --keep]"), std::string::npos);
   EXPECT_NE(e.out.find("Rückgabewert"), std::string::npos);
   EXPECT_EQ(e.err, "");
+}
+
+// The version answers before any other option; after "--" it is a file name.
+TEST_F(OrbalinBatch, Version) {
+  const std::string version = std::string("Orbalin ") + PROJEKT_VERSION + "\n";
+  for (const std::vector<std::string>& argumente :
+       {std::vector<std::string>{"--version"}, {"--keep", "--version"}, {"--version", "--help"}}) {
+    SCOPED_TRACE(::testing::PrintToString(argumente));
+    const Ergebnis e = Starte(argumente);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.out, version);
+    EXPECT_EQ(e.err, "");
+  }
+  const Ergebnis dateiname = Starte({"--", "--version"});
+  EXPECT_EQ(dateiname.status, 2);
+  EXPECT_EQ(dateiname.out, "");
 }
 
 // A new output file needs no answer; the coordinate file exists and is

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <set>
 #include <sstream>
 #include <string>
@@ -420,6 +423,60 @@ TEST(OrbalinLauf, AntwortenAufMeldungenUndAbbruch) {
                 host.log.end())
           << Verbinde(host.log);
     }
+  }
+}
+
+// Two spheres of six positions each, the first with one position 3 cm off:
+// its centre is inserted all the same, counted in the status text and
+// marked orange; the hint's bound follows the host's sigma.
+TEST(OrbalinLauf, VerdachtAufGrobenFehler) {
+  const auto beobachtungen = [](const char* name, double cx, double cy, double grob) {
+    const double R = 0.3, rho = 200 / std::numbers::pi, grad = std::numbers::pi / 180;
+    const double neigung[] = {15, 25, 35, 20, 30, 10};
+    std::string zeilen;
+    for (int i = 0; i < 6; ++i) {
+      const double r = R + (i == 3 ? grob : 0), t = neigung[i] * grad, a = i * 60 * grad;
+      const double x = cx + r * std::sin(t) * std::cos(a), y = cy + r * std::sin(t) * std::sin(a),
+                   z = -0.5 + r * std::cos(t);
+      const double s = std::sqrt(x * x + y * y + z * z);
+      double hz = std::atan2(y, x) * rho;
+      if (hz < 0) hz += 400;
+      zeilen += text::Fmt("%s %.5f %.5f %.5f 0.300 KUG\r\n", name, hz, s, std::acos(z / s) * rho);
+    }
+    return zeilen;
+  };
+  const std::string eingabe = beobachtungen("K1", 20, 10, 0.03) + "P9 1 1 100 0\r\n" +
+                              beobachtungen("K2", -15, 12, 0) + "P9 1 1 100 0\r\n";
+  struct Fall {
+    double sigma;
+    const char* status;
+    Farbe k1;
+  };
+  const Fall faelle[] = {
+      {0.003, "Status: 2 Punkte zenrtiert, 1 mit Verdacht auf groben Fehler", kOrange},
+      {0.02, "Status: 2 Punkte zenrtiert", kRot},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.sigma);
+    Arbeitsordner ordner;
+    SchreibeBytes(ordner.pfad() / "EIN.DAT", eingabe);
+    Testhost host;
+    host.sigma = f.sigma;
+    ASSERT_EQ(Laufende::kFertig, ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", "", host));
+    std::vector<std::string> status, marken;
+    for (const auto& z : host.log) {
+      if (z.starts_with("Status: ")) status.push_back(z);
+      if (z.starts_with("Messdaten markieren ")) marken.push_back(z.substr(0, z.find(':')));
+    }
+    ASSERT_EQ(status.size(), 2u);
+    EXPECT_EQ(status.back(), f.status);
+    EXPECT_EQ(marken,
+              (std::vector<std::string>{text::Fmt("Messdaten markieren %d/%d", f.k1, kFett),
+                                        text::Fmt("Messdaten markieren %d/%d", kRot, kFett)}));
+    std::size_t hinweise = 0;
+    for (const auto& z : host.protokoll)
+      if (z.starts_with("Möglicher grober Fehler: K1 Beobachtung 4 (w ")) ++hinweise;
+    EXPECT_EQ(hinweise, f.k1 == kOrange ? 1u : 0u);
   }
 }
 

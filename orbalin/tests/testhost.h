@@ -37,6 +37,7 @@ class Testhost : public Host {
     return ja;
   }
   void SetzeStatustext(const std::string& text) override { log.push_back("Status: " + text); }
+  double Genauigkeit() const override { return sigma; }
 
   void ProtokollLeeren() override {
     protokoll.clear();
@@ -74,6 +75,7 @@ class Testhost : public Host {
   std::vector<std::string> koordinaten;
   // Answers to the run's messages, in order; OK once they run out.
   std::deque<Antwort> meldungsantworten;
+  double sigma = core::kStandardSigma;
 
  private:
   std::deque<bool> antworten_;

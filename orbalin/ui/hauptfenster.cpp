@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/genauigkeit.h"
 #include "gui/text.h"
 #include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hilfefenster.h"
@@ -31,6 +33,12 @@ namespace {
 using gui::Q;
 using gui::S;
 using gui::Zeilenliste;
+
+// The one remembered setting of the window.
+QSettings Einstellungen() {
+  return QSettings(QStringLiteral("Orbalin"), QStringLiteral("Orbalin"));
+}
+const QString kGenauigkeit = QStringLiteral("Genauigkeit");
 
 // Fixed pitch keeps the columns of the data files and reports aligned.
 QFont Festbreit(int punkte) {
@@ -135,6 +143,19 @@ void TForm1::BaueFenster() {
   Label4 = beschriftung("Label4", QStringLiteral("Koordinatendatei"), 3, 108);
   EditKoorDat = feld("EditKoorDat", 3, 128, 425, 22, 9,
                      QStringLiteral("Koordinatendatei Auswahl mit Doppelklick"));
+  LabelGenauigkeit = beschriftung("LabelGenauigkeit", QStringLiteral("Genauigkeit [mm]"), 3, 158);
+  EditGenauigkeit = new QLineEdit(TabSheet1);
+  EditGenauigkeit->setObjectName(QStringLiteral("EditGenauigkeit"));
+  EditGenauigkeit->setFont(Fensterschrift(8, true));
+  EditGenauigkeit->setToolTip(
+      QStringLiteral("Genauigkeit eines Kugelpunkts für den Hinweis auf grobe Fehler"));
+  EditGenauigkeit->setGeometry(LabelGenauigkeit->geometry().right() + 8, 155, 50,
+                               std::max(21, EditGenauigkeit->sizeHint().height()));
+  LabelGenauigkeit->setBuddy(EditGenauigkeit);
+  sigma_ = core::GenauigkeitAusMillimetern(S(Einstellungen().value(kGenauigkeit).toString()))
+               .value_or(core::kStandardSigma);
+  EditGenauigkeit->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
+  connect(EditGenauigkeit, &QLineEdit::editingFinished, this, &TForm1::UebernimmGenauigkeit);
   Label1->setBuddy(EditEindat);
   Label3->setBuddy(EditAusdat);
   Label4->setBuddy(EditKoorDat);
@@ -254,8 +275,21 @@ void TForm1::EditKoorDatDblClick() {
   EditKoorDat->setText(*datei);
 }
 
+void TForm1::UebernimmGenauigkeit() {
+  const auto wert = core::GenauigkeitAusMillimetern(S(EditGenauigkeit->text()));
+  if (wert && *wert != sigma_) {
+    sigma_ = *wert;
+    Einstellungen().setValue(kGenauigkeit, Q(core::GenauigkeitInMillimetern(sigma_)));
+  }
+  EditGenauigkeit->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
+}
+
+double TForm1::Genauigkeit() const { return sigma_; }
+
 void TForm1::ToolButtonRechneClick() {
   if (imLauf_) return;
+  // A tool button takes no focus, so the field may not have finished its edit.
+  UebernimmGenauigkeit();
   imLauf_ = true;
   protokoll_.clear();
   protokollGeaendert_ = false;

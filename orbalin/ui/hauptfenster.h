@@ -61,6 +61,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   void ZeigeFehler(const std::string& text) override;
   bool FrageBestaetigung(const std::string& text) override;
   void SetzeStatustext(const std::string& text) override;
+  double Genauigkeit() const override;
   void ProtokollLeeren() override;
   void ProtokollAnhaengen(const std::string& zeile) override;
   void MessdatenSetzen(const std::vector<std::string>& zeilen) override;
@@ -85,6 +86,8 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   DateiEdit* EditAusdat;
   QLabel* Label4;
   DateiEdit* EditKoorDat;
+  QLabel* LabelGenauigkeit;
+  QLineEdit* EditGenauigkeit;
   QPlainTextEdit* Memo1;
   RichEditAnsicht* RichEditMessdat;
   RichEditAnsicht* RichEditKoo;
@@ -117,6 +120,9 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   void BaueMenue();
   void ZeigeKontextmenue(RichEditAnsicht* ansicht, QPoint wo);
   void ProtokollAnzeigen();
+  // A valid entry in "Genauigkeit [mm]" is kept for the next start; any
+  // other text gives way to the last valid one.
+  void UebernimmGenauigkeit();
 
   Laufroutine lauf_;
   std::unique_ptr<gui::Rueckfragen> rueckfragen_;
@@ -125,6 +131,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QStringList protokoll_;
   bool protokollGeaendert_ = false;
   bool imLauf_ = false;
+  double sigma_ = core::kStandardSigma;  // m
 };
 
 }  // namespace orbalin::ui

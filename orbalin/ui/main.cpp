@@ -6,8 +6,10 @@
 #include "gui/anwendung.h"
 #include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hauptfenster.h"
+#include "projekt_version.h"
 
 int main(int argc, char** argv) {
+  if (ProjektVersionGefragt("Orbalin", argc, argv)) return 0;
   QApplication app(argc, argv);
   gui::RichteAnwendungEin(app, orbalin::ui::Programmbild());
 

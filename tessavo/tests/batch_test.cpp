@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "projekt_version.h"
 #include "tests/support/dateien.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ class BatchTest : public ::testing::Test {
   }
   std::string Datei(const std::string& name, const std::string& inhalt) {
     tests::support::SchreibeBytes(ordner_ / name, inhalt);
-    return "'" + (ordner_ / name).string() + "'";
+    return std::string("'").append((ordner_ / name).string()).append("'");
   }
   std::string Aus() const { return LiesBytes(ordner_ / "out"); }
   std::string Err() const { return LiesBytes(ordner_ / "err"); }
@@ -83,6 +84,10 @@ TEST_F(BatchTest, Rueckgabewerte) {
       {"Konvert mit einer Datei", "konvert " + leer, 2, "zwei Dateinamen"},
       {"Polarauswertung mit zwei Dateien", "polarauswertung " + leer + " " + leer, 2,
        "genau einen"},
+      {"Genauigkeit in mm", "rechne-datei --sigma 1,5 --format 3 " + leer, 0,
+       "Kugelmittelnpunkt Fehler\n"},
+      {"Genauigkeit ohne Wert", "polarauswertung " + polar + " --sigma", 2, "--sigma verlangt"},
+      {"Genauigkeit 0", "polarauswertung --sigma 0 " + polar, 2, "Ungültige Genauigkeit \"0\""},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -104,6 +109,15 @@ TEST_F(BatchTest, HilfeAufDeutsch) {
   ASSERT_EQ(Starte("--help"), 0);
   EXPECT_NE(Aus().find("Aufruf:"), std::string::npos);
   EXPECT_NE(Aus().find("~/Tessavo/Konvert.beb"), std::string::npos);
+}
+
+TEST_F(BatchTest, Version) {
+  for (const char* args : {"--version", "polarauswertung --version", "--version --help"}) {
+    SCOPED_TRACE(args);
+    ASSERT_EQ(Starte(args), 0);
+    EXPECT_EQ(Aus(), std::string("Tessavo ") + PROJEKT_VERSION + "\n");
+    EXPECT_EQ(Err(), "");
+  }
 }
 
 }  // namespace

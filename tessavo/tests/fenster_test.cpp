@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -57,6 +59,35 @@ class FensterTest : public QObject {
   }
 
  private slots:
+  // Remembered settings go to a test location, not the user's.
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings einstellungen(QStringLiteral("Tessavo"), QStringLiteral("Tessavo"));
+    QVERIFY(einstellungen.fileName().contains(QStringLiteral("qttest")));
+    einstellungen.clear();
+  }
+
+  void genauigkeit() {
+    {
+      TForm1 f;
+      QCOMPARE(f.Edit3->text(), QString("3"));
+      QCOMPARE(f.Genauigkeit(), 0.003);
+      f.Edit3->setText(QStringLiteral(" 1,5 "));
+      emit f.Edit3->editingFinished();
+      QCOMPARE(f.Edit3->text(), QString("1.5"));
+      // Text that is no positive number leaves the last valid value in force.
+      for (const char* falsch : {"abc", "0", "-2", ""}) {
+        f.Edit3->setText(QString::fromUtf8(falsch));
+        QCOMPARE(f.Genauigkeit(), 0.0015);
+      }
+      emit f.Edit3->editingFinished();
+      QCOMPARE(f.Edit3->text(), QString("1.5"));
+    }
+    TForm1 neu;  // the next start
+    QCOMPARE(neu.Edit3->text(), QString("1.5"));
+    QSettings(QStringLiteral("Tessavo"), QStringLiteral("Tessavo")).clear();
+  }
+
   void startzustand() {
     TForm1 f;
     QCOMPARE(f.windowTitle(),
@@ -100,14 +131,10 @@ class FensterTest : public QObject {
 
   void tabulatorfolge() {
     Offen o;
-    const QList<QWidget*> folge = {o.f.Edit2,
-                                   o.f.StringGrid1,
-                                   o.f.Button1,
-                                   o.f.Edit1,
-                                   o.f.Button3,
-                                   o.f.Button2,
-                                   o.f.RadioGroup1Knoepfe->button(0),
-                                   o.f.Button4};
+    const QList<QWidget*> folge = {
+        o.f.Edit2,  o.f.StringGrid1, o.f.Button1, o.f.Edit1,
+        o.f.Edit3,  o.f.Button3,     o.f.Button2, o.f.RadioGroup1Knoepfe->button(0),
+        o.f.Button4};
     o.f.Edit2->setFocus();
     QCOMPARE(QApplication::focusWidget(), folge[0]);
     for (int k = 1; k < folge.size(); ++k) {
@@ -149,7 +176,8 @@ class FensterTest : public QObject {
     for (int s = 0; s < 5; ++s) QCOMPARE(Zelle(o.f, s, 0), kopf[s]);
     QCOMPARE(Zelle(o.f, 0, 2), QString("12"));
     QCOMPARE(Zelle(o.f, 0, 3), QString("13"));
-    QVERIFY(o.f.Memo1->toPlainText().isEmpty());  // cleared; two points report nothing
+    // Cleared; two points leave only the reason.
+    QCOMPARE(o.f.Memo1->toPlainText(), QStringLiteral("Zu wenige Punkte (2), mindestens 3 nötig"));
   }
 
   void konvert() {

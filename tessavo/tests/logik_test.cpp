@@ -283,8 +283,9 @@ TEST_F(TessavoTest, RechneMitZuWenigPunkten) {
   host.SetzeZeilenzahl(4);
   const std::size_t memo = host.MemoZeilen().size();
   ASSERT_EQ(programm.Rechne(), Status::Ok);
-  EXPECT_TRUE(host.meldungen.empty());
-  EXPECT_EQ(host.MemoZeilen().size(), memo);
+  EXPECT_EQ(host.meldungen, std::vector<std::string>{"Kugelmittelnpunkt Fehler"});
+  ASSERT_EQ(host.MemoZeilen().size(), memo + 1);
+  EXPECT_EQ(host.MemoZeilen().back(), "Zu wenige Punkte (2), mindestens 3 nötig");
   ASSERT_EQ(programm.Punkte.size(), 3u);
   const char* const marken[] = {"P 0", "P 1", "P 2"};
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(host.Zelle(0, r), marken[r - 1]);

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -81,6 +83,41 @@ class FensterTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Remembered settings go to a test location, not the user's.
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings einstellungen(QStringLiteral("Orbalin"), QStringLiteral("Orbalin"));
+    QVERIFY(einstellungen.fileName().contains(QStringLiteral("qttest")));
+    einstellungen.clear();
+  }
+
+  // The run gets the field's value in metres; a valid entry is kept for the
+  // next start, any other text gives way to the last valid one.
+  void Genauigkeit() {
+    Antworten a;
+    double gesehen = 0;
+    const auto lauf = [&gesehen](const std::string&, const std::string&, const std::string&,
+                                 orbalin::Host& host) {
+      gesehen = host.Genauigkeit();
+      return orbalin::Laufende::kFertig;
+    };
+    {
+      TForm1 f(lauf, std::make_unique<Vorgaben>(a));
+      QCOMPARE(f.EditGenauigkeit->text(), QStringLiteral("3"));
+      f.EditGenauigkeit->setText(QStringLiteral("1,5"));
+      f.ToolButtonRechne->trigger();
+      QCOMPARE(gesehen, 0.0015);
+      QCOMPARE(f.EditGenauigkeit->text(), QStringLiteral("1.5"));
+      f.EditGenauigkeit->setText(QStringLiteral("abc"));
+      f.ToolButtonRechne->trigger();
+      QCOMPARE(gesehen, 0.0015);
+      QCOMPARE(f.EditGenauigkeit->text(), QStringLiteral("1.5"));
+    }
+    TForm1 neu(lauf, std::make_unique<Vorgaben>(a));
+    QCOMPARE(neu.EditGenauigkeit->text(), QStringLiteral("1.5"));
+    QSettings(QStringLiteral("Orbalin"), QStringLiteral("Orbalin")).clear();
+  }
+
   void Startzustand() {
     Antworten a;
     TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));

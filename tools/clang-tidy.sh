@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The clang-tidy gate over the Qt-free code, with the checks in .clang-tidy.
+# Usage: tools/clang-tidy.sh [BUILD_DIR]  (a configured build with compile_commands.json)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/clang}
+if [ ! -f "$build/compile_commands.json" ]; then
+  echo "keine compile_commands.json in $build: erst konfigurieren (cmake --preset clang)" >&2
+  exit 2
+fi
+dateien=$(ls core/*.cpp text/*.cpp observations/*.cpp orbalin/*.cpp tessavo/*.cpp | grep -v '/fenster')
+# Two at a time: the machines this runs on have two cores.
+printf '%s\n' $dateien | xargs -P 2 -n 4 clang-tidy -p "$build" --quiet
