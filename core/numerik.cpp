@@ -35,28 +35,7 @@ void RichtungStrecke(double dX, double dY, double& t, double& s) {
   if (dX == 0 && dY == 0) t = 0;
 }
 
-bool Invertiere(TMatrix& A, int n) {
-  for (int k = 1; k <= n; ++k) {
-    const auto kk = static_cast<std::size_t>(k);
-    // Written so that a NaN pivot fails too.
-    if (!(std::fabs(A[kk][kk]) >= 1e-32)) return false;
-    const double q = static_cast<double>(1.0L / static_cast<long double>(A[kk][kk]));
-    A[kk][kk] = q;
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
-      if (i == kk) continue;
-      A[i][kk] = static_cast<double>(-static_cast<long double>(q) * A[i][kk]);
-      for (std::size_t j = 1; j <= static_cast<std::size_t>(n); ++j) {
-        if (j == kk) continue;
-        A[i][j] = static_cast<double>(static_cast<long double>(A[i][kk]) * A[kk][j] + A[i][j]);
-      }
-    }
-    for (std::size_t j = 1; j <= static_cast<std::size_t>(n); ++j) {
-      if (j == kk) continue;
-      A[kk][j] = static_cast<double>(static_cast<long double>(q) * A[kk][j]);
-    }
-  }
-  return true;
-}
+bool Invertiere(TMatrix& A, int n) { return InvertiereMatrix(A, n); }
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -215,5 +217,28 @@ TEST(SinCosGon, ViertelkreiseExakt) {
     core::SinCosGon(f.gon, s, c);
     EXPECT_EQ(s, f.s) << static_cast<double>(f.gon);
     EXPECT_EQ(c, f.c) << static_cast<double>(f.gon);
+  }
+}
+
+// The fixed-size matrices go through the same elimination: the same bits as
+// the dynamic ones, also where a pivot fails part-way.
+TEST(Invertiere, FesteMatrixGleicheBits) {
+  const std::vector<std::array<double, 9>> faelle = {
+      {4, 1, 0.5, 1, 3, 0.25, 0.5, 0.25, 2},
+      {1e-3, 7, 2, 7, 1e5, -3, 2, -3, 1e-7},
+      {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9},  // singular to rounding
+      {1, 2, 3, 2, 4, 6, 1, 1, 1},                    // second pivot exactly 0
+  };
+  for (const auto& f : faelle) {
+    core::TMatrix dynamisch = core::NeueMatrix(3);
+    core::FesteMatrix<3> fest{};
+    for (std::size_t i = 0; i < 9; ++i) {
+      dynamisch[i / 3 + 1][i % 3 + 1] = f[i];
+      fest[i / 3 + 1][i % 3 + 1] = f[i];
+    }
+    EXPECT_EQ(core::Invertiere(dynamisch, 3), core::Invertiere(fest, 3));
+    for (std::size_t r = 1; r <= 3; ++r)
+      for (std::size_t c = 1; c <= 3; ++c)
+        EXPECT_EQ(std::memcmp(&dynamisch[r][c], &fest[r][c], sizeof(double)), 0) << r << c;
   }
 }
