@@ -56,9 +56,9 @@ std::string Fmt(std::string_view muster, const A&... args) {
   return Formatiere(muster, {FormatArg(args)...});
 }
 
-// The same, appended to `ziel`: a line formatted straight into a file's
+// The same, appended to `ergebnis`: a line formatted straight into a file's
 // output buffer needs no string of its own.
-void FormatiereAn(std::string& ziel, std::string_view muster,
+void FormatiereAn(std::string& ergebnis, std::string_view muster,
                   std::initializer_list<FormatArg> args);
 
 template <class... A>
