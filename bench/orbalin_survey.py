@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Generates large surveys and times orbalin-batch on them.
+"""Generates large surveys and times the batch programs on them.
 
 For each size (number of sphere groups) it writes an observation file and a
 coordinate file that holds every station and orientation target, so every
-centre gets coordinates, then runs orbalin-batch and prints wall time and
-peak memory (maximum resident set of the child process).
+centre gets coordinates. It then runs, in turn, orbalin-batch, the limit
+program (bench/grenze.cpp) writing as many bytes as orbalin-batch wrote,
+tessavo-batch polarauswertung on the same file and the limit program again
+with Tessavo's output sizes. It prints the medians of wall and CPU time,
+the peak memory (maximum resident set of the child process) and each
+program's ratio to the limit program of the same run.
 """
 
 import argparse
@@ -78,51 +82,94 @@ def erzeuge(ordner, gruppen, seed=7):
     return len(dat), len(inhalt)
 
 
-def miss(programm, ordner):
-    """Runs one orbalin-batch; returns (seconds, CPU seconds, peak RSS in MB, exit code, stdout)."""
-    args = [programm, "--overwrite", os.path.join(ordner, "Messung.DAT"),
-            os.path.join(ordner, "Ergebnis.DAT"), os.path.join(ordner, "Messung.KOR")]
+def miss(args, stdout_pfad):
+    """Runs one program; returns (seconds, CPU seconds, peak RSS in MB, exit code)."""
+    # A child forked from Python starts with Python's resident set, and the
+    # peak survives exec; GNU time is small, so its child's peak is the
+    # program's own.
+    spitze_pfad = stdout_pfad + ".spitze"
+    args = ["/usr/bin/time", "-f", "%M", "-o", spitze_pfad] + args
     start = time.perf_counter()
     pid = os.fork()
     if pid == 0:
         fd = os.open(os.devnull, os.O_WRONLY)
         os.dup2(fd, 2)
-        aus = os.open(os.path.join(ordner, "stdout.txt"), os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
+        aus = os.open(stdout_pfad, os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
         os.dup2(aus, 1)
-        os.execv(programm, args)
+        os.execv(args[0], args)
     _, status, nutzung = os.wait4(pid, 0)
     dauer = time.perf_counter() - start
-    with open(os.path.join(ordner, "stdout.txt")) as f:
-        ausgabe = f.read().strip()
     cpu = nutzung.ru_utime + nutzung.ru_stime
-    return dauer, cpu, nutzung.ru_maxrss / 1024.0, os.waitstatus_to_exitcode(status), ausgabe
+    with open(spitze_pfad) as f:
+        spitze = int(f.read().split()[-1]) / 1024.0
+    return dauer, cpu, spitze, os.waitstatus_to_exitcode(status)
+
+
+def median(werte):
+    w = sorted(werte)
+    return w[len(w) // 2]
 
 
 def main():
     p = argparse.ArgumentParser(description=__doc__)
-    p.add_argument("programm", help="path of orbalin-batch")
+    p.add_argument("--orbalin", required=True, help="path of orbalin-batch")
+    p.add_argument("--tessavo", help="path of tessavo-batch (polarauswertung on the same file)")
+    p.add_argument("--grenze", required=True, help="path of the read-parse-write limit program")
     p.add_argument("groessen", nargs="*", type=int, default=[10000, 100000, 200000],
                    help="numbers of sphere groups")
-    p.add_argument("--wiederholungen", type=int, default=3, help="runs per size, best is shown")
+    p.add_argument("--wiederholungen", type=int, default=3, help="runs per size, median shown")
     a = p.parse_args()
-    programm = os.path.abspath(a.programm)
+    orbalin = os.path.abspath(a.orbalin)
+    tessavo = os.path.abspath(a.tessavo) if a.tessavo else None
+    grenze = os.path.abspath(a.grenze)
 
-    # CPU seconds are the steadier figure on a machine that is busy otherwise.
-    print(f"{'Gruppen':>8} {'Zeilen':>8} {'MB':>6} {'Sekunden':>9} {'CPU s':>7} {'Spitze MB':>10}"
-          f" {'CPU s je 100k':>14}  Status")
+    # Each program and the limit program writing the same number of bytes
+    # run in turn, so a busy machine slows both alike; medians of the runs.
+    print(f"{'Programm':>16} {'Gruppen':>8} {'MB ein':>7} {'Sekunden':>9} {'CPU s':>7}"
+          f" {'Spitze MB':>10} {'Wand x':>7} {'CPU x':>6}  Status")
     for n in a.groessen:
         ordner = tempfile.mkdtemp(prefix="orbalin-bench-")
         try:
             zeilen, groesse = erzeuge(ordner, n)
-            ergebnisse = []
+            dat = os.path.join(ordner, "Messung.DAT")
+            tordner = os.path.join(ordner, "t")
+            os.mkdir(tordner)
+            shutil.copy(dat, os.path.join(tordner, "Messung.DAT"))
+            shutil.copy(os.path.join(ordner, "Messung.KOR"), os.path.join(ordner, "Start.KOR"))
+            laeufe = {"orbalin": [], "grenze-o": [], "tessavo": [], "grenze-t": []}
             for _ in range(a.wiederholungen):
                 # The coordinate file grows with every run; start each from the same one.
-                shutil.copy(os.path.join(ordner, "Messung.KOR"), os.path.join(ordner, "Start.KOR"))
-                ergebnisse.append(miss(programm, ordner))
                 shutil.copy(os.path.join(ordner, "Start.KOR"), os.path.join(ordner, "Messung.KOR"))
-            dauer, cpu, spitze, code, ausgabe = min(ergebnisse)
-            print(f"{n:>8} {zeilen:>8} {groesse / 1e6:>6.1f} {dauer:>9.3f} {cpu:>7.3f}"
-                  f" {spitze:>10.1f} {cpu * 100000 / n:>14.3f}  exit {code}: {ausgabe}")
+                laeufe["orbalin"].append(miss(
+                    [orbalin, "--overwrite", dat, os.path.join(ordner, "Ergebnis.DAT"),
+                     os.path.join(ordner, "Messung.KOR")], os.path.join(ordner, "stdout.txt")))
+                groessen = []
+                for name in ("Ergebnis.DAT", "Ergebnis.LST", "Messung.KOR"):
+                    groessen += [os.path.join(ordner, "g-" + name),
+                                 str(os.path.getsize(os.path.join(ordner, name)))]
+                laeufe["grenze-o"].append(miss([grenze, dat] + groessen,
+                                               os.path.join(ordner, "grenze.txt")))
+                if tessavo:
+                    tdat = os.path.join(tordner, "Messung.DAT")
+                    laeufe["tessavo"].append(miss([tessavo, "polarauswertung", tdat],
+                                                  os.path.join(tordner, "stdout.txt")))
+                    groessen = []
+                    for name in ("Messung.TXT", "Messung.LST"):
+                        groessen += [os.path.join(tordner, "g-" + name),
+                                     str(os.path.getsize(os.path.join(tordner, name)))]
+                    laeufe["grenze-t"].append(miss([grenze, tdat] + groessen,
+                                                   os.path.join(tordner, "grenze.txt")))
+            for programm, grenzname in (("orbalin", "grenze-o"), ("tessavo", "grenze-t")):
+                if not laeufe[programm]:
+                    continue
+                for name in (grenzname, programm):
+                    l = laeufe[name]
+                    wand, cpu = median([x[0] for x in l]), median([x[1] for x in l])
+                    spitze, code = max(x[2] for x in l), max(x[3] for x in l)
+                    gw = median([x[0] for x in laeufe[grenzname]])
+                    gc = median([x[1] for x in laeufe[grenzname]])
+                    print(f"{name:>16} {n:>8} {groesse / 1e6:>7.1f} {wand:>9.3f} {cpu:>7.3f}"
+                          f" {spitze:>10.1f} {wand / gw:>7.2f} {cpu / gc:>6.2f}  exit {code}")
             sys.stdout.flush()
         finally:
             shutil.rmtree(ordner)

@@ -41,8 +41,8 @@ long double Radiusfehler(const std::vector<TPunkt>& P, int n, const Zentrum& m, 
 
 bool VierPunkte(const std::vector<TPunkt>& P, int n, Zentrum& m, double& R4) {
   if (n < 4 || P.size() < 5) return false;
-  TMatrix M = NeueMatrix(4);
-  TVektor b = NeuerVektor(4);
+  FesteMatrix<4> M{};
+  FesterVektor<4> b{};
   for (std::size_t k = 1; k <= 4; ++k) {
     const double dX = static_cast<double>(static_cast<long double>(P[k].X) - P[1].X);
     const double dY = static_cast<double>(static_cast<long double>(P[k].Y) - P[1].Y);
@@ -56,7 +56,7 @@ bool VierPunkte(const std::vector<TPunkt>& P, int n, Zentrum& m, double& R4) {
                             static_cast<long double>(dZ) * dZ);
   }
   if (!Invertiere(M, 4)) return false;
-  TVektor u = NeuerVektor(4);
+  FesterVektor<4> u{};
   for (std::size_t i = 1; i <= 4; ++i) {
     long double summe = 0;
     for (std::size_t j = 1; j <= 4; ++j) summe += static_cast<long double>(M[i][j]) * b[j];
@@ -217,8 +217,8 @@ Dreipunktstart DreiPunkte(const std::vector<TPunkt>& P, int n, double R) {
 
   // Plan circle through the three points. The right sides come from absolute
   // coordinates (squares up to 1e13), so each is one extended expression.
-  TMatrix M = NeueMatrix(2);
-  TVektor u = NeuerVektor(2);
+  FesteMatrix<2> M{};
+  FesterVektor<2> u{};
   M[1][1] = static_cast<double>(2 * (static_cast<long double>(p2.X) - p1.X));
   M[1][2] = static_cast<double>(2 * (static_cast<long double>(p2.Y) - p1.Y));
   M[2][1] = static_cast<double>(2 * (static_cast<long double>(p3.X) - p1.X));
@@ -274,7 +274,7 @@ bool NewtonZumFixpunkt(const std::vector<TPunkt>& P, std::size_t anzahl, double 
   Zentrum z = m;
   for (int schritt = 1; schritt <= kMaxDurchgaenge; ++schritt) {
     std::array<long double, 4> F{};
-    TMatrix J = NeueMatrix(3);
+    FesteMatrix<3> J{};
     std::array<std::array<long double, 4>, 4> j{};
     for (std::size_t i = 1; i <= anzahl; ++i) {
       const std::array<long double, 4> a{0, static_cast<long double>(z.X) - P[i].X,
@@ -311,7 +311,8 @@ bool NewtonZumFixpunkt(const std::vector<TPunkt>& P, std::size_t anzahl, double 
 // The design matrix at m (rows 1..n), the misclosures and the inverted
 // normal matrix; false when the normal matrix is singular.
 bool Normalgleichungen(const std::vector<TPunkt>& P, std::size_t anzahl, double R, const Zentrum& m,
-                       std::vector<std::array<double, 4>>& A, std::vector<double>& l, TMatrix& N) {
+                       std::vector<std::array<double, 4>>& A, std::vector<double>& l,
+                       FesteMatrix<3>& N) {
   for (std::size_t i = 1; i <= anzahl; ++i) {
     const long double dx = static_cast<long double>(m.X) - P[i].X;
     const long double dy = static_cast<long double>(m.Y) - P[i].Y;
@@ -341,20 +342,22 @@ struct Ausgleich {
   Kugelergebnis code = kErfolg;  // or kNormalmatrixSingulaer, kNichtKonvergiert
   Zentrum start;
   Zentrum m;
-  std::vector<std::array<double, 4>> A;  // design matrix of the last pass, rows 1..n
-  TMatrix N;                             // inverse normal matrix of the last pass
-  long double vv = 0;                    // sum of squared residuals at m
+  // Design matrix of the last pass, rows 1..n; the caller's, kept from
+  // sphere to sphere so that no call allocates.
+  const std::vector<std::array<double, 4>>* A = nullptr;
+  FesteMatrix<3> N{};  // inverse normal matrix of the last pass
+  long double vv = 0;  // sum of squared residuals at m
 };
 
 Ausgleich Ausgleiche(const std::vector<TPunkt>& P, std::size_t anzahl, double R,
-                     const Zentrum& start) {
+                     const Zentrum& start, std::vector<std::array<double, 4>>& A) {
   Ausgleich e;
   e.start = start;
   e.m = start;
-  e.A.resize(anzahl + 1);
-  e.N = NeueMatrix(3);
-  std::vector<double> l(anzahl + 1);
-  auto& A = e.A;
+  A.resize(anzahl + 1);
+  e.A = &A;
+  thread_local std::vector<double> l;
+  l.resize(anzahl + 1);
   auto& N = e.N;
   Zentrum& m = e.m;
   bool konvergiert = false;
@@ -369,7 +372,7 @@ Ausgleich Ausgleiche(const std::vector<TPunkt>& P, std::size_t anzahl, double R,
       for (std::size_t i = 1; i <= anzahl; ++i) summe += static_cast<long double>(A[i][r]) * l[i];
       w[r] = static_cast<double>(summe);
     }
-    const auto schritt = [&w, &m](const TMatrix& inverse, std::array<double, 4>& dx) {
+    const auto schritt = [&w, &m](const FesteMatrix<3>& inverse, std::array<double, 4>& dx) {
       for (std::size_t r = 1; r <= 3; ++r) {
         long double summe = 0;
         for (std::size_t c = 1; c <= 3; ++c)
@@ -475,15 +478,19 @@ Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar
   Zentrum m4;
   double R4 = 0;
   const bool vier = n > 3 && VierPunkte(P, n, m4, R4);
-  std::vector<Zentrum> starts{m3};
+  std::array<Zentrum, 3> starts{m3};
+  std::size_t anzahlStarts = 1;
   if (vier) {
-    if (Radiusfehler(P, n, m4, R) <= Radiusfehler(P, n, m3, R))
-      starts.insert(starts.begin(), m4);
-    else
-      starts.push_back(m4);
+    if (Radiusfehler(P, n, m4, R) <= Radiusfehler(P, n, m3, R)) {
+      starts[1] = m3;
+      starts[0] = m4;
+    } else {
+      starts[1] = m4;
+    }
+    anzahlStarts = 2;
   }
   const bool mitRaumkreis = drei.raum && !GleicherOrt(*drei.raum, m3);
-  if (mitRaumkreis) starts.push_back(*drei.raum);
+  if (mitRaumkreis) starts[anzahlStarts++] = *drei.raum;
 
   // Mirror centres. Points of a pole turned at a fixed tilt lie near one
   // circle, and two spheres of radius R pass through a circle: one centre
@@ -498,20 +505,25 @@ Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar
   // ((3.29 sigma)^2, the bound of the blunder test), the lowest wins: the
   // reflector sits above the centre it is turned around. Centres that meet
   // keep the first start, the one the report has always shown.
-  std::vector<Ausgleich> erreicht;
-  for (const Zentrum& s : starts) erreicht.push_back(Ausgleiche(P, anzahl, R, s));
+  // Each start keeps its design matrix in a buffer that lives on from
+  // sphere to sphere.
+  thread_local std::array<std::vector<std::array<double, 4>>, 3> designmatrizen;
+  std::array<Ausgleich, 3> erreicht;
+  for (std::size_t k = 0; k < anzahlStarts; ++k)
+    erreicht[k] = Ausgleiche(P, anzahl, R, starts[k], designmatrizen[k]);
   const long double rauschen = kGrenze * kGrenze * static_cast<long double>(sigma) * sigma;
   long double besteVV = HUGE_VALL;
-  for (const Ausgleich& e : erreicht)
-    if (e.code == kErfolg) besteVV = std::min(besteVV, e.vv);
+  for (std::size_t k = 0; k < anzahlStarts; ++k)
+    if (erreicht[k].code == kErfolg) besteVV = std::min(besteVV, erreicht[k].vv);
   const Ausgleich* gewaehlt = nullptr;
-  for (const Ausgleich& e : erreicht) {
+  for (std::size_t k = 0; k < anzahlStarts; ++k) {
+    const Ausgleich& e = erreicht[k];
     if (e.code != kErfolg || e.vv > besteVV + rauschen) continue;
     if (!gewaehlt || (e.m.Z < gewaehlt->m.Z && !GleicherOrt(e.m, gewaehlt->m))) gewaehlt = &e;
   }
 
   // The three-point line shows the three-point start that led to the centre.
-  const bool vomRaumkreis = mitRaumkreis && gewaehlt == &erreicht.back();
+  const bool vomRaumkreis = mitRaumkreis && gewaehlt == &erreicht[anzahlStarts - 1];
   BerichteKopf(bericht, P[0].PktNr, vomRaumkreis ? *drei.raum : m3, R);
   if (n > 3) BerichteVierPunkte(bericht, vier ? m4 : Zentrum{}, vier ? R4 : 0);
 
@@ -525,8 +537,8 @@ Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar
 
   const Zentrum start = gewaehlt->start;
   const Zentrum m = gewaehlt->m;
-  const auto& A = gewaehlt->A;
-  const TMatrix& N = gewaehlt->N;
+  const auto& A = *gewaehlt->A;
+  const FesteMatrix<3>& N = gewaehlt->N;
   long double summeVV = 0;
   for (std::size_t i = 1; i <= anzahl; ++i) {
     const long double v = Abstand(P[i], m) - R;

@@ -35,28 +35,22 @@ void RichtungStrecke(double dX, double dY, double& t, double& s) {
   if (dX == 0 && dY == 0) t = 0;
 }
 
-bool Invertiere(TMatrix& A, int n) {
-  for (int k = 1; k <= n; ++k) {
-    const auto kk = static_cast<std::size_t>(k);
-    // Written so that a NaN pivot fails too.
-    if (!(std::fabs(A[kk][kk]) >= 1e-32)) return false;
-    const double q = static_cast<double>(1.0L / static_cast<long double>(A[kk][kk]));
-    A[kk][kk] = q;
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
-      if (i == kk) continue;
-      A[i][kk] = static_cast<double>(-static_cast<long double>(q) * A[i][kk]);
-      for (std::size_t j = 1; j <= static_cast<std::size_t>(n); ++j) {
-        if (j == kk) continue;
-        A[i][j] = static_cast<double>(static_cast<long double>(A[i][kk]) * A[kk][j] + A[i][j]);
-      }
-    }
-    for (std::size_t j = 1; j <= static_cast<std::size_t>(n); ++j) {
-      if (j == kk) continue;
-      A[kk][j] = static_cast<double>(static_cast<long double>(q) * A[kk][j]);
-    }
-  }
-  return true;
+bool Invertiere(TMatrix& A, int n) { return InvertiereMatrix(A, n); }
+
+namespace {
+
+// Sine and cosine of |a| <= pi/4 in one x87 instruction: the same values
+// the library's sinl and cosl give on x86, at a fraction of the cost.
+void SinCosKlein(long double a, long double& s, long double& c) {
+#if defined(__x86_64__) || defined(__i386__)
+  __asm__("fsincos" : "=t"(c), "=u"(s) : "0"(a));
+#else
+  s = std::sin(a);
+  c = std::cos(a);
+#endif
 }
+
+}  // namespace
 
 void SinCosGon(long double gon, long double& sinus, long double& kosinus) {
   if (!(std::fabs(gon) < 1e15L)) {
@@ -64,11 +58,12 @@ void SinCosGon(long double gon, long double& sinus, long double& kosinus) {
     kosinus = std::cos(gon / rho);
     return;
   }
-  const long double viertel = std::nearbyint(gon / 100);
-  const long double a = (gon - 100 * viertel) / rho;  // |a| <= pi/4
-  const long double s = std::sin(a);
-  const long double c = std::cos(a);
-  switch (static_cast<int>(std::fmod(viertel, 4.0L) + 4) % 4) {
+  // Quarter turns on integers; 100 * viertel is exact below 1e15.
+  const long long viertel = std::llrint(gon / 100);
+  const long double a = (gon - 100 * static_cast<long double>(viertel)) / rho;  // |a| <= pi/4
+  long double s = 0, c = 0;
+  SinCosKlein(a, s, c);
+  switch (viertel & 3) {
     case 0:
       sinus = s;
       kosinus = c;

@@ -5,6 +5,9 @@
 // are allocated but never touched. Expressions are evaluated in extended
 // precision (long double, x87 80-bit) and rounded to double when stored.
 
+#include <array>
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace core {
@@ -32,9 +35,44 @@ void RichtungStrecke(double dX, double dY, double& t, double& s);
 // of the extended-precision library) and quarter turns give exact 0 and 1.
 void SinCosGon(long double gon, long double& sinus, long double& kosinus);
 
+// A k x k matrix of fixed size, used from index 1 like TMatrix, without heap.
+template <std::size_t K>
+using FesteMatrix = std::array<std::array<double, K + 1>, K + 1>;
+template <std::size_t K>
+using FesterVektor = std::array<double, K + 1>;
+
 // Inverts rows/columns 1..n of A in place (exchange-form Gauss-Jordan,
 // diagonal pivots in order, no pivot search). False when a pivot's magnitude
-// is below 1e-32 (or NaN); A is then left part-way.
+// is below 1e-32 (or NaN); A is then left part-way. One body for TMatrix and
+// FesteMatrix, so both give the same bits.
+template <class Matrix>
+bool InvertiereMatrix(Matrix& A, int n) {
+  const auto N = static_cast<std::size_t>(n < 0 ? 0 : n);
+  for (std::size_t kk = 1; kk <= N; ++kk) {
+    // Written so that a NaN pivot fails too.
+    if (!(std::fabs(A[kk][kk]) >= 1e-32)) return false;
+    const double q = static_cast<double>(1.0L / static_cast<long double>(A[kk][kk]));
+    A[kk][kk] = q;
+    for (std::size_t i = 1; i <= N; ++i) {
+      if (i == kk) continue;
+      A[i][kk] = static_cast<double>(-static_cast<long double>(q) * A[i][kk]);
+      for (std::size_t j = 1; j <= N; ++j) {
+        if (j == kk) continue;
+        A[i][j] = static_cast<double>(static_cast<long double>(A[i][kk]) * A[kk][j] + A[i][j]);
+      }
+    }
+    for (std::size_t j = 1; j <= N; ++j) {
+      if (j == kk) continue;
+      A[kk][j] = static_cast<double>(static_cast<long double>(q) * A[kk][j]);
+    }
+  }
+  return true;
+}
+
 bool Invertiere(TMatrix& A, int n);
+template <std::size_t Zeilen>
+bool Invertiere(std::array<std::array<double, Zeilen>, Zeilen>& A, int n) {
+  return InvertiereMatrix(A, n);
+}
 
 }  // namespace core

@@ -8,7 +8,7 @@
 
 namespace observations {
 
-Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felder,
+Zeilenart ZerlegeBeobachtung(std::string_view zeile, Beobachtungsfelder& felder,
                              const text::Meldungsziel& melde) {
   felder.Hz = 0;
   felder.S = 0;
@@ -19,7 +19,7 @@ Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felde
 
   if (!zeile.empty() && zeile[0] == '*') return Zeilenart::Kommentar;
 
-  std::string rest = zeile;
+  std::string rest(zeile);
   if (!zeile.empty() && zeile[0] == '-') {
     felder.punktnummer = text::orbalin::HoleWort(rest).substr(1);
     felder.iH = text::orbalin::HoleReal(rest, melde);
@@ -43,9 +43,9 @@ Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felde
   return Zeilenart::Beobachtung;
 }
 
-std::optional<std::string> KeineBeobachtungen(const std::vector<std::string>& zeilen) {
-  for (const std::string& zeile : zeilen) {
-    if (zeile.find('\0') != std::string::npos)
+std::optional<std::string> KeineBeobachtungen(std::size_t anzahl, const Zeilenzugriff& zeile) {
+  for (std::size_t i = 0; i < anzahl; ++i) {
+    if (zeile(i).find('\0') != std::string_view::npos)
       return std::string("sie enthält Nullzeichen (Binärdatei)");
   }
   // A sample decides: a real survey reads cleanly from its first lines on,
@@ -56,12 +56,11 @@ std::optional<std::string> KeineBeobachtungen(const std::vector<std::string>& ze
   bool fehler = false;
   const text::Meldungsziel melde = [&fehler](const std::string&) { fehler = true; };
   Beobachtungsfelder felder;
-  for (const std::string& roh : zeilen) {
-    if (gelesen == kStichprobe) break;
-    const std::string zeile = text::Trimme(roh);
-    if (zeile.empty() || zeile[0] == '*') continue;
+  for (std::size_t i = 0; i < anzahl && gelesen < kStichprobe; ++i) {
+    const std::string getrimmt = text::Trimme(zeile(i));
+    if (getrimmt.empty() || getrimmt[0] == '*') continue;
     fehler = false;
-    ZerlegeBeobachtung(zeile, felder, melde);
+    ZerlegeBeobachtung(getrimmt, felder, melde);
     ++gelesen;
     if (fehler) ++fehlerhaft;
   }
@@ -73,16 +72,29 @@ std::optional<std::string> KeineBeobachtungen(const std::vector<std::string>& ze
   return std::nullopt;
 }
 
-void PruefeBeobachtungsdatei(const std::string& name, const std::vector<std::string>& zeilen) {
-  if (const auto grund = KeineBeobachtungen(zeilen))
+std::optional<std::string> KeineBeobachtungen(const std::vector<std::string>& zeilen) {
+  return KeineBeobachtungen(zeilen.size(),
+                            [&zeilen](std::size_t i) { return std::string_view(zeilen[i]); });
+}
+
+void PruefeBeobachtungsdatei(const std::string& name, std::size_t anzahl,
+                             const Zeilenzugriff& zeile) {
+  if (const auto grund = KeineBeobachtungen(anzahl, zeile))
     throw Dateifehler(name + " ist keine Beobachtungsdatei: " + *grund);
 }
 
-std::string HolePunktnummer(std::string_view zeile) {
-  std::size_t blank = zeile.find(' ');
-  if (blank == std::string_view::npos) return {};
-  return std::string(zeile.substr(0, blank));
+void PruefeBeobachtungsdatei(const std::string& name, const std::vector<std::string>& zeilen) {
+  PruefeBeobachtungsdatei(name, zeilen.size(),
+                          [&zeilen](std::size_t i) { return std::string_view(zeilen[i]); });
 }
+
+std::string_view Punktnummer(std::string_view zeile) {
+  const std::size_t blank = zeile.find(' ');
+  if (blank == std::string_view::npos) return {};
+  return zeile.substr(0, blank);
+}
+
+std::string HolePunktnummer(std::string_view zeile) { return std::string(Punktnummer(zeile)); }
 
 std::string HolePunktnummer(const std::vector<std::string>& zeilen, std::size_t i) {
   return HolePunktnummer(zeilen.at(i));
@@ -115,7 +127,14 @@ std::string Ausgabebasis(std::string_view name) {
 
 std::string MittelpunktzeileDatei(const std::string& punktnummer, double Hz, double S, double z,
                                   const std::string& rest) {
-  return text::Fmt("%-16s %10.4f %10.3f %10.4f 0.00 %s", punktnummer, Hz, S, z, rest);
+  std::string zeile;
+  MittelpunktzeileDatei(zeile, punktnummer, Hz, S, z, rest);
+  return zeile;
+}
+
+void MittelpunktzeileDatei(std::string& ziel, const std::string& punktnummer, double Hz, double S,
+                           double z, const std::string& rest) {
+  text::FmtAn(ziel, "%-16s %10.4f %10.3f %10.4f 0.00 %s", punktnummer, Hz, S, z, rest);
 }
 
 std::string MittelpunktzeileAnzeige(const std::string& punktnummer, double Hz, double S, double z,

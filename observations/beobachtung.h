@@ -2,6 +2,7 @@
 // The observation file: line kinds, the line parser, the grouping key, the
 // lines that the run writes and the names of its outputs.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,21 +26,26 @@ struct Beobachtungsfelder {
 
 // Parses one trimmed line. Resets Hz, S, z and the texts; leaves iH alone
 // unless the line is a station line. Invalid numbers go through `melde`.
-Zeilenart ZerlegeBeobachtung(const std::string& zeile, Beobachtungsfelder& felder,
+Zeilenart ZerlegeBeobachtung(std::string_view zeile, Beobachtungsfelder& felder,
                              const text::Meldungsziel& melde);
 
 // Why the decoded lines of a file cannot be an observation file: they hold
 // a NUL character (a binary file), or most of the observation lines among
 // the first few thousand (and at least ten) give number errors. Nothing when they can be one.
+using Zeilenzugriff = std::function<std::string_view(std::size_t)>;
+std::optional<std::string> KeineBeobachtungen(std::size_t anzahl, const Zeilenzugriff& zeile);
 std::optional<std::string> KeineBeobachtungen(const std::vector<std::string>& zeilen);
 
 // Throws Dateifehler "<name> ist keine Beobachtungsdatei: <reason>" when
 // KeineBeobachtungen gives a reason, so that a run stops with one message
 // instead of one per field.
+void PruefeBeobachtungsdatei(const std::string& name, std::size_t anzahl,
+                             const Zeilenzugriff& zeile);
 void PruefeBeobachtungsdatei(const std::string& name, const std::vector<std::string>& zeilen);
 
 // Text of the line before its first blank; "" when it holds no blank.
 std::string HolePunktnummer(std::string_view zeile);
+std::string_view Punktnummer(std::string_view zeile);
 // Key of line i; i must index a line (std::out_of_range otherwise).
 std::string HolePunktnummer(const std::vector<std::string>& zeilen, std::size_t i);
 
@@ -60,6 +66,9 @@ std::string Ausgabebasis(std::string_view name);
 // "%-16s %10.4f %10.3f %10.4f 0.00 %s".
 std::string MittelpunktzeileDatei(const std::string& punktnummer, double Hz, double S, double z,
                                   const std::string& rest);
+// The same, appended to `ziel`.
+void MittelpunktzeileDatei(std::string& ziel, const std::string& punktnummer, double Hz, double S,
+                           double z, const std::string& rest);
 
 // Centre line as shown in the observation view and the protocol:
 // "%-16s RI%10.4f DI%10.3f ZD%10.4f RF 0.00 %s".

@@ -1,19 +1,43 @@
 #include "observations/gruppenscan.h"
 
+#include <algorithm>
 #include "observations/beobachtung.h"
+
 #include "text/format.h"
 
 namespace observations {
 
 namespace {
 
-std::string Schluessel(const std::string& zeile, std::size_t zeichen) {
-  std::string s = HolePunktnummer(zeile);
-  if (s.size() > zeichen) s = text::SchneideZeichen(s, zeichen);
-  return s;
+std::string_view Schluessel(std::string_view zeile, std::size_t zeichen) {
+  const std::string_view s = Punktnummer(zeile);
+  return s.size() > zeichen ? text::ErsteZeichen(s, zeichen) : s;
 }
 
 }  // namespace
+
+void Arbeitsliste::Ersetze(std::size_t i, std::string zeile) {
+  if (ersatz_.size() <= i) {
+    ersatz_.resize(i + 1);
+    ersetzt_.resize(i + 1, 0);
+  }
+  ersatz_[i] = std::move(zeile);
+  ersetzt_[i] = 1;
+}
+
+void Arbeitsliste::Weiter(std::size_t anzahl) {
+  for (std::size_t i = 0; i < anzahl; ++i) ausgabe_(Zeile(i));
+  pos_ += anzahl;
+  position_ += anzahl;
+  // The replacements move along with the scan position; their strings are
+  // swapped, not freed, so their room serves the next group.
+  const std::size_t n = std::min(anzahl, ersatz_.size());
+  for (std::size_t i = n; i < ersatz_.size(); ++i) {
+    std::swap(ersatz_[i - n], ersatz_[i]);
+    ersetzt_[i - n] = ersetzt_[i];
+  }
+  for (std::size_t i = ersatz_.size() - n; i < ersatz_.size(); ++i) ersetzt_[i] = 0;
+}
 
 void ScanneGruppen(Arbeitsliste& liste, const Gruppenscan& scan) {
   if (liste.Rest() == 0) return;
@@ -22,7 +46,7 @@ void ScanneGruppen(Arbeitsliste& liste, const Gruppenscan& scan) {
 
     std::size_t n = 0;  // lines of the group starting here
     if (liste.Rest() >= 3) {
-      const std::string schluessel = Schluessel(liste.Zeile(0), scan.schluesselzeichen);
+      const std::string_view schluessel = Schluessel(liste.Zeile(0), scan.schluesselzeichen);
       if (Schluessel(liste.Zeile(1), scan.schluesselzeichen) == schluessel &&
           Schluessel(liste.Zeile(2), scan.schluesselzeichen) == schluessel) {
         n = 3;

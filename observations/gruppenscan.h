@@ -7,48 +7,59 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "observations/textdatei.h"
+#include "text/tokens.h"
+
 namespace observations {
 
-// The working list of a scan. Lines before the scan position are final and
-// kept in `fertig`; the rest is still the input, read from `eingabe[pos]`
-// on. A centre line is inserted only at the scan position, so appending it
-// to `fertig` gives the same list as inserting it in the middle would,
-// without moving every later line.
+// The working list of a scan over an input held as views. Lines before the
+// scan position are final and have gone to `ausgabe`; a centre line is
+// inserted only at the scan position, so it goes out at once. Only the few
+// lines of the group at the scan position can be replaced, and only they
+// are held as strings of their own.
 class Arbeitsliste {
  public:
-  explicit Arbeitsliste(std::vector<std::string>& eingabe) : eingabe_(eingabe) {
-    fertig_.reserve(eingabe.size() + eingabe.size() / 4);
-  }
+  using Ausgabe = std::function<void(std::string_view)>;
+
+  // With `trimmen` every input line is taken trimmed (Orbalin's list).
+  Arbeitsliste(const Textpuffer& eingabe, bool trimmen, Ausgabe ausgabe)
+      : eingabe_(eingabe), trimmen_(trimmen), ausgabe_(std::move(ausgabe)) {}
 
   // Index of the scan position in the whole list.
-  std::size_t Position() const { return fertig_.size(); }
+  std::size_t Position() const { return position_; }
   // Lines from the scan position to the end.
   std::size_t Rest() const { return eingabe_.size() - pos_; }
   // Line `i` counted from the scan position.
-  std::string& Zeile(std::size_t i) { return eingabe_[pos_ + i]; }
+  std::string_view Zeile(std::size_t i) const {
+    if (i < ersetzt_.size() && ersetzt_[i]) return ersatz_[i];
+    const std::string_view z = eingabe_.Zeile(pos_ + i);
+    return trimmen_ ? text::Getrimmt(z) : z;
+  }
+  // Replaces line `i` counted from the scan position.
+  void Ersetze(std::size_t i, std::string zeile);
 
   // Moves `anzahl` lines from the scan position into the final part.
-  void Weiter(std::size_t anzahl) {
-    for (std::size_t i = 0; i < anzahl; ++i) fertig_.push_back(std::move(eingabe_[pos_ + i]));
-    pos_ += anzahl;
-  }
+  void Weiter(std::size_t anzahl);
   // Inserts a line at the scan position, in front of Zeile(0).
-  void Einfuegen(std::string zeile) { fertig_.push_back(std::move(zeile)); }
-
-  // The whole list; the input is emptied.
-  std::vector<std::string> Abschliessen() {
-    Weiter(Rest());
-    std::vector<std::string>().swap(eingabe_);
-    return std::move(fertig_);
+  void Einfuegen(std::string_view zeile) {
+    ausgabe_(zeile);
+    ++position_;
   }
+  // Passes out the rest of the list.
+  void Abschliessen() { Weiter(Rest()); }
 
  private:
-  std::vector<std::string>& eingabe_;
-  std::size_t pos_ = 0;
-  std::vector<std::string> fertig_;
+  const Textpuffer& eingabe_;
+  bool trimmen_;
+  Ausgabe ausgabe_;
+  std::size_t pos_ = 0;       // scan position in the input
+  std::size_t position_ = 0;  // lines passed out
+  std::vector<std::string> ersatz_;
+  std::vector<char> ersetzt_;
 };
 
 struct Gruppenscan {

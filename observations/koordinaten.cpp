@@ -63,29 +63,49 @@ std::optional<Kodierung> LiesKoordinatendatei(const std::string& pfad, Koordinat
   return inhalt.kodierung;
 }
 
+void FormatiereKoordinate(std::string& ziel, const TKoord& k) {
+  const std::size_t anfang = ziel.size();
+  text::FmtAn(ziel, "%16s  %12.3f  %12.3f  %10.3f %s %s", k.NR, k.Y, k.X, k.Z, k.Code, k.Bem);
+  // A point number of 16 characters or more gets no padding; one that
+  // begins with "*" would then read back as a comment.
+  if (ziel.size() > anfang && ziel[anfang] == '*') ziel.insert(anfang, 1, ' ');
+}
+
 std::vector<std::string> FormatiereKoordinaten(const Koordinatenliste& liste) {
   std::vector<std::string> zeilen;
   zeilen.reserve(liste.size() + 1);
-  zeilen.emplace_back("*Punktnummer         Rechts         Hoch          Höhe   Code Bemerkung");
-  for (const TKoord& k : liste.Eintraege()) {
-    zeilen.push_back(
-        text::Fmt("%16s  %12.3f  %12.3f  %10.3f %s %s", k.NR, k.Y, k.X, k.Z, k.Code, k.Bem));
-    // A point number of 16 characters or more gets no padding; one that
-    // begins with "*" would then read back as a comment.
-    if (zeilen.back().front() == '*') zeilen.back().insert(0, 1, ' ');
-  }
+  zeilen.emplace_back(kKoordinatenkopf);
+  for (const TKoord& k : liste.Eintraege()) FormatiereKoordinate(zeilen.emplace_back(), k);
   return zeilen;
 }
+
+namespace {
+
+// Asks when the file exists; false when nothing is to be written.
+bool SollSchreiben(const std::string& pfad, const std::function<bool(const std::string&)>& frage) {
+  if (DateiExistiert(pfad)) return frage("Koordinatendatei überschreiben");
+  return !pfad.empty();
+}
+
+}  // namespace
 
 bool SchreibeKoordinatendatei(const std::string& pfad, const std::vector<std::string>& zeilen,
                               Kodierung kodierung,
                               const std::function<bool(const std::string&)>& frage) {
-  if (DateiExistiert(pfad)) {
-    if (!frage("Koordinatendatei überschreiben")) return false;
-  } else if (pfad.empty()) {
-    return false;
-  }
+  if (!SollSchreiben(pfad, frage)) return false;
   SchreibeTextdatei(pfad, zeilen, kodierung);
+  return true;
+}
+
+bool SchreibeKoordinatendatei(const std::string& pfad, const Koordinatenliste& liste,
+                              Kodierung kodierung,
+                              const std::function<bool(const std::string&)>& frage) {
+  if (!SollSchreiben(pfad, frage)) return false;
+  Textschreiber schreiber(pfad, kodierung);
+  schreiber.Zeile(kKoordinatenkopf);
+  for (const TKoord& k : liste.Eintraege())
+    schreiber.FormatierteZeile([&](std::string& ziel) { FormatiereKoordinate(ziel, k); });
+  schreiber.Uebernehmen();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -53,11 +54,20 @@ std::optional<Kodierung> LiesKoordinatendatei(const std::string& pfad, Koordinat
 // Header line, then one line per entry ("%16s  %12.3f  %12.3f  %10.3f %s %s";
 // a blank in front where the line would begin with "*").
 std::vector<std::string> FormatiereKoordinaten(const Koordinatenliste& liste);
+inline constexpr std::string_view kKoordinatenkopf =
+    "*Punktnummer         Rechts         Hoch          Höhe   Code Bemerkung";
+// One entry's line, appended to `ziel`.
+void FormatiereKoordinate(std::string& ziel, const TKoord& k);
 
 // Asks "Koordinatendatei überschreiben" through `frage` when the file exists
 // and writes only on Yes; writes nothing for an empty name. Returns true
 // when the file was written. Throws Dateifehler when writing fails.
 bool SchreibeKoordinatendatei(const std::string& pfad, const std::vector<std::string>& zeilen,
+                              Kodierung kodierung,
+                              const std::function<bool(const std::string&)>& frage);
+// The same for the lines of FormatiereKoordinaten, formatted straight into
+// the file.
+bool SchreibeKoordinatendatei(const std::string& pfad, const Koordinatenliste& liste,
                               Kodierung kodierung,
                               const std::function<bool(const std::string&)>& frage);
 

@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "text/format.h"
 
@@ -231,31 +231,6 @@ std::size_t Suche(std::string_view text, std::size_t ab, char c) {
                       : static_cast<std::size_t>(static_cast<const char*>(p) - text.data());
 }
 
-// Splits at CR LF, LF or CR. Each kind of line end is searched for once
-// over the whole text, so a file with only CR ends stays linear.
-std::vector<std::string> ZerlegeInZeilen(std::string_view text, bool windows1252) {
-  const std::size_t n = text.size();
-  std::vector<std::string> zeilen;
-  zeilen.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  std::size_t lf = Suche(text, 0, '\n');
-  std::size_t cr = Suche(text, 0, '\r');
-  std::size_t anfang = 0;
-  while (anfang < n) {
-    if (lf < anfang) lf = Suche(text, anfang, '\n');
-    if (cr < anfang) cr = Suche(text, anfang, '\r');
-    const std::size_t ende = std::min(lf, cr);
-    const std::string_view zeile = text.substr(anfang, ende - anfang);
-    if (windows1252 && !NurAscii(zeile))
-      zeilen.push_back(Windows1252NachUtf8(zeile));
-    else
-      zeilen.emplace_back(zeile);
-    if (ende == n) break;
-    anfang = ende + 1;
-    if (text[ende] == '\r' && anfang < n && text[anfang] == '\n') ++anfang;
-  }
-  return zeilen;
-}
-
 std::string Grund(int fehler) {
   switch (fehler) {
     case ENOENT:
@@ -391,7 +366,7 @@ void HaengeKopfAn(std::string& bytes, Kodierung kodierung) {
 }
 
 // One line in the file's encoding, ended by CR LF.
-void HaengeZeileAn(std::string& bytes, const std::string& z, Kodierung kodierung) {
+void HaengeZeileAn(std::string& bytes, std::string_view z, Kodierung kodierung) {
   switch (kodierung) {
     case Kodierung::Windows1252:
       if (NurAscii(z))
@@ -490,15 +465,18 @@ void RaeumeVerwaisteAuf(const std::filesystem::path& ordner, const std::string& 
 // A Windows-1252 file must not begin with bytes that read back as a
 // byte-order mark (a first line "ÿþ…" or "ï»¿…"); such a file is written as
 // UTF-8 with its mark, which reads back as the same lines.
-Kodierung SichereKodierung(const std::vector<std::string>& zeilen, Kodierung kodierung) {
-  if (kodierung != Kodierung::Windows1252 || zeilen.empty()) return kodierung;
-  std::string anfang = Utf8NachWindows1252(text::SchneideZeichen(zeilen.front(), 3));
+Kodierung SichereKodierung(std::string_view ersteZeile, Kodierung kodierung) {
+  if (kodierung != Kodierung::Windows1252) return kodierung;
+  std::string anfang = Utf8NachWindows1252(text::SchneideZeichen(ersteZeile, 3));
   anfang += "\r\n";
   const std::string_view b(anfang);
   if (b.starts_with("\xEF\xBB\xBF") || b.starts_with("\xFF\xFE") || b.starts_with("\xFE\xFF"))
     return Kodierung::Utf8;
   return kodierung;
 }
+
+// Bytes gathered before they go to the file.
+constexpr std::size_t kStueck = 1 << 20;
 
 // 0, or the errno of the first failing call. A pipe whose reader has
 // stopped reading for a whole minute ends the write (ETIMEDOUT).
@@ -535,79 +513,6 @@ int OeffneGeraet(const std::string& ziel) {
     if (fd >= 0 || errno != ENXIO || std::chrono::steady_clock::now() >= ende) return fd;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-}
-
-// Writes the file's content to `fd`; returns 0 or an errno value.
-using Inhaltsschreiber = std::function<int(int fd)>;
-
-void ErsetzeDatei(const std::string& pfad, const Inhaltsschreiber& schreibe) {
-  if (pfad.empty()) WirfSchreibfehler(pfad, "Kein Dateiname angegeben");
-  const std::string ziel = Schreibziel(pfad);
-  const std::filesystem::path zielpfad(ziel);
-  if (!zielpfad.has_filename()) WirfSchreibfehler(pfad, Grund(EISDIR));
-  std::filesystem::path ordner = zielpfad.parent_path();
-  if (ordner.empty()) ordner = ".";
-
-  struct stat alt {};
-  const bool gibtEs = ::stat(ziel.c_str(), &alt) == 0;
-  if (gibtEs) {
-    if (S_ISDIR(alt.st_mode)) WirfSchreibfehler(pfad, Grund(EISDIR));
-    // A write-protected file stays protected, although the folder would
-    // let a rename replace it.
-    if (::faccessat(AT_FDCWD, ziel.c_str(), W_OK, AT_EACCESS) != 0)
-      WirfSchreibfehler(pfad, Grund(errno));
-    // A device or pipe is written into; renaming over it would destroy it.
-    if (!S_ISREG(alt.st_mode)) {
-      Deskriptor fd(OeffneGeraet(ziel));
-      if (fd.Nummer() < 0)
-        WirfSchreibfehler(pfad, errno == ENXIO ? "Niemand liest aus der Pipe" : Grund(errno));
-      int fehler = schreibe(fd.Nummer());
-      if (fehler == 0) fehler = fd.Schliesse();
-      if (fehler != 0) WirfSchreibfehler(pfad, Grund(fehler));
-      return;
-    }
-  }
-
-  struct stat ordnerStat {};
-  if (::stat(ordner.c_str(), &ordnerStat) != 0) {
-    const int fehler = errno;
-    WirfSchreibfehler(pfad, fehler == ENOENT ? "Der Ordner existiert nicht" : Grund(fehler));
-  }
-  if (!S_ISDIR(ordnerStat.st_mode)) WirfSchreibfehler(pfad, Grund(ENOTDIR));
-  RaeumeVerwaisteAuf(ordner, zielpfad.filename().string());
-
-  std::string temp;
-  int fd = -1;
-  for (int versuch = 0; versuch < 100 && fd < 0; ++versuch) {
-    temp = TemporaererName(ordner, zielpfad.filename().string());
-    // 0666 lets the umask decide, as for any newly created file.
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) WirfSchreibfehler(pfad, Grund(errno));
-
-  Deskriptor datei(fd);
-  int fehler = 0;
-  if (gibtEs) {
-    // Owner and group where allowed (root, or a group one belongs to); the
-    // mode bits always, and after the owner, which would clear set-id bits.
-    if (alt.st_uid != ::geteuid() || alt.st_gid != ::getegid())
-      static_cast<void>(::fchown(fd, alt.st_uid, alt.st_gid));
-    if (::fchmod(fd, alt.st_mode & 07777) != 0) fehler = errno;
-  }
-  if (fehler == 0) fehler = schreibe(fd);
-  if (fehler == 0 && ::fsync(fd) != 0) fehler = errno;
-  if (fehler == 0) fehler = datei.Schliesse();
-  if (fehler == 0 && ::rename(temp.c_str(), ziel.c_str()) != 0) fehler = errno;
-  if (fehler != 0) {
-    if (datei.Nummer() >= 0) datei.Schliesse();
-    ::unlink(temp.c_str());
-    WirfSchreibfehler(pfad, Grund(fehler));
-  }
-
-  // Make the rename itself durable; the data is already safe either way.
-  Deskriptor ordnerFd(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (ordnerFd.Nummer() >= 0) ::fsync(ordnerFd.Nummer());
 }
 
 }  // namespace
@@ -647,49 +552,236 @@ std::string Utf8NachWindows1252(std::string_view utf8) {
   return ergebnis;
 }
 
-Textinhalt LiesTextdatei(const std::string& pfad) {
-  const std::string bytes = LiesAlleBytes(pfad);
-  const std::string_view b(bytes);
-  Textinhalt inhalt;
-  if (!b.starts_with("\xEF\xBB\xBF") && !b.starts_with("\xFF\xFE") && !b.starts_with("\xFE\xFF")) {
-    inhalt.zeilen = ZerlegeInZeilen(b, true);
-    return inhalt;
+// Each kind of line end is searched for once over the whole text, so a
+// file with only CR ends stays linear.
+Textpuffer::Textpuffer(std::string utf8, Kodierung kodierung)
+    : text_(std::move(utf8)), kodierung_(kodierung) {
+  const std::string_view text(text_);
+  const std::size_t n = text.size();
+  anfaenge_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 2);
+  std::size_t lf = Suche(text, 0, '\n');
+  std::size_t cr = Suche(text, 0, '\r');
+  std::size_t anfang = 0;
+  while (anfang < n) {
+    if (lf < anfang) lf = Suche(text, anfang, '\n');
+    if (cr < anfang) cr = Suche(text, anfang, '\r');
+    const std::size_t ende = std::min(lf, cr);
+    anfaenge_.push_back(anfang);
+    if (ende == n) break;
+    anfang = ende + 1;
+    if (text[ende] == '\r' && anfang < n && text[anfang] == '\n') ++anfang;
   }
-  std::string text;
+  anfaenge_.push_back(n);
+}
+
+std::vector<std::string> Textpuffer::Zeilen() const {
+  std::vector<std::string> zeilen;
+  zeilen.reserve(size());
+  for (std::size_t i = 0; i < size(); ++i) zeilen.emplace_back(Zeile(i));
+  return zeilen;
+}
+
+Textpuffer LiesTextpuffer(const std::string& pfad) {
+  std::string bytes = LiesAlleBytes(pfad);
+  const std::string_view b(bytes);
+  if (!b.starts_with("\xEF\xBB\xBF") && !b.starts_with("\xFF\xFE") && !b.starts_with("\xFE\xFF")) {
+    // Most files are plain ASCII and are used as read.
+    if (!NurAscii(b)) bytes = Windows1252NachUtf8(b);
+    return Textpuffer(std::move(bytes), Kodierung::Windows1252);
+  }
   if (b.starts_with("\xEF\xBB\xBF")) {
-    inhalt.kodierung = Kodierung::Utf8;
+    std::string text;
     text.reserve(b.size());
     HaengeGueltigesUtf8An(text, b.substr(3));
-  } else if (b.starts_with("\xFF\xFE")) {
-    inhalt.kodierung = Kodierung::Utf16LE;
-    text = Utf16NachUtf8(b.substr(2), false);
-  } else {
-    inhalt.kodierung = Kodierung::Utf16BE;
-    text = Utf16NachUtf8(b.substr(2), true);
+    return Textpuffer(std::move(text), Kodierung::Utf8);
   }
-  inhalt.zeilen = ZerlegeInZeilen(text, false);
-  return inhalt;
+  if (b.starts_with("\xFF\xFE"))
+    return Textpuffer(Utf16NachUtf8(b.substr(2), false), Kodierung::Utf16LE);
+  return Textpuffer(Utf16NachUtf8(b.substr(2), true), Kodierung::Utf16BE);
+}
+
+Textinhalt LiesTextdatei(const std::string& pfad) {
+  const Textpuffer puffer = LiesTextpuffer(pfad);
+  return Textinhalt{puffer.Zeilen(), puffer.kodierung()};
+}
+
+Textschreiber::Textschreiber(std::string pfad, Kodierung kodierung)
+    : pfad_(std::move(pfad)), kodierung_(kodierung) {
+  Oeffne();
+  puffer_.reserve(kStueck + (kStueck >> 2));
+  HaengeKopfAn(puffer_, kodierung_);
+}
+
+Textschreiber::~Textschreiber() { Verwerfen(); }
+
+void Textschreiber::Oeffne() {
+  if (pfad_.empty()) {
+    fehler_ = "Kein Dateiname angegeben";
+    return;
+  }
+  ziel_ = Schreibziel(pfad_);
+  const std::filesystem::path zielpfad(ziel_);
+  if (!zielpfad.has_filename()) {
+    fehler_ = Grund(EISDIR);
+    return;
+  }
+  std::filesystem::path ordner = zielpfad.parent_path();
+  if (ordner.empty()) ordner = ".";
+
+  struct stat alt {};
+  hatteDatei_ = ::stat(ziel_.c_str(), &alt) == 0;
+  if (hatteDatei_) {
+    if (S_ISDIR(alt.st_mode)) {
+      fehler_ = Grund(EISDIR);
+      return;
+    }
+    // A write-protected file stays protected, although the folder would
+    // let a rename replace it.
+    if (::faccessat(AT_FDCWD, ziel_.c_str(), W_OK, AT_EACCESS) != 0) {
+      fehler_ = Grund(errno);
+      return;
+    }
+    // A device or pipe is written into at the end; renaming over it would
+    // destroy it, and writing early would pass on a run that fails.
+    if (!S_ISREG(alt.st_mode)) {
+      inGeraet_ = true;
+      return;
+    }
+    altModus_ = alt.st_mode & 07777;
+    altBesitzer_ = alt.st_uid;
+    altGruppe_ = alt.st_gid;
+  }
+
+  struct stat ordnerStat {};
+  if (::stat(ordner.c_str(), &ordnerStat) != 0) {
+    const int fehler = errno;
+    fehler_ = fehler == ENOENT ? "Der Ordner existiert nicht" : Grund(fehler);
+    return;
+  }
+  if (!S_ISDIR(ordnerStat.st_mode)) {
+    fehler_ = Grund(ENOTDIR);
+    return;
+  }
+
+  RaeumeVerwaisteAuf(ordner, zielpfad.filename().string());
+  for (int versuch = 0; versuch < 100 && fd_ < 0; ++versuch) {
+    temp_ = TemporaererName(ordner, zielpfad.filename().string());
+    // 0666 lets the umask decide, as for any newly created file.
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) {
+    fehler_ = Grund(errno);
+    temp_.clear();
+  }
+}
+
+void Textschreiber::ErsteZeile(std::string_view utf8, std::size_t& anfang) {
+  begonnen_ = true;
+  if (SichereKodierung(utf8, kodierung_) == kodierung_) return;
+  // Only the header stands before the first line: a 1252 file has none.
+  kodierung_ = Kodierung::Utf8;
+  std::string kopf;
+  HaengeKopfAn(kopf, kodierung_);
+  puffer_.insert(0, kopf);
+  anfang += kopf.size();
+}
+
+void Textschreiber::Zeile(std::string_view utf8) {
+  if (!begonnen_) {
+    std::size_t anfang = puffer_.size();
+    ErsteZeile(utf8, anfang);
+  }
+  HaengeZeileAn(puffer_, utf8, kodierung_);
+  if (puffer_.size() >= kStueck) Leere();
+}
+
+void Textschreiber::ZeileBeenden(std::size_t anfang) {
+  if (!begonnen_) {
+    const std::string ersteZeile = puffer_.substr(anfang);
+    ErsteZeile(ersteZeile, anfang);
+  }
+  if (kodierung_ != Kodierung::Windows1252 || !NurAscii(std::string_view(puffer_).substr(anfang))) {
+    umwandlung_.assign(puffer_, anfang);
+    puffer_.resize(anfang);
+    HaengeZeileAn(puffer_, umwandlung_, kodierung_);
+  } else {
+    puffer_.append("\r\n");
+  }
+  if (puffer_.size() >= kStueck) Leere();
+}
+
+void Textschreiber::Leere() {
+  if (inGeraet_) return;  // kept until the end
+  if (fehler_.empty() && fd_ >= 0) {
+    if (const int fehler = SchreibeAlles(fd_, puffer_)) fehler_ = Grund(fehler);
+  }
+  puffer_.clear();
+}
+
+void Textschreiber::Uebernehmen() {
+  if (fertig_) return;
+  if (inGeraet_ && fehler_.empty()) {
+    fertig_ = true;
+    Deskriptor fd(OeffneGeraet(ziel_));
+    if (fd.Nummer() < 0)
+      WirfSchreibfehler(pfad_, errno == ENXIO ? "Niemand liest aus der Pipe" : Grund(errno));
+    int fehler = SchreibeAlles(fd.Nummer(), puffer_);
+    if (fehler == 0) fehler = fd.Schliesse();
+    std::string().swap(puffer_);
+    if (fehler != 0) WirfSchreibfehler(pfad_, Grund(fehler));
+    return;
+  }
+  inGeraet_ = false;
+  Leere();
+  int fehler = 0;
+  if (fehler_.empty()) {
+    if (hatteDatei_) {
+      // Owner and group where allowed (root, or a group one belongs to); the
+      // mode bits always, and after the owner, which would clear set-id bits.
+      if (altBesitzer_ != ::geteuid() || altGruppe_ != ::getegid())
+        static_cast<void>(::fchown(fd_, altBesitzer_, altGruppe_));
+      if (::fchmod(fd_, altModus_) != 0) fehler = errno;
+    }
+    if (fehler == 0 && ::fsync(fd_) != 0) fehler = errno;
+    if (fehler == 0) {
+      const int fd = fd_;
+      fd_ = -1;
+      if (::close(fd) != 0) fehler = errno;
+    }
+    if (fehler == 0 && ::rename(temp_.c_str(), ziel_.c_str()) != 0) fehler = errno;
+    if (fehler != 0) fehler_ = Grund(fehler);
+  }
+  if (!fehler_.empty()) {
+    const std::string grund = fehler_;
+    Verwerfen();
+    WirfSchreibfehler(pfad_, grund);
+  }
+  fertig_ = true;
+  temp_.clear();
+  std::string().swap(puffer_);
+
+  // Make the rename itself durable; the data is already safe either way.
+  std::filesystem::path ordner = std::filesystem::path(ziel_).parent_path();
+  if (ordner.empty()) ordner = ".";
+  Deskriptor ordnerFd(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (ordnerFd.Nummer() >= 0) ::fsync(ordnerFd.Nummer());
+}
+
+void Textschreiber::Verwerfen() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  fertig_ = true;
+  std::string().swap(puffer_);
 }
 
 void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& zeilen,
                        Kodierung kodierung) {
-  // Encoded and written in pieces: a protocol of two million lines never
-  // needs a second copy of itself in memory.
-  kodierung = SichereKodierung(zeilen, kodierung);
-  ErsetzeDatei(pfad, [&](int fd) {
-    constexpr std::size_t kStueck = 1 << 20;
-    std::string bytes;
-    bytes.reserve(kStueck + (kStueck >> 2));
-    HaengeKopfAn(bytes, kodierung);
-    for (const auto& z : zeilen) {
-      HaengeZeileAn(bytes, z, kodierung);
-      if (bytes.size() >= kStueck) {
-        if (const int fehler = SchreibeAlles(fd, bytes)) return fehler;
-        bytes.clear();
-      }
-    }
-    return SchreibeAlles(fd, bytes);
-  });
+  Textschreiber schreiber(pfad, kodierung);
+  for (const auto& z : zeilen) schreiber.Zeile(z);
+  schreiber.Uebernehmen();
 }
 
 bool DateiExistiert(const std::string& pfad) {

@@ -42,8 +42,36 @@ struct Textinhalt {
   Kodierung kodierung = Kodierung::Windows1252;
 };
 
+// A whole file as one UTF-8 buffer; its lines are views into it.
+class Textpuffer {
+ public:
+  Textpuffer() = default;
+  // Splits `utf8` at CR LF, LF or CR.
+  explicit Textpuffer(std::string utf8, Kodierung kodierung = Kodierung::Windows1252);
+
+  std::size_t size() const { return anfaenge_.empty() ? 0 : anfaenge_.size() - 1; }
+  bool empty() const { return size() == 0; }
+  // Line i without its end; valid as long as the buffer lives.
+  std::string_view Zeile(std::size_t i) const {
+    const std::size_t a = anfaenge_[i];
+    std::size_t b = anfaenge_[i + 1];
+    if (b > a && text_[b - 1] == '\n') --b;
+    if (b > a && text_[b - 1] == '\r') --b;
+    return std::string_view(text_).substr(a, b - a);
+  }
+  Kodierung kodierung() const { return kodierung_; }
+  // Every line as a string of its own.
+  std::vector<std::string> Zeilen() const;
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> anfaenge_;  // start of each line, then the end
+  Kodierung kodierung_ = Kodierung::Windows1252;
+};
+
 // Throws Dateifehler (also for an empty name, a missing file, anything but a
 // regular file, and a file larger than the input limit).
+Textpuffer LiesTextpuffer(const std::string& pfad);
 Textinhalt LiesTextdatei(const std::string& pfad);
 
 // The largest input file that is read (1 GB); 0 restores the default.
@@ -54,6 +82,63 @@ void SetzeEingabegrenze(std::uint64_t bytes);
 // a negative value restores the default.
 inline constexpr std::chrono::milliseconds kStandardPipefrist{10000};
 void SetzePipefrist(std::chrono::milliseconds frist);
+
+// A text file written line by line while the program goes: the lines go
+// to a temporary file beside the target, and Uebernehmen() puts it in the
+// target's place (the rules of the header above). A writer destroyed
+// without Uebernehmen() removes its temporary file, so a failed or
+// cancelled run leaves the old file whole. Errors while writing are kept
+// and thrown by Uebernehmen(), so they surface where a whole-file write
+// would have failed.
+class Textschreiber {
+ public:
+  Textschreiber(std::string pfad, Kodierung kodierung = Kodierung::Windows1252);
+  ~Textschreiber();
+  Textschreiber(const Textschreiber&) = delete;
+  Textschreiber& operator=(const Textschreiber&) = delete;
+
+  // One line of UTF-8 text, ended by CR LF in the file's encoding.
+  void Zeile(std::string_view utf8);
+
+  // A line formatted straight into the output buffer: `formatiere` appends
+  // the line's UTF-8 text (without its end) to the string it is given.
+  template <class F>
+  void FormatierteZeile(F&& formatiere) {
+    const std::size_t anfang = puffer_.size();
+    formatiere(puffer_);
+    ZeileBeenden(anfang);
+  }
+
+  // Flushes, syncs and renames over the target. Throws Dateifehler; the
+  // temporary file is then removed and the old file is unchanged.
+  void Uebernehmen();
+  // Drops what was written; the old file stays.
+  void Verwerfen();
+
+ private:
+  void Oeffne();
+  void ZeileBeenden(std::size_t anfang);
+  // A Windows-1252 file whose first bytes would read back as a byte-order
+  // mark is written as UTF-8 with its mark instead.
+  void ErsteZeile(std::string_view utf8, std::size_t& anfang);
+  void Leere();
+
+  std::string pfad_;  // as named, for messages
+  std::string ziel_;  // the file really replaced
+  std::string temp_;
+  Kodierung kodierung_;
+  int fd_ = -1;
+  bool inGeraet_ = false;  // a pipe or device: written into at the end
+  bool hatteDatei_ = false;
+  unsigned altModus_ = 0;
+  unsigned altBesitzer_ = 0;
+  unsigned altGruppe_ = 0;
+  bool fertig_ = false;
+  bool begonnen_ = false;  // the first line has been looked at
+  std::string fehler_;     // the first error's reason
+  std::string puffer_;
+  std::string umwandlung_;
+};
 
 // Throws Dateifehler; the old file is then unchanged.
 void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& zeilen,

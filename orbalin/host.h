@@ -65,6 +65,8 @@ class Host {
 
 // A host without the window's views: the protocol, the observation view and
 // the coordinate view are left out (the run writes the files all the same).
+// For a host of this kind the run does not build the views' line lists at
+// all, so a run's memory stays with the coordinate list.
 class HostOhneAnsichten : public Host {
  public:
   void ProtokollLeeren() override {}

@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/kugel.h"
@@ -22,29 +23,8 @@ namespace orbalin {
 
 namespace {
 
-// The protocol, kept as blocks of lines joined by CR LF for the file. A
-// survey of 100,000 spheres writes two million protocol lines, and a string
-// of its own per line would cost twice the text.
-class Protokollpuffer {
- public:
-  void Anhaengen(const std::string& zeile) {
-    if (bloecke_.empty() || bloecke_.back().size() >= kBlockgroesse) {
-      bloecke_.emplace_back();
-      bloecke_.back().reserve(kBlockgroesse + 256);
-    } else {
-      bloecke_.back().append("\r\n");
-    }
-    bloecke_.back().append(zeile);
-  }
-  // The writer ends every block with CR LF, as it would every line.
-  const std::vector<std::string>& Bloecke() const { return bloecke_; }
-
- private:
-  static constexpr std::size_t kBlockgroesse = 1 << 16;
-  std::vector<std::string> bloecke_;
-};
-
-// Thrown when the user ends the run; nothing has been written yet.
+// Thrown when the user ends the run; the temporary files are dropped and no
+// file is replaced.
 struct Abbruch {};
 
 // Throws Dateifehler when the protocol would replace another file of the run.
@@ -53,34 +33,40 @@ void PruefeNamen(const std::string& eingabedatei, const std::string& ausgabedate
 
 class Lauf {
  public:
-  explicit Lauf(Host& host) : host_(host), melde_([this](const std::string& t) { Melde(t); }) {}
+  explicit Lauf(Host& host)
+      : host_(host),
+        melde_([this](const std::string& t) { Melde(t); }),
+        // A host without views would only drop what the run builds for them.
+        mitAnsichten_(dynamic_cast<HostOhneAnsichten*>(&host) == nullptr) {}
 
   bool Ausfuehren(const std::string& eingabedatei, const std::string& ausgabedatei,
                   const std::string& koordinatendatei);
 
  private:
   void Protokoll(const std::string& zeile) {
-    protokoll_.Anhaengen(zeile);
+    if (protokoll_) protokoll_->Zeile(zeile);
     host_.ProtokollAnhaengen(zeile);
   }
   void Melde(const std::string& text);
   std::string Statustext() const;
-  void Pruefe(const std::string& zeile);
+  void Pruefe(std::string_view zeile);
   // Returns true when the sphere was centred.
   bool Zentriere(observations::Arbeitsliste& liste, std::size_t n);
-  bool SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei,
-                        std::vector<std::string> beobachtungszeilen,
-                        observations::Kodierung kodierung);
+  bool SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei);
 
   Host& host_;
   text::Meldungsziel melde_;
-  Protokollpuffer protokoll_;
+  bool mitAnsichten_;
+  // Written while the run goes; replaced at the end, dropped on failure.
+  std::optional<observations::Textschreiber> beobachtungen_;
+  std::optional<observations::Textschreiber> protokoll_;
   observations::Koordinatenliste koordinaten_;
   std::optional<observations::Kodierung> koordinatenkodierung_;
   Stationierung station_;
   std::vector<std::size_t> markierteZeilen_;
   std::vector<core::TPunkt> kugelpunkte_;
   std::string feldpuffer_;
+  std::string mittelpunktzeile_;
   int zentriert_ = 0;
   int verdaechtig_ = 0;        // centred spheres with a blunder hint
   bool nurProtokoll_ = false;  // the user wants no further message boxes
@@ -126,20 +112,24 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
       if (host_.AbbruchVerlangt()) throw Abbruch{};
     });
   }
-  observations::Textinhalt eingabe = observations::LiesTextdatei(eingabedatei);
-  observations::PruefeBeobachtungsdatei(eingabedatei, eingabe.zeilen);
+  observations::Textpuffer eingabe = observations::LiesTextpuffer(eingabedatei);
+  observations::PruefeBeobachtungsdatei(eingabedatei, eingabe.size(),
+                                        [&eingabe](std::size_t i) { return eingabe.Zeile(i); });
   koordinatenkodierung_ =
       observations::LiesKoordinatendatei(koordinatendatei, koordinaten_, melde_);
-  host_.MessdatenSetzen(eingabe.zeilen);
-  for (std::string& zeile : eingabe.zeilen) {
-    // Most lines need no trimming; copying them all would double the reading.
-    if (!zeile.empty() && (static_cast<unsigned char>(zeile.front()) <= ' ' ||
-                           static_cast<unsigned char>(zeile.back()) <= ' '))
-      zeile = text::Trimme(zeile);
+  if (mitAnsichten_) host_.MessdatenSetzen(eingabe.Zeilen());
+  // Without a name there is neither an output file nor a protocol name; the
+  // run still goes on for its messages and views.
+  if (!ausgabedatei.empty()) {
+    beobachtungen_.emplace(ausgabedatei, eingabe.kodierung());
+    protokoll_.emplace(observations::Ausgabebasis(ausgabedatei) + "LST",
+                       observations::Kodierung::Windows1252);
   }
 
-  zeilen_ = eingabe.zeilen.size();
-  observations::Arbeitsliste liste(eingabe.zeilen);
+  zeilen_ = eingabe.size();
+  observations::Arbeitsliste liste(eingabe, true, [this](std::string_view zeile) {
+    if (beobachtungen_) beobachtungen_->Zeile(zeile);
+  });
   observations::Gruppenscan scan;
   scan.pruefe = [this](observations::Arbeitsliste& l) {
     // The scan examines about one line in five; asking every 1024 of them
@@ -155,7 +145,8 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
   host_.MeldeFortschritt(zeilen_, zeilen_, static_cast<std::size_t>(zentriert_));
   if (host_.AbbruchVerlangt()) throw Abbruch{};
   if (stilleMeldungen_ > 0) host_.SetzeStatustext(Statustext());
-  return SchreibeAusgaben(ausgabedatei, koordinatendatei, liste.Abschliessen(), eingabe.kodierung);
+  liste.Abschliessen();
+  return SchreibeAusgaben(ausgabedatei, koordinatendatei);
 }
 
 void PruefeNamen(const std::string& eingabedatei, const std::string& ausgabedatei,
@@ -169,7 +160,7 @@ void PruefeNamen(const std::string& eingabedatei, const std::string& ausgabedate
   if (!konflikt.empty()) throw observations::Dateifehler(konflikt);
 }
 
-void Lauf::Pruefe(const std::string& zeile) {
+void Lauf::Pruefe(std::string_view zeile) {
   observations::Beobachtungsfelder felder;
   felder.iH = station_.iH;
   const observations::Zeilenart art = observations::ZerlegeBeobachtung(zeile, felder, melde_);
@@ -212,7 +203,8 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
   ++zentriert_;
   if (befund.grobeFehlerVerdacht) ++verdaechtig_;
   host_.SetzeStatustext(Statustext());
-  for (std::size_t i = 0; i < n; ++i) liste.Zeile(i) = observations::Auskommentiert(liste.Zeile(i));
+  for (std::size_t i = 0; i < n; ++i)
+    liste.Ersetze(i, observations::Auskommentiert(liste.Zeile(i)));
 
   const std::string& punktnummer = kugelpunkte_[0].PktNr;
   const core::TPunkt& m = kugelpunkte_[0];
@@ -220,8 +212,10 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
   const std::string rest = observations::Zeilenrest(liste.Zeile(0));
 
   const std::size_t index = liste.Position();
-  liste.Einfuegen(
-      observations::MittelpunktzeileDatei(punktnummer, polar.Hz, polar.S, polar.z, rest));
+  mittelpunktzeile_.clear();
+  observations::MittelpunktzeileDatei(mittelpunktzeile_, punktnummer, polar.Hz, polar.S, polar.z,
+                                      rest);
+  liste.Einfuegen(mittelpunktzeile_);
   const std::string anzeige =
       observations::MittelpunktzeileAnzeige(punktnummer, polar.Hz, polar.S, polar.z, rest);
   host_.MessdatenEinfuegen(index, anzeige);
@@ -239,10 +233,7 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
   return true;
 }
 
-bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei,
-                            std::vector<std::string> beobachtungszeilen,
-                            observations::Kodierung kodierung) {
-  // Without a name there is neither an output file nor a protocol name.
+bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei) {
   if (ausgabedatei.empty()) {
     host_.ZeigeFehler(
         "Keine Ausgabedatei angegeben: Beobachtungsdatei, Protokoll und Koordinatendatei wurden "
@@ -251,25 +242,24 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
   }
   if (!observations::DateiExistiert(ausgabedatei) ||
       host_.FrageBestaetigung("Beobachtungsdatei überschreiben")) {
-    observations::SchreibeTextdatei(ausgabedatei, beobachtungszeilen, kodierung);
+    beobachtungen_->Uebernehmen();
+  } else {
+    beobachtungen_->Verwerfen();
   }
-  // The observation lines are written; free them before the protocol's
-  // file image is built.
-  beobachtungszeilen.clear();
-  beobachtungszeilen.shrink_to_fit();
-  observations::SchreibeTextdatei(observations::Ausgabebasis(ausgabedatei) + "LST",
-                                  protokoll_.Bloecke(), observations::Kodierung::Windows1252);
+  protokoll_->Uebernehmen();
 
+  const auto kodierung = koordinatenkodierung_.value_or(observations::Kodierung::Windows1252);
+  const auto frage = [this](const std::string& f) { return host_.FrageBestaetigung(f); };
+  if (!mitAnsichten_) {
+    observations::SchreibeKoordinatendatei(koordinatendatei, koordinaten_, kodierung, frage);
+    return true;
+  }
   const std::vector<std::string> koordinatenzeilen =
       observations::FormatiereKoordinaten(koordinaten_);
   host_.KoordinatenSetzen(koordinatenzeilen);
   for (std::size_t index : markierteZeilen_)
     host_.KoordinatenZeileMarkieren(index + 1, kRot, kFett);
-
-  observations::SchreibeKoordinatendatei(
-      koordinatendatei, koordinatenzeilen,
-      koordinatenkodierung_.value_or(observations::Kodierung::Windows1252),
-      [this](const std::string& frage) { return host_.FrageBestaetigung(frage); });
+  observations::SchreibeKoordinatendatei(koordinatendatei, koordinatenzeilen, kodierung, frage);
   return true;
 }
 

@@ -25,16 +25,27 @@ void Schreibe(std::FILE* ziel, const std::string& zeile) {
   std::fputc('\n', ziel);
 }
 
-// Messages go to stderr as they come, one per line.
+// Messages go to stderr as they come, one per line. Memo lines are kept
+// only where they are printed; "polarauswertung" writes them to its LST
+// file itself.
 class BatchHost : public tessavo::SpeicherHost {
  public:
-  explicit BatchHost(double genauigkeit = core::kStandardSigma) { sigma = genauigkeit; }
+  explicit BatchHost(double genauigkeit = core::kStandardSigma, bool memoBehalten = true)
+      : memoBehalten_(memoBehalten) {
+    sigma = genauigkeit;
+  }
+  void MemoZeile(const std::string& zeile) override {
+    if (memoBehalten_) SpeicherHost::MemoZeile(zeile);
+  }
   void Meldung(const std::string& text) override {
     std::string zeile = text;
     for (char& c : zeile)
       if (c == '\n' || c == '\r') c = ' ';
     Schreibe(stderr, zeile);
   }
+
+ private:
+  bool memoBehalten_;
 };
 
 const char* const kHilfe =
@@ -140,7 +151,7 @@ int RechneDatei(const std::vector<std::string>& args, double sigma) {
 int Polarauswertung(const std::vector<std::string>& args, double sigma) {
   if (args.size() != 1 || args[0].empty())
     return FalscherAufruf("polarauswertung verlangt genau einen Dateinamen.");
-  BatchHost host(sigma);
+  BatchHost host(sigma, false);
   tessavo::Programm programm(host);
   return Ende(programm.Polarauswertung(args[0]));
 }

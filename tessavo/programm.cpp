@@ -145,9 +145,9 @@ Status Programm::PunkteAusGitter() {
   return Status::Ok;
 }
 
-bool Programm::Lade(const std::string& pfad, observations::Textinhalt& inhalt) {
+bool Programm::Lade(const std::string& pfad, observations::Textpuffer& inhalt) {
   try {
-    inhalt = observations::LiesTextdatei(pfad);
+    inhalt = observations::LiesTextpuffer(pfad);
     return true;
   } catch (const observations::Dateifehler& e) {
     host_.Meldung(e.what());
@@ -163,19 +163,20 @@ Status Programm::LiesFormat(const std::string& pfad, int format, double& R, bool
                             bool leereMemo) {
   if (format < 0 || format >= kFormate) format = 0;
   const Format& f = kFormatTabelle[format];
-  observations::Textinhalt inhalt;
+  observations::Textpuffer inhalt;
   if (!Lade(pfad, inhalt)) return Status::Dateifehler;
   if (leereMemo) host_.LeereMemo();
+  const std::vector<std::string> zeilen = inhalt.Zeilen();
 
   Punkte.resize(1);
   R = 0;
   Polar = format >= 2;
-  Leser leser(pfad, inhalt.zeilen);
+  Leser leser(pfad, zeilen);
   std::vector<std::size_t> herkunft(1, 0);  // file line of each element
   while (!leser.Ende()) {
     if (Punkte.size() % kTakt == 0) {
       if (host_.AbbruchVerlangt()) return Status::Abgebrochen;
-      host_.MeldeFortschritt(leser.Zeilennummer(), inhalt.zeilen.size());
+      host_.MeldeFortschritt(leser.Zeilennummer(), inhalt.size());
     }
     Punkte.emplace_back();
     TPunkt& p = Punkte.back();
@@ -238,7 +239,7 @@ void Programm::PunkteInsGitter(Beschriftung art) {
 int Programm::Berechne(bool polar, double R) {
   if (Punkte.empty()) Punkte.resize(1);
   const core::Bericht bericht{core::Berichtsart::Tessavo,
-                              [this](const std::string& z) { host_.MemoZeile(z); }};
+                              [this](const std::string& z) { Memo(z); }};
   return core::BerechneKugelmittelpunkt(Punkte, static_cast<int>(Punkte.size()) - 1, polar, R,
                                         bericht, host_.Genauigkeit());
 }
@@ -305,10 +306,11 @@ Status Programm::RechneDatei(const std::string& pfad, int format) {
 }
 
 Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe) {
-  observations::Textinhalt inhalt;
+  observations::Textpuffer inhalt;
   if (!Lade(eingabe, inhalt)) return Status::Dateifehler;
+  const std::vector<std::string> eingabezeilen = inhalt.Zeilen();
   std::vector<std::string> zeilen;
-  Leser leser(eingabe, inhalt.zeilen);
+  Leser leser(eingabe, eingabezeilen);
   std::string fehler;
   while (!leser.Ende()) {
     std::int64_t nr = 0;
@@ -358,11 +360,21 @@ Status Programm::Polarauswertung(const std::string& pfad) {
     host_.Meldung(konflikt);
     return Status::Dateifehler;
   }
-  observations::Textinhalt inhalt;
-  if (!Lade(pfad, inhalt)) return Status::Dateifehler;
+  observations::Textpuffer eingabe;
+  if (!Lade(pfad, eingabe)) return Status::Dateifehler;
+  const std::size_t zeilen = eingabe.size();
 
-  const std::size_t zeilen = inhalt.zeilen.size();
-  observations::Arbeitsliste liste(inhalt.zeilen);
+  // Both files are written while the scan goes and replace the old ones
+  // only at the end; a cancelled command drops them.
+  observations::Textschreiber txt(basis + "TXT", eingabe.kodierung());
+  observations::Textschreiber lst(basis + "LST", observations::Kodierung::Windows1252);
+  struct Protokollziel {
+    observations::Textschreiber*& ziel;
+    ~Protokollziel() { ziel = nullptr; }
+  } protokollziel{lst_};
+  lst_ = &lst;
+
+  observations::Arbeitsliste liste(eingabe, false, [&](std::string_view z) { txt.Zeile(z); });
   observations::Gruppenscan scan;
   scan.schluesselzeichen = text::kKapazitaet;
   std::size_t geprueft = 0;
@@ -381,17 +393,31 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   } catch (const Abbruch&) {
     return Status::Abgebrochen;
   }
+  liste.Abschliessen();
+  lst_ = nullptr;
   host_.MeldeFortschritt(zeilen, zeilen);
   if (stilleMeldungen_ > 0)
     host_.SetzeStatustext(text::Fmt("%d weitere Meldungen nur im Protokoll", stilleMeldungen_));
-  return SchreibePolarausgaben(pfad, liste.Abschliessen(), inhalt.kodierung);
+  try {
+    txt.Uebernehmen();
+    lst.Uebernehmen();
+  } catch (const observations::Dateifehler& e) {
+    host_.Meldung(e.what());
+    return Status::Dateifehler;
+  }
+  return Status::Ok;
+}
+
+void Programm::Memo(const std::string& zeile) {
+  host_.MemoZeile(zeile);
+  if (lst_ != nullptr) lst_->Zeile(zeile);
 }
 
 void Programm::Melde(const std::string& text) {
   // Once the user asked to stop, no further box stands in the way.
   if (host_.AbbruchVerlangt()) throw Abbruch{};
   if (nurMemo_) {
-    host_.MemoZeile(text);
+    Memo(text);
     ++stilleMeldungen_;
     return;
   }
@@ -412,7 +438,8 @@ bool Programm::ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n)
   double R = 0;
   for (std::size_t i = 1; i <= n; ++i) {
     TPunkt& p = Punkte[i];
-    std::string zeile = Kopie255(liste.Zeile(i - 1));
+    std::string& zeile = feldpuffer_;  // keeps its capacity from line to line
+    zeile.assign(text::ErsteZeichen(liste.Zeile(i - 1), text::kKapazitaet));
     p.PktNr = Kopie255(text::tessavo::HoleWort(zeile));
     const double Ri = text::tessavo::HoleReal(zeile, melde);
     const double S = text::tessavo::HoleReal(zeile, melde);
@@ -429,31 +456,20 @@ bool Programm::ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n)
     return false;
   }
 
-  for (std::size_t i = 0; i < n; ++i) liste.Zeile(i).insert(0, 1, '*');
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string kommentiert = "*";
+    kommentiert.append(liste.Zeile(i));
+    liste.Ersetze(i, std::move(kommentiert));
+  }
   const TPunkt& m = Punkte[0];
   const core::Polarwerte polar = core::ZumPunkt(m.X, m.Y, m.Z);
   const std::string rest = observations::Zeilenrest(Kopie255(liste.Zeile(0)));
   const std::string mittelpunkt = Kopie255(text::Fmt("%s  %10.4f  %10.3f  %10.4f     0.00 %s",
                                                      m.PktNr, polar.Hz, polar.S, polar.z, rest));
   liste.Einfuegen(mittelpunkt);
-  host_.MemoZeile("Polarkoordinaten des Kugelmittelpunktes");
-  host_.MemoZeile(mittelpunkt);
+  Memo("Polarkoordinaten des Kugelmittelpunktes");
+  Memo(mittelpunkt);
   return true;
-}
-
-Status Programm::SchreibePolarausgaben(const std::string& pfad,
-                                       const std::vector<std::string>& zeilen,
-                                       observations::Kodierung kodierung) {
-  const std::string basis = Kopie255(observations::Ausgabebasis(pfad));
-  try {
-    observations::SchreibeTextdatei(basis + "TXT", zeilen, kodierung);
-    observations::SchreibeTextdatei(basis + "LST", host_.MemoZeilen(),
-                                    observations::Kodierung::Windows1252);
-  } catch (const observations::Dateifehler& e) {
-    host_.Meldung(e.what());
-    return Status::Dateifehler;
-  }
-  return Status::Ok;
 }
 
 }  // namespace tessavo

@@ -145,7 +145,9 @@ class Programm {
 
  private:
   // Reads a file; a file that cannot be read is reported and gives false.
-  bool Lade(const std::string& pfad, observations::Textinhalt& inhalt);
+  bool Lade(const std::string& pfad, observations::Textpuffer& inhalt);
+  // A memo line; during "Polarauswertung" it also goes to the LST file.
+  void Memo(const std::string& zeile);
   Status LiesFormat(const std::string& pfad, int format, double& R, bool& Polar, bool leereMemo);
   int Berechne(bool polar, double R);
   // The steps of "Polarauswertung". Returns true when the group was centred.
@@ -153,12 +155,12 @@ class Programm {
   // A message of "Polarauswertung": a box, or only the memo once the user
   // asked for no further boxes.
   void Melde(const std::string& text);
-  Status SchreibePolarausgaben(const std::string& pfad, const std::vector<std::string>& zeilen,
-                               observations::Kodierung kodierung);
 
   Host& host_;
   bool nurMemo_ = false;
   int stilleMeldungen_ = 0;
+  observations::Textschreiber* lst_ = nullptr;
+  std::string feldpuffer_;
 };
 
 }  // namespace tessavo

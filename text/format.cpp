@@ -44,6 +44,12 @@ bool Folgebyte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; 
 std::string Formatiere(std::string_view muster, std::initializer_list<FormatArg> args) {
   std::string ergebnis;
   ergebnis.reserve(muster.size() + 16 * args.size());
+  FormatiereAn(ergebnis, muster, args);
+  return ergebnis;
+}
+
+void FormatiereAn(std::string& ergebnis, std::string_view muster,
+                  std::initializer_list<FormatArg> args) {
   const FormatArg* arg = args.begin();
   std::size_t i = 0;
   while (i < muster.size()) {
@@ -108,7 +114,6 @@ std::string Formatiere(std::string_view muster, std::initializer_list<FormatArg>
     }
   }
   if (arg != args.end()) throw std::logic_error("Zu viele Werte für das Formatmuster");
-  return ergebnis;
 }
 
 std::string KurzeZahl(double wert) {
@@ -128,15 +133,19 @@ std::size_t ZaehleZeichen(std::string_view utf8) {
   return n;
 }
 
-std::string SchneideZeichen(std::string_view utf8, std::size_t anzahl) {
+std::string_view ErsteZeichen(std::string_view utf8, std::size_t anzahl) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     if (!Folgebyte(utf8[i])) {
-      if (n == anzahl) return std::string(utf8.substr(0, i));
+      if (n == anzahl) return utf8.substr(0, i);
       ++n;
     }
   }
-  return std::string(utf8);
+  return utf8;
+}
+
+std::string SchneideZeichen(std::string_view utf8, std::size_t anzahl) {
+  return std::string(ErsteZeichen(utf8, anzahl));
 }
 
 std::string Zitat(std::string_view wort) {

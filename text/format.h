@@ -56,6 +56,16 @@ std::string Fmt(std::string_view muster, const A&... args) {
   return Formatiere(muster, {FormatArg(args)...});
 }
 
+// The same, appended to `ergebnis`: a line formatted straight into a file's
+// output buffer needs no string of its own.
+void FormatiereAn(std::string& ergebnis, std::string_view muster,
+                  std::initializer_list<FormatArg> args);
+
+template <class... A>
+void FmtAn(std::string& ziel, std::string_view muster, const A&... args) {
+  FormatiereAn(ziel, muster, {FormatArg(args)...});
+}
+
 // Shortest general form with up to 15 significant digits (3.642, 0.05, 0).
 std::string KurzeZahl(double wert);
 
@@ -64,6 +74,7 @@ std::size_t ZaehleZeichen(std::string_view utf8);
 
 // The first `anzahl` characters of UTF-8 text (the whole text when shorter).
 std::string SchneideZeichen(std::string_view utf8, std::size_t anzahl);
+std::string_view ErsteZeichen(std::string_view utf8, std::size_t anzahl);
 
 // A word as a message quotes it: at most kZitatlaenge characters, a longer
 // one cut and ended by "…", so a 10 MB word never fills a message box.

@@ -13,15 +13,6 @@ bool Steuerzeichen(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 bool Ziffer(char c) { return c >= '0' && c <= '9'; }
 
-void TrimmeHier(std::string& s) {
-  std::size_t ende = s.size();
-  while (ende > 0 && Steuerzeichen(s[ende - 1])) --ende;
-  s.erase(ende);
-  std::size_t anfang = 0;
-  while (anfang < s.size() && Steuerzeichen(s[anfang])) ++anfang;
-  s.erase(0, anfang);
-}
-
 // Takes the word off the front. After the word, HoleWort trims the rest at
 // both ends of every control character; HoleReal only drops leading blanks.
 // Positions first, then one erase: lines are long and words are many.
@@ -149,11 +140,13 @@ std::string Fehlertext(const std::string& wort) {
 
 }  // namespace
 
-std::string Trimme(std::string_view s) {
-  std::string t(s);
-  TrimmeHier(t);
-  return t;
+std::string_view Getrimmt(std::string_view s) {
+  while (!s.empty() && Steuerzeichen(s.back())) s.remove_suffix(1);
+  while (!s.empty() && Steuerzeichen(s.front())) s.remove_prefix(1);
+  return s;
 }
+
+std::string Trimme(std::string_view s) { return std::string(Getrimmt(s)); }
 
 namespace orbalin {
 

@@ -28,6 +28,8 @@ using Meldungsziel = std::function<void(const std::string&)>;
 
 // Removes every character with a code up to U+0020 from both ends.
 std::string Trimme(std::string_view s);
+// The same as a view into `s`.
+std::string_view Getrimmt(std::string_view s);
 
 namespace orbalin {
 std::string HoleWort(std::string& Zeile);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -15,23 +16,32 @@ struct Ergebnis {
   std::vector<std::string> zeilen;    // the list afterwards
 };
 
+observations::Textpuffer Puffer(const std::vector<std::string>& zeilen) {
+  std::string text;
+  for (const auto& z : zeilen) text += z + "\r\n";
+  return observations::Textpuffer(text);
+}
+
 // Centres every group whose key is not "F": stars its lines and inserts
 // "M" in front, as both programs do.
-Ergebnis Scanne(std::vector<std::string> zeilen, std::size_t schluesselzeichen) {
+Ergebnis Scanne(const std::vector<std::string>& zeilen, std::size_t schluesselzeichen,
+                bool trimmen = false) {
   Ergebnis e;
-  Arbeitsliste liste(zeilen);
+  const observations::Textpuffer eingabe = Puffer(zeilen);
+  Arbeitsliste liste(eingabe, trimmen, [&](std::string_view z) { e.zeilen.emplace_back(z); });
   observations::Gruppenscan scan;
   scan.schluesselzeichen = schluesselzeichen;
-  scan.pruefe = [&](Arbeitsliste& l) { e.geprueft.push_back(l.Zeile(0).substr(0, 3)); };
+  scan.pruefe = [&](Arbeitsliste& l) { e.geprueft.emplace_back(l.Zeile(0).substr(0, 3)); };
   scan.zentriere = [&](Arbeitsliste& l, std::size_t n) {
     e.gruppen.push_back(n);
     if (l.Zeile(0).starts_with("F ")) return false;
-    for (std::size_t i = 0; i < n; ++i) l.Zeile(i).insert(0, 1, '*');
+    for (std::size_t i = 0; i < n; ++i) l.Ersetze(i, "*" + std::string(l.Zeile(i)));
+    EXPECT_EQ(l.Position(), e.zeilen.size());
     l.Einfuegen("M");
     return true;
   };
   observations::ScanneGruppen(liste, scan);
-  e.zeilen = liste.Abschliessen();
+  liste.Abschliessen();
   return e;
 }
 
@@ -101,6 +111,15 @@ TEST(ScanneGruppen, GruppenUndFortsetzung) {
     EXPECT_EQ(e.gruppen, f.gruppen);
     EXPECT_EQ(e.zeilen, f.danach);
   }
+}
+
+// Orbalin's list is trimmed: the key and the lines written are the trimmed
+// ones, a replaced line is kept as given.
+TEST(ScanneGruppen, GetrimmteListe) {
+  const Ergebnis e =
+      Scanne({"  A 1 ", "A 2\t", "A 3", " X 4", "Y 5", "Z 6"}, std::string::npos, true);
+  EXPECT_EQ(e.gruppen, std::vector<std::size_t>{3});
+  EXPECT_EQ(e.zeilen, (std::vector<std::string>{"M", "*A 1", "*A 2", "*A 3", "X 4", "Y 5", "Z 6"}));
 }
 
 }  // namespace

@@ -344,6 +344,71 @@ TEST_F(TextdateiTest, RelativerNameSchreibtInsArbeitsverzeichnis) {
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"OUT.LST"});
 }
 
+// The streaming writer: the old file stays as it was until Uebernehmen(),
+// and a writer dropped (a cancelled run) or destroyed leaves nothing behind.
+TEST_F(TextdateiTest, SchreiberErsetztErstBeimUebernehmen) {
+  const fs::path p = ordner_ / "a.dat";
+  SchreibeBytes(p, "alt\r\n");
+  for (const bool uebernehmen : {false, true}) {
+    SCOPED_TRACE(uebernehmen);
+    {
+      observations::Textschreiber w(p.string(), Kodierung::Windows1252);
+      // More than one buffer's worth, so part of it is already in the file.
+      for (int i = 0; i < 30000; ++i) w.Zeile(std::string(60, 'x'));
+      EXPECT_EQ(LiesBytes(p), "alt\r\n");
+      EXPECT_EQ(Inhalt(ordner_).size(), 2u);  // the target and one temporary file
+      if (uebernehmen) w.Uebernehmen();
+    }
+    EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"a.dat"});
+    EXPECT_EQ(LiesBytes(p).size(), uebernehmen ? 30000u * 62 : 5u);
+  }
+}
+
+// Formatted straight into the buffer: converted like any other line.
+TEST_F(TextdateiTest, FormatierteZeileInJederKodierung) {
+  const struct {
+    Kodierung kodierung;
+    std::string bytes;
+  } faelle[] = {
+      {Kodierung::Windows1252, "A1 \xFC\x80\r\nz\r\n"},
+      {Kodierung::Utf8,
+       "\xEF\xBB\xBF"
+       "A1 \xC3\xBC\xE2\x82\xAC\r\nz\r\n"},
+      {Kodierung::Utf16LE, std::string("\xFF\xFE"
+                                       "A\0"
+                                       "1\0 \0\xFC\0\xAC\x20\r\0\n\0z\0\r\0\n\0",
+                                       22)},
+  };
+  for (const auto& f : faelle) {
+    const fs::path p = ordner_ / "f.dat";
+    observations::Textschreiber w(p.string(), f.kodierung);
+    w.FormatierteZeile([](std::string& ziel) { ziel += "A1 \xC3\xBC\xE2\x82\xAC"; });
+    w.FormatierteZeile([](std::string& ziel) { ziel += "z"; });
+    w.Uebernehmen();
+    EXPECT_EQ(LiesBytes(p), f.bytes);
+  }
+}
+
+// Views into one buffer, split as the line reader splits.
+TEST(Textpuffer, ZeilenendenUndLetzteZeile) {
+  const struct {
+    std::string text;
+    std::vector<std::string> zeilen;
+  } faelle[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"a\r\n", {"a"}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"\r\r\n\n", {"", "", ""}},
+      {"a \r", {"a "}},
+  };
+  for (const auto& f : faelle) {
+    const observations::Textpuffer puffer(f.text);
+    EXPECT_EQ(puffer.Zeilen(), f.zeilen) << f.text;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -249,11 +249,12 @@ TEST_F(OrbalinBatch, VollePlatteUndAbbruchBeimSchreiben) {
   EXPECT_NE(abgeschossen.status, 1);
   EXPECT_EQ(LiesBytes(ordner / "A.DAT"), alt);
   EXPECT_EQ(LiesBytes(ordner / "Messung.KOR"), altKor);
-  // The killed writer's temporary file (and its lock file, which the kernel
-  // has unlocked with its death) are still there.
+  // The killed writer's temporary files (the outputs are written while the
+  // run goes) and its lock file, which the kernel has unlocked with its
+  // death, are still there.
   int temporaer = 0;
   for (const auto& n : Namen(ordner)) temporaer += n.ends_with(".tmp") ? 1 : 0;
-  EXPECT_EQ(temporaer, 1);
+  EXPECT_GE(temporaer, 1);
 
   const Ergebnis danach = Starte(argumente);
   EXPECT_EQ(danach.status, 0) << danach.err;
