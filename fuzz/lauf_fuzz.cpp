@@ -5,6 +5,7 @@
 // sphere.
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   const std::string ein = fuzz::Datei("EIN.DAT", dat);
   const std::string koord = fuzz::Datei("KOORD.KOR", kor);
   const std::string aus = (fuzz::Ordner() / "AUS.DAT").string();
+  std::filesystem::remove(aus);
   Speicherhost host;
   const orbalin::Laufende ende = orbalin::ScanneUndRechne(ein, aus, koord, host);
+  // A binary or unreadable file is refused before the run, and nothing is written.
+  if (ende == orbalin::Laufende::kDateifehler &&
+      host.fehler.find("ist keine Beobachtungsdatei") != std::string::npos) {
+    fuzz::Pruefe(fuzz::LiesDatei(aus).empty(), "abgewiesene Datei hat eine Ausgabe");
+    return 0;
+  }
   fuzz::Pruefe(ende == orbalin::Laufende::kFertig, "Lauf endet mit Fehler: " + host.fehler);
 
   const std::string eingabe(reinterpret_cast<const char*>(daten), groesse);
