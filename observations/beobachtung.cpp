@@ -116,7 +116,7 @@ std::string Zeilenrest(std::string_view zeile) {
 std::string Ausgabebasis(std::string_view name) {
   const std::size_t zeichen = text::ZaehleZeichen(name);
   if (zeichen >= 4) {
-    const std::string basis = text::SchneideZeichen(name, zeichen - 3);
+    std::string basis = text::SchneideZeichen(name, zeichen - 3);
     const std::string_view endung = name.substr(basis.size());
     if (basis.back() == '.' && endung.find('/') == std::string_view::npos) return basis;
   }

@@ -65,7 +65,10 @@ std::string Dateisperre::Sperrdatei(const std::string& pfad) {
   // Beside the file itself, so that two runs reaching it through different
   // links or spellings share one lock.
   const std::filesystem::path p = Normalform(pfad);
-  return (p.parent_path() / ("." + p.filename().string() + ".lock")).string();
+  std::string name = ".";
+  name += p.filename().string();
+  name += ".lock";
+  return (p.parent_path() / name).string();
 }
 
 Dateisperre::Dateisperre(const std::string& pfad, std::chrono::milliseconds frist,
