@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/hilfe.h"
+#include "tests/support/wie_c.h"
 #include "text/format.h"
 
 namespace {
@@ -16,22 +17,7 @@ const char* const kMuster[] = {"%.0f",  "%.1f",  "%.2f",  "%10.2f", "%10.3f", "%
                                "%4.3f", "%5.3f", "%6.3f", "%10.4f", "%12.4f", "%5.4f",
                                "%7.4f", "%9.4f", "%4.1f", "%f",     "%.19f",  "%-16.3f"};
 
-// C's output less the minus sign of a value that rounds to zero.
-std::string WieC(const char* muster, double wert) {
-  char puffer[512];
-  std::snprintf(puffer, sizeof puffer, muster, wert);
-  std::string s(puffer);
-  const std::size_t minus = s.find('-');
-  if (minus != std::string::npos && s.find_first_not_of(" -0.") == std::string::npos) {
-    s.erase(minus, 1);
-    const char* p = muster + 1;
-    const bool links = *p == '-';
-    if (links) ++p;
-    const std::size_t breite = std::strtoul(p, nullptr, 10);
-    if (s.size() < breite) s.insert(links ? s.size() : 0, breite - s.size(), ' ');
-  }
-  return s;
-}
+using tests::support::WieC;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "text/format.h"
+#include "tests/support/wie_c.h"
 
 #include <gtest/gtest.h>
 
@@ -107,21 +108,7 @@ TEST(Formatiere, ErweiterteGenauigkeitBleibtErhalten) {
 }  // namespace
 
 namespace {
-// What C's printf writes in the "C" locale, less the minus sign of a value
-// that rounds to zero (the formatter writes that zero without one).
-template <class T>
-std::string WieC(const char* muster, T wert) {
-  char puffer[512];
-  std::snprintf(puffer, sizeof puffer, muster, wert);
-  std::string s(puffer);
-  const std::size_t minus = s.find('-');
-  if (minus != std::string::npos && s.find_first_not_of(" -0.") == std::string::npos) {
-    s.erase(minus, 1);
-    const std::size_t breite = std::strtoul(muster + 1, nullptr, 10);  // patterns without flags
-    if (s.size() < breite) s.insert(0, breite - s.size(), ' ');
-  }
-  return s;
-}
+using tests::support::WieC;
 
 // Every fixed conversion the programs write, and a long one that reaches the
 // far end of the double range's decimals.
