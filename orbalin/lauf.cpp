@@ -68,9 +68,8 @@ class Lauf {
   std::string feldpuffer_;
   std::string mittelpunktzeile_;
   int zentriert_ = 0;
-  int verdaechtig_ = 0;        // centred spheres with a blunder hint
-  bool nurProtokoll_ = false;  // the user wants no further message boxes
-  int stilleMeldungen_ = 0;
+  int verdaechtig_ = 0;  // centred spheres with a blunder hint
+  text::Meldungslenker meldungen_;
   std::size_t zeilen_ = 0;
   std::size_t gescannt_ = 0;
 };
@@ -78,26 +77,16 @@ class Lauf {
 std::string Lauf::Statustext() const {
   std::string status = text::Fmt(text::kPunkteZentriert, zentriert_);
   if (verdaechtig_ > 0) status += text::Fmt(", %d mit Verdacht auf groben Fehler", verdaechtig_);
-  if (stilleMeldungen_ > 0)
-    status += text::Fmt(", %d weitere Meldungen nur im Protokoll", stilleMeldungen_);
+  if (meldungen_.Still() > 0)
+    status += text::Fmt(", %d weitere Meldungen nur im Protokoll", meldungen_.Still());
   return status;
 }
 
 void Lauf::Melde(const std::string& text) {
-  if (nurProtokoll_) {
-    Protokoll(text);
-    ++stilleMeldungen_;
-    return;
-  }
-  switch (host_.ZeigeMeldung(text)) {
-    case Antwort::kOk:
-      break;
-    case Antwort::kKeineWeiteren:
-      nurProtokoll_ = true;
-      break;
-    case Antwort::kLaufAbbrechen:
-      throw Abbruch{};
-  }
+  if (!meldungen_.Melde(
+          text, [this](const std::string& t) { return host_.ZeigeMeldung(t); },
+          [this](const std::string& t) { Protokoll(t); }))
+    throw Abbruch{};
 }
 
 bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgabedatei,
@@ -144,7 +133,7 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
   observations::ScanneGruppen(liste, scan);
   host_.MeldeFortschritt(zeilen_, zeilen_, static_cast<std::size_t>(zentriert_));
   if (host_.AbbruchVerlangt()) throw Abbruch{};
-  if (stilleMeldungen_ > 0) host_.SetzeStatustext(Statustext());
+  if (meldungen_.Still() > 0) host_.SetzeStatustext(Statustext());
   liste.Abschliessen();
   return SchreibeAusgaben(ausgabedatei, koordinatendatei);
 }

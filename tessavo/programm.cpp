@@ -351,8 +351,7 @@ Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe)
 
 Status Programm::Polarauswertung(const std::string& pfad) {
   host_.LeereMemo();
-  nurMemo_ = false;
-  stilleMeldungen_ = 0;
+  meldungen_ = text::Meldungslenker{};
   const std::string basis = Kopie255(observations::Ausgabebasis(pfad));
   const std::string konflikt = observations::Namenskonflikt(
       basis + "LST", {{"die Eingabedatei", pfad}, {"die TXT-Ausgabe", basis + "TXT"}});
@@ -396,8 +395,8 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   liste.Abschliessen();
   lst_ = nullptr;
   host_.MeldeFortschritt(zeilen, zeilen);
-  if (stilleMeldungen_ > 0)
-    host_.SetzeStatustext(text::Fmt("%d weitere Meldungen nur im Protokoll", stilleMeldungen_));
+  if (meldungen_.Still() > 0)
+    host_.SetzeStatustext(text::Fmt("%d weitere Meldungen nur im Protokoll", meldungen_.Still()));
   try {
     txt.Uebernehmen();
     lst.Uebernehmen();
@@ -416,20 +415,10 @@ void Programm::Memo(const std::string& zeile) {
 void Programm::Melde(const std::string& text) {
   // Once the user asked to stop, no further box stands in the way.
   if (host_.AbbruchVerlangt()) throw Abbruch{};
-  if (nurMemo_) {
-    Memo(text);
-    ++stilleMeldungen_;
-    return;
-  }
-  switch (host_.Laufmeldung(text)) {
-    case Antwort::kOk:
-      break;
-    case Antwort::kKeineWeiteren:
-      nurMemo_ = true;
-      break;
-    case Antwort::kLaufAbbrechen:
-      throw Abbruch{};
-  }
+  if (!meldungen_.Melde(
+          text, [this](const std::string& t) { return host_.Laufmeldung(t); },
+          [this](const std::string& t) { Memo(t); }))
+    throw Abbruch{};
 }
 
 bool Programm::ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n) {

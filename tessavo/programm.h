@@ -157,8 +157,7 @@ class Programm {
   void Melde(const std::string& text);
 
   Host& host_;
-  bool nurMemo_ = false;
-  int stilleMeldungen_ = 0;
+  text::Meldungslenker meldungen_;
   observations::Textschreiber* lst_ = nullptr;
   std::string feldpuffer_;
 };
