@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <new>
@@ -25,12 +26,12 @@ constexpr int kDateifehler = 1;
 constexpr int kAufruffehler = 2;
 
 constexpr std::string_view kAufruf =
-    "Aufruf: orbalin-batch [--overwrite | --keep] [--sigma MM] EINGABE.DAT AUSGABE.DAT "
-    "[KOORDINATEN.KOR]\n";
+    "Aufruf: orbalin-batch [--overwrite | --keep] [--sigma MM] [--threads N] EINGABE.DAT "
+    "AUSGABE.DAT [KOORDINATEN.KOR]\n";
 
 constexpr std::string_view kHilfe =
-    "Aufruf: orbalin-batch [--overwrite | --keep] [--sigma MM] EINGABE.DAT AUSGABE.DAT "
-    "[KOORDINATEN.KOR]\n"
+    "Aufruf: orbalin-batch [--overwrite | --keep] [--sigma MM] [--threads N] EINGABE.DAT "
+    "AUSGABE.DAT [KOORDINATEN.KOR]\n"
     "\n"
     "Rechnet eine Messung wie \"Scannen und Rechnen\" in Orbalin: sucht jede Folge von\n"
     "drei oder mehr Beobachtungen zum selben Punkt, berechnet den Kugelmittelpunkt,\n"
@@ -53,6 +54,8 @@ constexpr std::string_view kHilfe =
     "  --keep        vorhandene Beobachtungs- und Koordinatendatei nie ersetzen\n"
     "  --sigma MM    Genauigkeit eines Kugelpunkts in mm für den Hinweis auf grobe\n"
     "                Fehler (Vorgabe 3)\n"
+    "  --threads N   Kugeln auf N Threads rechnen (Vorgabe: einer je Prozessorkern;\n"
+    "                1 rechnet alles nacheinander); die Ergebnisse sind dieselben\n"
     "  --help        diese Hilfe zeigen\n"
     "  --version     die Versionsnummer zeigen\n"
     "  --            alles Weitere sind Dateinamen, auch wenn sie mit \"-\" beginnen\n"
@@ -147,6 +150,7 @@ int Hauptprogramm(int argc, char** argv) {
   if (ProjektVersionGefragt("Orbalin", argc, argv)) return kErfolg;
   Antwort antwort = Antwort::Fragen;
   double sigma = core::kStandardSigma;
+  orbalin::Laufoptionen optionen;
   std::vector<std::string> dateien;
   bool optionenEnde = false;
   for (int i = 1; i < argc; ++i) {
@@ -171,6 +175,17 @@ int Hauptprogramm(int argc, char** argv) {
       sigma = *wert;
       continue;
     }
+    if (!optionenEnde && arg == "--threads") {
+      if (i + 1 >= argc) return Aufruffehler("--threads verlangt eine Anzahl");
+      const std::string_view wert = argv[++i];
+      unsigned n = 0;
+      const auto [ende, fehler] = std::from_chars(wert.data(), wert.data() + wert.size(), n);
+      if (fehler != std::errc{} || ende != wert.data() + wert.size() || n < 1 || n > 256)
+        return Aufruffehler(
+            text::Fmt("ungültige Anzahl Threads \"%s\" (ganze Zahl von 1 bis 256)", argv[i]));
+      optionen.threads = n;
+      continue;
+    }
     if (!optionenEnde && arg == "--") {
       optionenEnde = true;
       continue;
@@ -187,7 +202,7 @@ int Hauptprogramm(int argc, char** argv) {
   if (dateien.size() == 2) dateien.emplace_back();
 
   Konsolenhost host(antwort, sigma, dateien[1], dateien[2]);
-  const bool ok = orbalin::ScanneUndRechne(dateien[0], dateien[1], dateien[2], host) ==
+  const bool ok = orbalin::ScanneUndRechneMit(dateien[0], dateien[1], dateien[2], host, optionen) ==
                   orbalin::Laufende::kFertig;
   if (!host.Statustext().empty()) Schreibe(stdout, host.Statustext() + "\n");
   return ok ? kErfolg : kDateifehler;
