@@ -331,12 +331,15 @@ bool Normalgleichungen(const std::vector<TPunkt>& P, std::size_t anzahl, double 
     A[i][3] = static_cast<double>(dz / R);
     l[i] = static_cast<double>(std::sqrt(dx * dx + dy * dy + dz * dz) - R);
   }
+  // N is symmetric to the bit (the same products in the same order), so
+  // its lower half is copied.
   for (std::size_t r = 1; r <= 3; ++r) {
-    for (std::size_t c = 1; c <= 3; ++c) {
+    for (std::size_t c = r; c <= 3; ++c) {
       long double summe = 0;
       for (std::size_t i = 1; i <= anzahl; ++i)
         summe += static_cast<long double>(A[i][r]) * A[i][c];
       N[r][c] = static_cast<double>(summe);
+      N[c][r] = N[r][c];
     }
   }
   return Invertiere(N, 3);
