@@ -1,5 +1,6 @@
 #include "orbalin/kugelgruppe.h"
 
+#include <system_error>
 #include <utility>
 
 #include "observations/beobachtung.h"
@@ -72,7 +73,16 @@ Vorausrechnung::Vorausrechnung(const observations::Textpuffer& eingabe, double s
   // Every group there can be: waiting, abandoned, and the run's one. With
   // this room, handing a group back never allocates on a thread.
   frei_.reserve(kVoraus + threads + 2);
-  for (unsigned i = 1; i < threads; ++i) threads_.emplace_back([this] { Arbeite(); });
+  threads_.reserve(threads);
+  for (unsigned i = 1; i < threads; ++i) {
+    try {
+      threads_.emplace_back([this] { Arbeite(); });
+    } catch (const std::system_error&) {
+      // No room for another thread (a tight address-space limit): the
+      // run computes with the threads it has, or alone.
+      break;
+    }
+  }
 }
 
 Vorausrechnung::~Vorausrechnung() {

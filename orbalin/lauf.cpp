@@ -73,7 +73,7 @@ class Lauf {
   Stationierung station_;
   std::vector<std::size_t> markierteZeilen_;
   double sigma_ = core::kStandardSigma;
-  std::optional<Vorausrechnung> voraus_;
+  Vorausrechnung* voraus_ = nullptr;           // while the scan goes, with more than one thread
   std::unique_ptr<Kugelgruppe> eigeneGruppe_;  // for groups the run computes itself
   int zentriert_ = 0;
   int verdaechtig_ = 0;  // centred spheres with a blunder hint
@@ -125,7 +125,10 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
 
   zeilen_ = eingabe.size();
   sigma_ = host_.Genauigkeit();
-  if (threads_ > 1) voraus_.emplace(eingabe, sigma_, threads_);
+  // Its threads read the input: as a local after it, it ends (and joins
+  // them) before the input goes, also when the scan throws.
+  std::optional<Vorausrechnung> voraus;
+  if (threads_ > 1) voraus_ = &voraus.emplace(eingabe, sigma_, threads_);
   observations::Arbeitsliste liste(eingabe, true, [this](std::string_view zeile) {
     if (beobachtungen_) beobachtungen_->Zeile(zeile);
   });
@@ -141,6 +144,8 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
   };
   scan.zentriere = [this](observations::Arbeitsliste& l, std::size_t n) { return Zentriere(l, n); };
   observations::ScanneGruppen(liste, scan);
+  voraus_ = nullptr;
+  voraus.reset();
   host_.MeldeFortschritt(zeilen_, zeilen_, static_cast<std::size_t>(zentriert_));
   if (host_.AbbruchVerlangt()) throw Abbruch{};
   if (meldungen_.Still() > 0) host_.SetzeStatustext(Statustext());
@@ -279,7 +284,9 @@ Laufende ScanneUndRechneMit(const std::string& eingabedatei, const std::string& 
                             const std::string& koordinatendatei, Host& host,
                             const Laufoptionen& optionen) {
   unsigned threads = optionen.threads;
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  // The run's own thread keeps about half the work (reading, station,
+  // coordinates, writing), so more than a few threads only wait.
+  if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMeisteThreads);
   Lauf lauf(host, threads);
   try {
     return lauf.Ausfuehren(eingabedatei, ausgabedatei, koordinatendatei) ? Laufende::kFertig
