@@ -31,6 +31,7 @@
 
 #include "core/genauigkeit.h"
 #include "gui/schrift.h"
+#include "gui/sicherung.h"
 #include "gui/text.h"
 #include "tessavo/programm.h"
 #include "text/texte.h"
@@ -154,6 +155,10 @@ class FensterHost : public tessavo::Host {
 
   bool AbbruchVerlangt() override { return f_.abbruch_; }
 
+  bool SicherungAnlegen() const override {
+    return Warte([this] { return f_.AktionSicherung->isChecked(); });
+  }
+
   void SetzeStatustext(const std::string& text) override {
     Schreibe([this, t = Q(text)] { f_.StatusBar1->showMessage(t); });
   }
@@ -260,6 +265,7 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   ToolBar1->setFloatable(false);
   ToolBar1->toggleViewAction()->setVisible(false);
   addToolBar(Qt::TopToolBarArea, ToolBar1);
+  AktionSicherung = gui::SicherungsSchalter(ToolBar1);
   setContextMenuPolicy(Qt::NoContextMenu);
 
   StatusBar1 = new QStatusBar(this);

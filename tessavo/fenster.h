@@ -11,6 +11,7 @@
 #include "gui/rueckfragen.h"
 #include "gui/zeilenansicht.h"
 
+class QAction;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -55,6 +56,7 @@ class TForm1 : public QMainWindow {
   bool Beschaeftigt() const { return arbeiter_ != nullptr; }
 
   QToolBar* ToolBar1 = nullptr;
+  QAction* AktionSicherung = nullptr;  // "Sicherungskopie anlegen"
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
   QWidget* TabSheet2 = nullptr;

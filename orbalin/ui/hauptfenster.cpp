@@ -28,6 +28,7 @@
 
 #include "core/genauigkeit.h"
 #include "gui/schrift.h"
+#include "gui/sicherung.h"
 #include "gui/text.h"
 #include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hilfefenster.h"
@@ -115,6 +116,7 @@ void TForm1::BaueFenster() {
   connect(ToolButtonRechne, &QAction::triggered, this, &TForm1::ToolButtonRechneClick);
   connect(ToolButtonHelp, &QAction::triggered, this, &TForm1::ToolButtonHelpClick);
   connect(ToolButtonEnde, &QAction::triggered, this, &TForm1::ToolButtonEndeClick);
+  AktionSicherung = gui::SicherungsSchalter(ToolBar1);
 
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -337,6 +339,7 @@ void TForm1::ToolButtonRechneClick() {
   // A tool button takes no focus, so the field may not have finished its edit.
   UebernimmGenauigkeit();
   laufSigma_ = sigma_;
+  laufSicherung_ = AktionSicherung->isChecked();
   imLauf_ = true;
   schliessenNachLauf_ = false;
   abbruch_ = false;

@@ -71,6 +71,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   bool FrageBestaetigung(const std::string& text) override;
   void SetzeStatustext(const std::string& text) override;
   double Genauigkeit() const override;
+  bool SicherungAnlegen() const override { return laufSicherung_; }
   void MeldeFortschritt(std::size_t zeile, std::size_t zeilen, std::size_t kugeln) override;
   bool AbbruchVerlangt() override;
   void ProtokollLeeren() override;
@@ -90,6 +91,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QAction* ToolButtonRechne;
   QAction* ToolButtonHelp;
   QAction* ToolButtonEnde;
+  QAction* AktionSicherung;  // "Sicherungskopie anlegen"
   QTabWidget* PageControl1;
   QWidget* TabSheet1;
   QLabel* Label1;
@@ -167,6 +169,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   bool imLauf_ = false;
   double sigma_ = core::kStandardSigma;      // m
   double laufSigma_ = core::kStandardSigma;  // the field's value when the run began
+  bool laufSicherung_ = true;                // the backup switch when the run began
   bool schliessenNachLauf_ = false;
   std::unique_ptr<QThread> laufThread_;
   QTimer* fortschrittsUhr_ = nullptr;
