@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -18,10 +19,12 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
+#include <QToolBar>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "gui/sicherung.h"
 #include "gui/tests/antworten.h"
 #include "gui/text.h"
 #include "tessavo/fenster.h"
@@ -265,6 +268,42 @@ class FensterTest : public QObject {
     // Grid and radius stay as the start-up left them.
     QCOMPARE(o.f.Edit1->text(), QString("3.642"));
     QCOMPARE(Zelle(o.f, 0, 2), QString("P 1"));
+  }
+
+  // "Sicherungskopie anlegen": on at first, reaches "Polarauswertung", and
+  // is kept for the next start.
+  void sicherungsschalter() {
+    const QString schluessel = QLatin1String(gui::kSicherungSchluessel);
+    QSettings().remove(schluessel);
+    const Arbeitsordner d("tessavo_fenster_sicherung");
+    Schreibe(d, "S1.dat", LiesBytes(TESSAVO_DATEN "/polar.dat"));
+    Schreibe(d, "S1.TXT", "alt\r\n");
+    const std::filesystem::path bak = d.pfad() / "S1.TXT.bak";
+    {
+      Offen o;
+      auto* kasten = o.f.ToolBar1->findChild<QCheckBox*>(QStringLiteral("SicherungAnlegen"));
+      QVERIFY(kasten != nullptr);
+      QVERIFY(kasten->isVisible());
+      QCOMPARE(kasten->text(), QStringLiteral("Sicherungskopie anlegen"));
+      QVERIFY(kasten->isChecked());
+      QVERIFY(o.f.AktionSicherung->isChecked());
+      o.f.Edit2->setText(gui::Q(d / "S1.dat"));
+      QTest::mouseClick(o.f.Button4, Qt::LeftButton);
+      Fertig(o.f);
+      QCOMPARE(LiesBytes(bak), std::string("alt\r\n"));
+      QVERIFY(o.f.Memo1->Text().endsWith("\nSicherung der alten Datei: S1.TXT.bak"));
+
+      std::filesystem::remove(bak);
+      QTest::mouseClick(kasten, Qt::LeftButton);
+      QVERIFY(!o.f.AktionSicherung->isChecked());
+      QTest::mouseClick(o.f.Button4, Qt::LeftButton);
+      Fertig(o.f);
+      QVERIFY(!std::filesystem::exists(bak));
+      QVERIFY(!o.f.Memo1->Text().contains("Sicherung der alten Datei"));
+    }
+    Offen neu;  // the next start
+    QVERIFY(!neu.f.AktionSicherung->isChecked());
+    QSettings().remove(schluessel);
   }
 
   // At the designed size the controls stand in the designed order and the

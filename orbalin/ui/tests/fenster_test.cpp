@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -22,7 +23,9 @@
 #include <atomic>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
+#include "gui/sicherung.h"
 #include "gui/tests/antworten.h"
 #include "gui/text.h"
 #include "orbalin/ui/anwendung.h"
@@ -737,7 +740,60 @@ class FensterTest : public QObject {
         QCOMPARE(Lies(kor), korVorher);
       }
       if (fall.ausgabe || !fall.ja) QCOMPARE(Lies(dat), datVorher);
+      // What a Yes replaced is kept beside it, and the protocol says so.
+      const bool datGesichert = fall.ja && !fall.ausgabe;
+      QCOMPARE(QFile::exists(dat + QStringLiteral(".bak")), datGesichert);
+      QCOMPARE(QFile::exists(kor + QStringLiteral(".bak")), fall.ja);
+      if (datGesichert) QCOMPARE(Lies(dat + QStringLiteral(".bak")), datVorher);
+      if (fall.ja) {
+        QCOMPARE(Lies(kor + QStringLiteral(".bak")), korVorher);
+        QVERIFY(f.Memo1->toPlainText().endsWith(
+            QStringLiteral("\nSicherung der alten Datei: KLEIN.KOR.bak")));
+      }
+      QCOMPARE(f.Memo1->toPlainText().contains(
+                   QStringLiteral("Sicherung der alten Datei: KLEIN.DAT.bak")),
+               datGesichert);
     }
+  }
+
+  // "Sicherungskopie anlegen": a check box in the tool bar, on at first; the
+  // run gets the state it had when the run began, and it is kept for the
+  // next start.
+  void SicherungsSchalter() {
+    const QString schluessel = QLatin1String(gui::kSicherungSchluessel);
+    QSettings().remove(schluessel);
+    Antworten a;
+    std::vector<bool> gesehen;
+    const auto lauf = [&gesehen](const std::string&, const std::string&, const std::string&,
+                                 orbalin::Host& host) {
+      gesehen.push_back(host.SicherungAnlegen());
+      return orbalin::Laufende::kFertig;
+    };
+    {
+      TForm1 f(lauf, std::make_unique<Vorgaben>(a));
+      f.show();
+      auto* kasten = f.ToolBar1->findChild<QCheckBox*>(QStringLiteral("SicherungAnlegen"));
+      QVERIFY(kasten != nullptr);
+      QVERIFY(kasten->isVisible());
+      QCOMPARE(kasten->text(), QStringLiteral("Sicherungskopie anlegen"));
+      QVERIFY(kasten->isChecked());
+      QVERIFY(f.AktionSicherung->isCheckable());
+      QVERIFY(f.AktionSicherung->isChecked());
+      QSignalSpy ende(&f, &TForm1::LaufBeendet);
+      f.ToolButtonRechne->trigger();
+      QTRY_COMPARE(ende.count(), 1);
+      QTest::mouseClick(kasten, Qt::LeftButton);
+      QVERIFY(!f.AktionSicherung->isChecked());
+      f.ToolButtonRechne->trigger();
+      QTRY_COMPARE(ende.count(), 2);
+      QCOMPARE(gesehen, (std::vector<bool>{true, false}));
+    }
+    TForm1 neu(lauf, std::make_unique<Vorgaben>(a));
+    QVERIFY(!neu.AktionSicherung->isChecked());
+    neu.AktionSicherung->setChecked(true);
+    TForm1 dritte(lauf, std::make_unique<Vorgaben>(a));
+    QVERIFY(dritte.AktionSicherung->isChecked());
+    QSettings().remove(schluessel);
   }
 
   // The icon the set-up installs comes with the program.
