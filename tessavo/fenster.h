@@ -25,6 +25,10 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 
+namespace gui {
+class Suchleiste;
+}
+
 namespace tessavo {
 class Programm;
 }
@@ -73,6 +77,7 @@ class TForm1 : public QMainWindow {
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;
   gui::Zeilenansicht* Memo1 = nullptr;
+  gui::Suchleiste* Suchleiste1 = nullptr;  // under the report
   // In the status bar while a command works.
   QProgressBar* Fortschritt = nullptr;
   QPushButton* Abbrechen = nullptr;
@@ -97,6 +102,7 @@ class TForm1 : public QMainWindow {
   friend class FensterHost;
 
   void OrdneAn();
+  void BaueSuche();
   // Keeps a valid entry for the next start and shows it in its shortest form.
   void UebernimmGenauigkeit();
   // Runs `befehl` on a worker thread; the window stays live meanwhile.
