@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStringMatcher>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -21,6 +20,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "gui/fundstellen.h"
 #include "gui/zeilenansicht.h"
 
 namespace gui {
@@ -53,21 +53,13 @@ class TextfeldZiel final : public Suchziel {
       : ansicht_(ansicht) {
     verbindungen_ +=
         QObject::connect(ansicht->document(), &QTextDocument::contentsChanged, [this, geaendert] {
-          veraltet_ = true;
+          Veraltet();
           geaendert();
         });
     for (QScrollBar* leiste : {ansicht->verticalScrollBar(), ansicht->horizontalScrollBar()}) {
       verbindungen_ += QObject::connect(leiste, &QScrollBar::valueChanged, [this] { Sichtbare(); });
       verbindungen_ += QObject::connect(leiste, &QScrollBar::rangeChanged, [this] { Sichtbare(); });
     }
-  }
-
-  const QString& Text() override {
-    if (veraltet_) {
-      text_ = ansicht_->document()->toPlainText();
-      veraltet_ = false;
-    }
-    return text_;
   }
 
   QString Auswahl() const override {
@@ -127,9 +119,9 @@ class TextfeldZiel final : public Suchziel {
   }
 
   QPlainTextEdit* ansicht_;
+  QString Hole() override { return ansicht_->document()->toPlainText(); }
+
   Verbindungen verbindungen_;
-  QString text_;
-  bool veraltet_ = true;
   const std::vector<qsizetype>* funde_ = nullptr;
   qsizetype aktuell_ = -1;
   qsizetype laenge_ = 0;
@@ -140,24 +132,9 @@ class ZeilenZiel final : public Suchziel {
  public:
   ZeilenZiel(Zeilenansicht* ansicht, const std::function<void()>& geaendert) : ansicht_(ansicht) {
     verbindungen_ += QObject::connect(ansicht, &Zeilenansicht::Geaendert, [this, geaendert] {
-      veraltet_ = true;
+      Veraltet();
       geaendert();
     });
-  }
-
-  const QString& Text() override {
-    if (veraltet_) {
-      text_ = ansicht_->Text();
-      anfaenge_.clear();
-      anfaenge_.reserve(static_cast<std::size_t>(ansicht_->Zeilenzahl()));
-      qsizetype stelle = 0;
-      for (const QString& z : ansicht_->Zeilen()) {
-        anfaenge_.push_back(stelle);
-        stelle += z.size() + 1;
-      }
-      veraltet_ = false;
-    }
-    return text_;
   }
 
   QString Auswahl() const override {
@@ -193,11 +170,21 @@ class ZeilenZiel final : public Suchziel {
   }
 
  private:
+  // The line starts come with the text.
+  QString Hole() override {
+    anfaenge_.clear();
+    anfaenge_.reserve(static_cast<std::size_t>(ansicht_->Zeilenzahl()));
+    qsizetype stelle = 0;
+    for (const QString& z : ansicht_->Zeilen()) {
+      anfaenge_.push_back(stelle);
+      stelle += z.size() + 1;
+    }
+    return ansicht_->Text();
+  }
+
   Zeilenansicht* ansicht_;
   Verbindungen verbindungen_;
-  QString text_;
-  std::vector<qsizetype> anfaenge_;  // of each line in text_
-  bool veraltet_ = true;
+  std::vector<qsizetype> anfaenge_;  // of each line in the text
 };
 
 // A magnifying glass in the grey of the other tool icons.
@@ -222,14 +209,20 @@ QIcon Lupe() {
 
 }  // namespace
 
-std::vector<qsizetype> Fundstellen(QStringView text, const QString& muster,
-                                   Qt::CaseSensitivity fall) {
-  std::vector<qsizetype> funde;
-  if (muster.isEmpty()) return funde;
-  const QStringMatcher suche(muster, fall);
-  for (qsizetype s = suche.indexIn(text); s >= 0; s = suche.indexIn(text, s + muster.size()))
-    funde.push_back(s);
-  return funde;
+const QString& Suchziel::Text() {
+  if (!textGilt_) {
+    text_ = Hole();
+    textGilt_ = true;
+  }
+  return text_;
+}
+
+const QString& Suchziel::Gefaltet() {
+  if (!gefaltetGilt_) {
+    gefaltet_ = Falte(Text());
+    gefaltetGilt_ = true;
+  }
+  return gefaltet_;
 }
 
 Suchleiste::Suchleiste(QWidget* eltern) : QWidget(eltern) {
@@ -390,7 +383,8 @@ void Suchleiste::Zurueck() { Schritt(-1); }
 void Suchleiste::Suche(bool rollen) {
   if (!ziel_ || !offen_) return;
   nachzaehlen_->stop();
-  funde_ = Fundstellen(ziel_->Text(), feld_->text(), Fall());
+  funde_ = Fall() == Qt::CaseSensitive ? Fundstellen(ziel_->Text(), feld_->text())
+                                       : Fundstellen(ziel_->Gefaltet(), Falte(feld_->text()));
   if (funde_.empty()) {
     aktuell_ = -1;
   } else {

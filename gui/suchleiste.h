@@ -10,7 +10,6 @@
 
 #include <QPalette>
 #include <QString>
-#include <QStringView>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -27,19 +26,15 @@ class QToolButton;
 
 namespace gui {
 
-// Every occurrence of `muster` in `text`, left to right; each search goes
-// on behind the previous occurrence, so none overlap. None for an empty
-// pattern.
-std::vector<qsizetype> Fundstellen(QStringView text, const QString& muster,
-                                   Qt::CaseSensitivity fall);
-
 // One kind of view as the bar sees it.
 class Suchziel {
  public:
   virtual ~Suchziel() = default;
-  // The whole text, lines joined by '\n'; the positions below count UTF-16
-  // units in it. Valid until the view changes.
-  virtual const QString& Text() = 0;
+  // The whole text, lines joined by '\n', and the same folded (gui::Falte);
+  // the positions below count UTF-16 units in it. Each is made once per
+  // change of the view.
+  const QString& Text();
+  const QString& Gefaltet();
   // What the field is filled with on opening: the selection, when it is one
   // line.
   virtual QString Auswahl() const = 0;
@@ -51,6 +46,21 @@ class Suchziel {
   // nothing highlighted.
   virtual void Zeige(const std::vector<qsizetype>& funde, qsizetype aktuell, const QString& muster,
                      Qt::CaseSensitivity fall, bool rollen) = 0;
+
+ protected:
+  // The view's text now.
+  virtual QString Hole() = 0;
+  // The view has changed.
+  void Veraltet() {
+    textGilt_ = false;
+    gefaltetGilt_ = false;
+  }
+
+ private:
+  QString text_;
+  QString gefaltet_;
+  bool textGilt_ = false;
+  bool gefaltetGilt_ = false;
 };
 
 class Suchleiste : public QWidget {

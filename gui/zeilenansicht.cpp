@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "gui/fundstellen.h"
+
 namespace gui {
 
 namespace {
@@ -85,16 +87,18 @@ void Zeilenansicht::paintEvent(QPaintEvent*) {
       maler.setPen(p.color(QPalette::Text));
     }
     maler.drawText(links, static_cast<int>(y) + grundlinie, zeilen_[i]);
-    if (!muster_.pattern().isEmpty()) MaleFunde(maler, i, static_cast<int>(y), links);
+    if (!muster_.isEmpty()) MaleFunde(maler, i, static_cast<int>(y), links);
   }
 }
 
 void Zeilenansicht::MaleFunde(QPainter& maler, qsizetype zeile, int y, int links) const {
   const QString& text = zeilen_[zeile];
-  const qsizetype laenge = muster_.pattern().size();
+  const qsizetype laenge = muster_.size();
   const QFontMetrics m = fontMetrics();
   const int grundlinie = m.ascent();
-  for (qsizetype s = muster_.indexIn(text); s >= 0; s = muster_.indexIn(text, s + laenge)) {
+  const auto funde =
+      fall_ == Qt::CaseSensitive ? Fundstellen(text, muster_) : Fundstellen(Falte(text), muster_);
+  for (const qsizetype s : funde) {
     const int x = links + m.horizontalAdvance(text, static_cast<int>(s));
     const QString fund = text.mid(s, laenge);
     const bool aktuell = zeile == fundZeile_ && s == fundSpalte_;
@@ -107,8 +111,8 @@ void Zeilenansicht::MaleFunde(QPainter& maler, qsizetype zeile, int y, int links
 
 void Zeilenansicht::SetzeHervorhebung(const QString& muster, Qt::CaseSensitivity fall,
                                       qsizetype zeile, qsizetype spalte) {
-  muster_.setPattern(muster);
-  muster_.setCaseSensitivity(fall);
+  muster_ = fall == Qt::CaseSensitive ? muster : Falte(muster);
+  fall_ = fall;
   fundZeile_ = zeile;
   fundSpalte_ = spalte;
   viewport()->update();

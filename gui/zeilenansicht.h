@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
-#include <QStringMatcher>
 #include <algorithm>
 #include <cstdint>
 
@@ -81,7 +80,8 @@ class Zeilenansicht : public QAbstractScrollArea {
   qsizetype breiteste_ = 0;  // characters of the longest line
   qsizetype anker_ = 0;      // selection: from anker_ to ende_
   qsizetype ende_ = -1;
-  QStringMatcher muster_;
+  QString muster_;  // folded when the case does not matter
+  Qt::CaseSensitivity fall_ = Qt::CaseSensitive;
   qsizetype fundZeile_ = -1;  // the current match of the find highlight
   qsizetype fundSpalte_ = -1;
 };

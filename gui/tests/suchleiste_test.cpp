@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "gui/fundstellen.h"
 #include "gui/suchleiste.h"
 #include "gui/zeilenansicht.h"
 
@@ -81,9 +82,14 @@ class SuchleisteTest : public QObject {
     QFETCH(QString, muster);
     QFETCH(bool, grossKlein);
     QFETCH(QList<qsizetype>, erwartet);
-    const auto funde =
-        gui::Fundstellen(text, muster, grossKlein ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    const auto funde = grossKlein ? gui::Fundstellen(text, muster)
+                                  : gui::Fundstellen(gui::Falte(text), gui::Falte(muster));
     QCOMPARE(QList<qsizetype>(funde.begin(), funde.end()), erwartet);
+  }
+
+  // Folding keeps every position and leaves what is no letter alone.
+  void Falte() {
+    QCOMPARE(gui::Falte(QStringLiteral("@AZ[`az{ÄÖÜ ß 1")), QStringLiteral("@az[`az{äöü ß 1"));
   }
 
   // Typing counts and selects the first match from the caret on; Enter,
