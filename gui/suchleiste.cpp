@@ -79,9 +79,10 @@ class TextfeldZiel final : public Suchziel {
       c.setPosition(static_cast<int>(funde[static_cast<std::size_t>(aktuell)]));
       c.setPosition(static_cast<int>(funde[static_cast<std::size_t>(aktuell)] + laenge_),
                     QTextCursor::KeepAnchor);
+      // A match off screen comes to the middle, not to the edge.
+      const bool sichtbar = ansicht_->viewport()->rect().contains(ansicht_->cursorRect(c));
       ansicht_->setTextCursor(c);
-      if (!ansicht_->viewport()->rect().contains(ansicht_->cursorRect(c))) ansicht_->centerCursor();
-      ansicht_->ensureCursorVisible();
+      if (!sichtbar) ansicht_->centerCursor();
     }
     Sichtbare();
   }
@@ -187,7 +188,7 @@ class ZeilenZiel final : public Suchziel {
   std::vector<qsizetype> anfaenge_;  // of each line in the text
 };
 
-// A magnifying glass in the grey of the other tool icons.
+// A page of text under a magnifying glass, unlike the run's magnifier.
 QIcon Lupe() {
   QIcon bild;
   for (const int groesse : {16, 24, 32, 48}) {
@@ -195,12 +196,17 @@ QIcon Lupe() {
     p.fill(Qt::transparent);
     QPainter maler(&p);
     maler.setRenderHint(QPainter::Antialiasing);
-    const double e = groesse / 16.0;
-    maler.setPen(QPen(QColor(60, 60, 60), 1.6 * e));
-    maler.setBrush(QColor(200, 225, 250));
-    maler.drawEllipse(QPointF(6.5 * e, 6.5 * e), 4.5 * e, 4.5 * e);
-    maler.setPen(QPen(QColor(60, 60, 60), 2.6 * e, Qt::SolidLine, Qt::RoundCap));
-    maler.drawLine(QPointF(10.0 * e, 10.0 * e), QPointF(14.5 * e, 14.5 * e));
+    maler.scale(groesse / 16.0, groesse / 16.0);
+    maler.setPen(QPen(QColor(110, 110, 110), 1.0));
+    maler.setBrush(Qt::white);
+    maler.drawRect(QRectF(1.5, 0.5, 10, 13));
+    maler.setPen(QPen(QColor(140, 140, 140), 1.0));
+    for (const double y : {3.5, 5.5, 7.5}) maler.drawLine(QPointF(3.5, y), QPointF(9.5, y));
+    maler.setPen(QPen(QColor(50, 50, 50), 1.4));
+    maler.setBrush(QColor(255, 236, 139));
+    maler.drawEllipse(QPointF(9.5, 9.5), 3.2, 3.2);
+    maler.setPen(QPen(QColor(50, 50, 50), 2.2, Qt::SolidLine, Qt::RoundCap));
+    maler.drawLine(QPointF(11.9, 11.9), QPointF(14.8, 14.8));
     maler.end();
     bild.addPixmap(p);
   }
@@ -338,7 +344,7 @@ void Suchleiste::Binde(QWidget* ansicht) {
   Sichtbarkeit();
   if (offen_ && ziel_) {
     ausgang_ = ziel_->Ausgangspunkt();
-    Suche(false);
+    Suche(true);
   }
 }
 
@@ -383,8 +389,14 @@ void Suchleiste::Zurueck() { Schritt(-1); }
 void Suchleiste::Suche(bool rollen) {
   if (!ziel_ || !offen_) return;
   nachzaehlen_->stop();
-  funde_ = Fall() == Qt::CaseSensitive ? Fundstellen(ziel_->Text(), feld_->text())
-                                       : Fundstellen(ziel_->Gefaltet(), Falte(feld_->text()));
+  const QString muster = feld_->text();
+  if (muster.isEmpty()) {
+    funde_.clear();
+  } else if (Fall() == Qt::CaseSensitive) {
+    funde_ = Fundstellen(ziel_->Text(), muster);
+  } else {
+    funde_ = Fundstellen(ziel_->Gefaltet(), Falte(muster));
+  }
   if (funde_.empty()) {
     aktuell_ = -1;
   } else {
