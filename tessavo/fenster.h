@@ -26,6 +26,10 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 
+namespace gui {
+class Suchleiste;
+}
+
 namespace tessavo {
 class Programm;
 }
@@ -75,6 +79,7 @@ class TForm1 : public QMainWindow {
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;
   gui::Zeilenansicht* Memo1 = nullptr;
+  gui::Suchleiste* Suchleiste1 = nullptr;  // under the report
   // In the status bar while a command works.
   QProgressBar* Fortschritt = nullptr;
   QPushButton* Abbrechen = nullptr;
@@ -99,6 +104,7 @@ class TForm1 : public QMainWindow {
   friend class FensterHost;
 
   void OrdneAn();
+  void BaueSuche();
   // Keeps a valid entry for the next start and shows it in its shortest form.
   void UebernimmGenauigkeit();
   // Runs `befehl` on a worker thread; the window stays live meanwhile.

@@ -30,6 +30,10 @@ class QTabWidget;
 class QToolBar;
 class QWidget;
 
+namespace gui {
+class Suchleiste;
+}
+
 namespace orbalin::ui {
 
 class TFormHelp;
@@ -116,6 +120,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QAction* Lschen1;
   QAction* Allemarkieren1;
   TFormHelp* FormHelp;
+  gui::Suchleiste* Suchleiste1;  // under the pages; searches the view in front
 
  public slots:
   void EditEindatDblClick();
@@ -157,6 +162,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   static void Ausfuehren(RichEditAnsicht* ansicht, std::vector<Ansichtsschritt>& schritte);
   void BaueFenster();
   void BaueMenue();
+  void BaueSuche();
   void ZeigeKontextmenue(RichEditAnsicht* ansicht, QPoint wo);
   void ProtokollAnzeigen();
   // A valid entry in "Genauigkeit [mm]" is kept for the next start; any

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -25,6 +26,7 @@
 #include <string_view>
 
 #include "gui/sicherung.h"
+#include "gui/suchleiste.h"
 #include "gui/tests/antworten.h"
 #include "gui/text.h"
 #include "tessavo/fenster.h"
@@ -334,6 +336,29 @@ class FensterTest : public QObject {
     Groesse(f, 100, 100);
     QVERIFY(f.width() > 100 && f.height() > 100);
     PruefeAnordnung(f);
+  }
+
+  // Ctrl+F on the first page brings the report to the front with the find
+  // bar under it; a match far down is scrolled into view.
+  void sucheImBericht() {
+    Offen o;
+    TForm1& f = o.f;
+    QStringList zeilen;
+    for (int i = 0; i < 2000; ++i) zeilen << QStringLiteral("Punkt %1").arg(i);
+    f.Memo1->Leeren();
+    f.Memo1->Anhaengen(zeilen);
+    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    QVERIFY(f.ToolBar1->actions().contains(f.Suchleiste1->Suchaktion()));
+    f.Edit1->setFocus();
+    QTest::keyClick(f.Edit1, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(f.PageControl1->currentWidget(), f.TabSheet2);
+    QVERIFY(f.Suchleiste1->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), f.Suchleiste1->Feld());
+    f.Memo1->verticalScrollBar()->setValue(0);
+    QTest::keyClicks(f.Suchleiste1->Feld(), QStringLiteral("punkt 1500"));
+    QCOMPARE(f.Suchleiste1->Zaehler(), QStringLiteral("1 von 1"));
+    QVERIFY(f.Memo1->ZeileSichtbar(1500));
+    QVERIFY(!f.Memo1->ZeileSichtbar(0));
   }
 
   // The report lines up its columns.

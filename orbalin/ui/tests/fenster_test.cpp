@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "gui/sicherung.h"
+#include "gui/suchleiste.h"
 #include "gui/tests/antworten.h"
 #include "gui/text.h"
 #include "orbalin/ui/anwendung.h"
@@ -595,6 +596,60 @@ class FensterTest : public QObject {
     // The memo and the fields keep their own menu.
     QCOMPARE(f.Memo1->contextMenuPolicy(), Qt::DefaultContextMenu);
     QVERIFY(qobject_cast<RichEditAnsicht*>(f.Memo1) == nullptr);
+  }
+
+  // Ctrl+F opens the find bar on the view in front and focuses its field;
+  // on the input page there is nothing to search. Finding leaves the red
+  // marks as the run set them.
+  void SucheInDenAnsichten() {
+    Antworten a;
+    TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.EditEindat->setText(QStringLiteral("x.DAT"));
+    f.EditKoorDat->setText(QStringLiteral("k.KOR"));
+    Rechne(f);
+    gui::Suchleiste* leiste = f.Suchleiste1;
+    QVERIFY(f.ToolBar1->actions().contains(leiste->Suchaktion()));
+    QVERIFY(leiste->Suchaktion()->toolTip().contains(QStringLiteral("Strg+F")));
+
+    QTest::keyClick(f.EditEindat, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!leiste->isVisible());
+
+    const QStringList vorher = Formate(f.RichEditMessdat);
+    f.PageControl1->setCurrentIndex(2);
+    f.RichEditMessdat->setFocus();
+    QTest::keyClick(f.RichEditMessdat, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(leiste->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), leiste->Feld());
+    QTest::keyClicks(leiste->Feld(), QStringLiteral("k7"));
+    QCOMPARE(leiste->Zaehler(), QStringLiteral("1 von 4"));
+    // The first match lies in the marked line.
+    QCOMPARE(f.RichEditMessdat->textCursor().block().blockNumber(), 1);
+    QVERIFY(!f.RichEditMessdat->extraSelections().isEmpty());
+    QCOMPARE(Formate(f.RichEditMessdat), vorher);
+    QVERIFY(RotFett(f.RichEditMessdat, 1, 0));
+    QTest::keyClick(leiste->Feld(), Qt::Key_F3);
+    QCOMPARE(leiste->Zaehler(), QStringLiteral("2 von 4"));
+    QCOMPARE(Formate(f.RichEditMessdat), vorher);
+
+    // The bar follows the page: the protocol's matches, none on the input.
+    f.PageControl1->setCurrentIndex(1);
+    QVERIFY(leiste->isVisible());
+    QCOMPARE(leiste->Zaehler(), QStringLiteral("Nicht gefunden"));
+    leiste->Feld()->setText(QStringLiteral("K.KOR"));
+    QCOMPARE(leiste->Zaehler(), QStringLiteral("1 von 1"));
+    QVERIFY(f.Memo1->textCursor().selectedText() == QStringLiteral("k.KOR"));
+    f.PageControl1->setCurrentIndex(0);
+    QVERIFY(!leiste->isVisible());
+    f.PageControl1->setCurrentIndex(3);
+    QVERIFY(leiste->isVisible());
+    QTest::keyClick(f.RichEditKoo, Qt::Key_F, Qt::ControlModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), leiste->Feld());
+    QTest::keyClick(leiste->Feld(), Qt::Key_Escape);
+    QVERIFY(!leiste->isVisible());
+    QCOMPARE(QApplication::focusWidget(), f.RichEditKoo);
   }
 
   void HilfeWirdBeiJedemOeffnenNeuGelesen() {
