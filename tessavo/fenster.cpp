@@ -266,7 +266,6 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   ToolBar1->setFloatable(false);
   ToolBar1->toggleViewAction()->setVisible(false);
   addToolBar(Qt::TopToolBarArea, ToolBar1);
-  AktionSicherung = gui::SicherungsSchalter(ToolBar1);
   setContextMenuPolicy(Qt::NoContextMenu);
 
   StatusBar1 = new QStatusBar(this);
@@ -377,6 +376,8 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   seite2->setContentsMargins(0, 0, 0, 0);
   seite2->addWidget(Memo1);
   BaueSuche();
+  // The switch after the commands' buttons.
+  AktionSicherung = gui::SicherungsSchalter(ToolBar1);
 
   setTabOrder(Edit2, StringGrid1);
   setTabOrder(StringGrid1, Button1);
