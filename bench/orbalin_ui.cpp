@@ -107,6 +107,9 @@ class JaSager final : public gui::Rueckfragen {
   std::optional<QString> WaehleDatei(QWidget*, const QString&, const QString&) override {
     return std::nullopt;
   }
+  std::optional<QString> WaehleZiel(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
   void Meldung(QWidget*, const QString&, const QString&) override { ++meldungen; }
   gui::Laufantwort Laufmeldung(QWidget*, const QString&, const QString&) override {
     ++meldungen;

@@ -24,6 +24,11 @@ class Rueckfragen {
   // folder or file the dialog opens at (empty: where it last was).
   virtual std::optional<QString> WaehleDatei(QWidget* eltern, const QString& filter,
                                              const QString& start) = 0;
+  // Save-file dialog titled "Speichern unter", offering `vorschlag` (a
+  // file name, its folder or empty); asks before it replaces a file. The
+  // full path, nothing on cancel.
+  virtual std::optional<QString> WaehleZiel(QWidget* eltern, const QString& filter,
+                                            const QString& vorschlag) = 0;
   // Message without icon, OK only.
   virtual void Meldung(QWidget* eltern, const QString& titel, const QString& text) = 0;
   // Message with the buttons "OK", "Keine weiteren Meldungen" and "Lauf

@@ -21,6 +21,18 @@ std::optional<QString> Vorgaben::WaehleDatei(QWidget*, const QString& filter,
   return d;
 }
 
+std::optional<QString> Vorgaben::WaehleZiel(QWidget*, const QString& filter,
+                                            const QString& vorschlag) {
+  Pruefe();
+  a_.filter.append(filter);
+  a_.vorschlaege.append(vorschlag);
+  if (a_.ziele.empty()) return std::nullopt;
+  const QString d = a_.ziele.front();
+  a_.ziele.pop_front();
+  if (d.isEmpty()) return std::nullopt;
+  return d;
+}
+
 void Vorgaben::Meldung(QWidget*, const QString& titel, const QString& text) {
   Pruefe();
   a_.titel.append(titel);
