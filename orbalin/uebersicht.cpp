@@ -180,6 +180,77 @@ std::optional<double> Zellwert(const Kugelzeile& z, Spalte s) {
   }
 }
 
+int VergleicheNatuerlich(std::string_view a, std::string_view b) {
+  const auto ziffer = [](char c) { return c >= '0' && c <= '9'; };
+  const auto klein = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (ziffer(a[i]) && ziffer(b[j])) {
+      // Leading zeros aside, the longer run of digits is the larger number.
+      while (i < a.size() && a[i] == '0') ++i;
+      while (j < b.size() && b[j] == '0') ++j;
+      std::size_t ei = i, ej = j;
+      while (ei < a.size() && ziffer(a[ei])) ++ei;
+      while (ej < b.size() && ziffer(b[ej])) ++ej;
+      if (ei - i != ej - j) return ei - i < ej - j ? -1 : 1;
+      const int c = a.substr(i, ei - i).compare(b.substr(j, ej - j));
+      if (c != 0) return c;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    const auto x = static_cast<unsigned char>(klein(a[i]));
+    const auto y = static_cast<unsigned char>(klein(b[j]));
+    if (x != y) return x < y ? -1 : 1;
+    ++i;
+    ++j;
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return a.compare(b);
+}
+
+namespace {
+
+int Schwere(Kugelzustand z) {
+  switch (z) {
+    case Kugelzustand::kOk:
+      return 0;
+    case Kugelzustand::kVerdacht:
+      return 1;
+    case Kugelzustand::kNichtKonvergiert:
+      return 2;
+    case Kugelzustand::kFehler:
+      return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Vergleiche(const Kugelzeile& a, const Kugelzeile& b, Spalte s) {
+  switch (s) {
+    case Spalte::kPunkt:
+      return VergleicheNatuerlich(a.punkt, b.punkt);
+    case Spalte::kStation:
+      return VergleicheNatuerlich(a.station, b.station);
+    case Spalte::kKoordiniert:
+      return static_cast<int>(a.koordiniert) - static_cast<int>(b.koordiniert);
+    case Spalte::kZustand:
+      if (Schwere(a.zustand) != Schwere(b.zustand)) return Schwere(a.zustand) - Schwere(b.zustand);
+      return a.grund.compare(b.grund);
+    default:
+      break;
+  }
+  const std::optional<double> x = Zellwert(a, s);
+  const std::optional<double> y = Zellwert(b, s);
+  if (x.has_value() != y.has_value()) return x.has_value() ? 1 : -1;
+  if (!x || *x == *y) return 0;
+  return *x < *y ? -1 : 1;
+}
+
 void SchreibeUebersicht(const std::string& pfad, const std::vector<Kugelzeile>& zeilen) {
   observations::Textschreiber datei(pfad, observations::Kodierung::Utf8);
   std::string zeile;

@@ -84,6 +84,15 @@ std::string Zelltext(const Kugelzeile& z, Spalte s);
 // empty cells.
 std::optional<double> Zellwert(const Kugelzeile& z, Spalte s);
 
+// Text before text, digits by their value, ASCII letters without case:
+// "K2" < "K10" < "k11". Equal but for case or leading zeros: byte order.
+int VergleicheNatuerlich(std::string_view a, std::string_view b);
+
+// The order of the table's sort: numbers by value with empty cells before
+// every number, point and station names naturally, the state from good to
+// bad. Negative, 0 or positive.
+int Vergleiche(const Kugelzeile& a, const Kugelzeile& b, Spalte s);
+
 // Semicolon-separated, decimal point, a head row, UTF-8 with byte-order
 // mark and CR LF, written whole or not at all. Throws
 // observations::Dateifehler.

@@ -169,6 +169,31 @@ TEST(Uebersicht, CsvBytes) {
             "\"K;\"\"2\"\"\";;3;0.010;;;;;;;nein;Fehler: Reflektorhöhe 0.010 zu klein\r\n");
 }
 
+TEST(Uebersicht, NatuerlicheReihenfolge) {
+  struct Fall {
+    const char* a;
+    const char* b;
+    int vorzeichen;
+  };
+  const Fall faelle[] = {
+      {"K2", "K10", -1},
+      {"K007", "K10", -1},
+      {"k11", "K10", 1},
+      {"K", "K1", -1},
+      {"100", "A", -1},
+      {"ST1.K9", "ST1.K10", -1},
+      {"K99999999999999999999", "K100000000000000000000", -1},
+      {"K5", "K5", 0},
+      {"K05", "K5", -1},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.a) + " " + f.b);
+    const auto vorzeichen = [](int c) { return (c > 0) - (c < 0); };
+    EXPECT_EQ(vorzeichen(VergleicheNatuerlich(f.a, f.b)), f.vorzeichen);
+    EXPECT_EQ(vorzeichen(VergleicheNatuerlich(f.b, f.a)), -f.vorzeichen);
+  }
+}
+
 TEST(Uebersicht, CsvOhneOrdnerIstDateifehler) {
   tests::support::Arbeitsordner ordner("orbalin_uebersicht_csv_fehlt");
   EXPECT_THROW(SchreibeUebersicht((ordner.pfad() / "fehlt" / "U.csv").string(), {}),

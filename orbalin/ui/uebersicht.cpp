@@ -38,21 +38,6 @@ bool IstZahlenspalte(Spalte s) {
          s != Spalte::kZustand;
 }
 
-// The state column sorts from good to bad.
-int Schwere(Kugelzustand z) {
-  switch (z) {
-    case Kugelzustand::kOk:
-      return 0;
-    case Kugelzustand::kVerdacht:
-      return 1;
-    case Kugelzustand::kNichtKonvergiert:
-      return 2;
-    case Kugelzustand::kFehler:
-      return 3;
-  }
-  return 0;
-}
-
 }  // namespace
 
 void Kugelmodell::Setzen(std::vector<Kugelzeile> zeilen) {
@@ -91,13 +76,6 @@ QVariant Kugelmodell::data(const QModelIndex& index, int rolle) const {
     case Qt::BackgroundRole:
       if (z.zustand == Kugelzustand::kOk) return {};
       return QBrush(z.zustand == Kugelzustand::kVerdacht ? kVerdachtGrund : kFehlerGrund);
-    case kSortierRolle:
-      if (s == Spalte::kZustand) return Schwere(z.zustand);
-      if (IstZahlenspalte(s)) {
-        const std::optional<double> wert = Zellwert(z, s);
-        return wert ? QVariant(*wert) : QVariant();
-      }
-      return Q(Zelltext(z, s));
     default:
       return {};
   }
@@ -109,47 +87,11 @@ QVariant Kugelmodell::headerData(int section, Qt::Orientation richtung, int roll
   return {};
 }
 
-int VergleicheNatuerlich(const QString& a, const QString& b) {
-  qsizetype i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (a[i].isDigit() && b[j].isDigit()) {
-      // Leading zeros aside, the longer run of digits is the larger number.
-      while (i < a.size() && a[i] == u'0') ++i;
-      while (j < b.size() && b[j] == u'0') ++j;
-      qsizetype ei = i, ej = j;
-      while (ei < a.size() && a[ei].isDigit()) ++ei;
-      while (ej < b.size() && b[ej].isDigit()) ++ej;
-      if (ei - i != ej - j) return ei - i < ej - j ? -1 : 1;
-      for (; i < ei; ++i, ++j)
-        if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
-      j = ej;
-      continue;
-    }
-    const char16_t x = a[i].toCaseFolded().unicode();
-    const char16_t y = b[j].toCaseFolded().unicode();
-    if (x != y) return x < y ? -1 : 1;
-    ++i;
-    ++j;
-  }
-  if (i < a.size()) return 1;
-  if (j < b.size()) return -1;
-  // Equal but for letter case or leading zeros: a fixed order all the same.
-  return a.compare(b);
-}
-
 bool Kugelsortierung::lessThan(const QModelIndex& links, const QModelIndex& rechts) const {
-  const QVariant l = links.data(Kugelmodell::kSortierRolle);
-  const QVariant r = rechts.data(Kugelmodell::kSortierRolle);
-  if (l.typeId() == QMetaType::QString || r.typeId() == QMetaType::QString) {
-    const int c = VergleicheNatuerlich(l.toString(), r.toString());
-    if (c != 0) return c < 0;
-  } else if (l.isValid() != r.isValid()) {
-    return !l.isValid();
-  } else if (l.isValid() && l.toDouble() != r.toDouble()) {
-    return l.toDouble() < r.toDouble();
-  }
+  const auto* modell = static_cast<const Kugelmodell*>(sourceModel());
   // Rows alike in this column keep the run's order: the sort is stable.
-  return false;
+  return Vergleiche(modell->Zeile(links.row()), modell->Zeile(rechts.row()),
+                    Spaltenart(links.column())) < 0;
 }
 
 void ZeigeZeile(QPlainTextEdit* ansicht, std::size_t zeile, int davor) {
@@ -173,7 +115,6 @@ Uebersichtsseite::Uebersichtsseite(gui::Rueckfragen& rueckfragen, QWidget* elter
   modell_ = new Kugelmodell(this);
   sortierung_ = new Kugelsortierung(this);
   sortierung_->setSourceModel(modell_);
-  sortierung_->setSortRole(Kugelmodell::kSortierRolle);
 
   zaehlung_ = new QLabel(this);
   zaehlung_->setObjectName(QStringLiteral("LabelUebersicht"));

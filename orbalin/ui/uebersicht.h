@@ -25,10 +25,6 @@ class Kugelmodell : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  // What the sort asks for: a double for numbers, nothing for empty cells,
-  // the text otherwise.
-  static constexpr int kSortierRolle = Qt::UserRole + 1;
-
   using QAbstractTableModel::QAbstractTableModel;
 
   // Replaces every row in one reset: a run's hundred thousand rows cost one
@@ -49,8 +45,8 @@ class Kugelmodell : public QAbstractTableModel {
   std::vector<Kugelzeile> zeilen_;
 };
 
-// Numbers sort by value, point numbers naturally (K2 before K10), the
-// state by how bad it is; empty cells come before every number.
+// Sorts in the order of Vergleiche, straight on the rows: a hundred
+// thousand of them sort without a cell text made per comparison.
 class Kugelsortierung : public QSortFilterProxyModel {
   Q_OBJECT
 
@@ -60,9 +56,6 @@ class Kugelsortierung : public QSortFilterProxyModel {
  protected:
   bool lessThan(const QModelIndex& links, const QModelIndex& rechts) const override;
 };
-
-// Text before text, digits by their value: "K2" < "K10" < "k11".
-int VergleicheNatuerlich(const QString& a, const QString& b);
 
 // Selects line `zeile` of a text view whole and scrolls there, with
 // `davor` lines above it where the view can show them.

@@ -799,8 +799,10 @@ class FensterTest : public QObject {
         tabelle->setCurrentIndex(zeile);
         QTest::keyClick(tabelle, Qt::Key_Return);
       } else {
-        QTest::mouseDClick(tabelle->viewport(), Qt::LeftButton, {},
-                           tabelle->visualRect(zeile).center());
+        // A real double-click: press and release, then the second press.
+        const QPoint mitte = tabelle->visualRect(zeile).center();
+        QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {}, mitte);
+        QTest::mouseDClick(tabelle->viewport(), Qt::LeftButton, {}, mitte);
       }
       QCOMPARE(f.PageControl1->currentIndex(), 1);
       QCOMPARE(f.Memo1->textCursor().selectedText(), fall.protokoll);

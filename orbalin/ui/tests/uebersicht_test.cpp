@@ -42,37 +42,6 @@ class UebersichtTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void Natuerlich_data() {
-    QTest::addColumn<QString>("a");
-    QTest::addColumn<QString>("b");
-    QTest::addColumn<int>("vorzeichen");
-    QTest::newRow("Ziffern nach Wert") << "K2"
-                                       << "K10" << -1;
-    QTest::newRow("führende Null") << "K007"
-                                   << "K10" << -1;
-    QTest::newRow("Buchstaben ohne Fall") << "k11"
-                                          << "K10" << 1;
-    QTest::newRow("Präfix zuerst") << "K"
-                                   << "K1" << -1;
-    QTest::newRow("Zahl vor Buchstabe") << "100"
-                                        << "A" << -1;
-    QTest::newRow("mehrere Zahlen") << "ST1.K9"
-                                    << "ST1.K10" << -1;
-    QTest::newRow("große Zahl") << "K99999999999999999999"
-                                << "K100000000000000000000" << -1;
-    QTest::newRow("gleich") << "K5"
-                            << "K5" << 0;
-  }
-  void Natuerlich() {
-    QFETCH(QString, a);
-    QFETCH(QString, b);
-    QFETCH(int, vorzeichen);
-    const int c = orbalin::ui::VergleicheNatuerlich(a, b);
-    QCOMPARE((c > 0) - (c < 0), vorzeichen);
-    const int d = orbalin::ui::VergleicheNatuerlich(b, a);
-    QCOMPARE((d > 0) - (d < 0), -vorzeichen);
-  }
-
   // Numbers by value (10 after 9.5, as text it would come first), empty
   // cells before every number, the state from good to bad, names
   // naturally; equal keys keep the run's order.
@@ -103,7 +72,6 @@ class UebersichtTest : public QObject {
     modell.Setzen({k1, k2, k3, k4});
     Kugelsortierung sortierung;
     sortierung.setSourceModel(&modell);
-    sortierung.setSortRole(Kugelmodell::kSortierRolle);
     sortierung.sort(spalte, static_cast<Qt::SortOrder>(ordnung));
     QCOMPARE(Spalte0(sortierung), erwartet);
   }
