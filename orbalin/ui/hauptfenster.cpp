@@ -568,7 +568,7 @@ void TForm1::KugelErfasst(const Kugelzeile& zeile) {
 void TForm1::ZeigeKugel(const Kugelzeile& zeile) {
   PageControl1->setCurrentWidget(Memo1->parentWidget());
   ZeigeZeile(RichEditMessdat, zeile.messdatenzeile, 2);
-  ZeigeZeile(Memo1, zeile.protokollzeile, 1);
+  ZeigeZeile(Memo1, zeile.protokollzeile, 0);
   Memo1->setFocus();
 }
 
