@@ -107,9 +107,6 @@ class JaSager final : public gui::Rueckfragen {
   std::optional<QString> WaehleDatei(QWidget*, const QString&, const QString&) override {
     return std::nullopt;
   }
-  std::optional<QString> WaehleZiel(QWidget*, const QString&, const QString&) override {
-    return std::nullopt;
-  }
   void Meldung(QWidget*, const QString&, const QString&) override { ++meldungen; }
   gui::Laufantwort Laufmeldung(QWidget*, const QString&, const QString&) override {
     ++meldungen;
@@ -117,6 +114,9 @@ class JaSager final : public gui::Rueckfragen {
   }
   void Fehler(QWidget*, const QString&, const QString&) override { ++meldungen; }
   bool Frage(QWidget*, const QString&, const QString&) override { return true; }
+  std::optional<QString> WaehleSpeicherziel(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
   int meldungen = 0;
 };
 

@@ -25,19 +25,6 @@ class Dialoge final : public Rueckfragen {
     return QDir::toNativeSeparators(QFileInfo(gewaehlt.first()).absoluteFilePath());
   }
 
-  std::optional<QString> WaehleZiel(QWidget* eltern, const QString& filter,
-                                    const QString& vorschlag) override {
-    QFileDialog dialog(eltern, QStringLiteral("Speichern unter"), vorschlag, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // A name typed without its extension gets the one offered.
-    dialog.setDefaultSuffix(QFileInfo(vorschlag).suffix());
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList gewaehlt = dialog.selectedFiles();
-    if (gewaehlt.isEmpty()) return std::nullopt;
-    return QDir::toNativeSeparators(QFileInfo(gewaehlt.first()).absoluteFilePath());
-  }
-
   void Meldung(QWidget* eltern, const QString& titel, const QString& text) override {
     QMessageBox box(QMessageBox::NoIcon, titel, text, QMessageBox::Ok, eltern);
     box.exec();
@@ -64,6 +51,19 @@ class Dialoge final : public Rueckfragen {
   bool Frage(QWidget* eltern, const QString& titel, const QString& text) override {
     return QMessageBox::question(eltern, titel, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
+  }
+
+  std::optional<QString> WaehleSpeicherziel(QWidget* eltern, const QString& filter,
+                                            const QString& vorschlag) override {
+    QFileDialog dialog(eltern, QStringLiteral("Speichern unter"), vorschlag, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QFileInfo(vorschlag).suffix());
+    if (!vorschlag.isEmpty()) dialog.selectFile(vorschlag);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList gewaehlt = dialog.selectedFiles();
+    if (gewaehlt.isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(QFileInfo(gewaehlt.first()).absoluteFilePath());
   }
 };
 

@@ -24,11 +24,6 @@ class Rueckfragen {
   // folder or file the dialog opens at (empty: where it last was).
   virtual std::optional<QString> WaehleDatei(QWidget* eltern, const QString& filter,
                                              const QString& start) = 0;
-  // Save-file dialog titled "Speichern unter", offering `vorschlag` (a
-  // file name, its folder or empty); asks before it replaces a file. The
-  // full path, nothing on cancel.
-  virtual std::optional<QString> WaehleZiel(QWidget* eltern, const QString& filter,
-                                            const QString& vorschlag) = 0;
   // Message without icon, OK only.
   virtual void Meldung(QWidget* eltern, const QString& titel, const QString& text) = 0;
   // Message with the buttons "OK", "Keine weiteren Meldungen" and "Lauf
@@ -38,6 +33,10 @@ class Rueckfragen {
   virtual void Fehler(QWidget* eltern, const QString& titel, const QString& text) = 0;
   // Question icon, Yes and No; true only for Yes.
   virtual bool Frage(QWidget* eltern, const QString& titel, const QString& text) = 0;
+  // Save dialog titled "Speichern unter", opened at `vorschlag` (a path);
+  // asks before an existing file is replaced. Nothing on cancel.
+  virtual std::optional<QString> WaehleSpeicherziel(QWidget* eltern, const QString& filter,
+                                                    const QString& vorschlag) = 0;
 };
 
 // The real dialogs.

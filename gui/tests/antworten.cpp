@@ -21,18 +21,6 @@ std::optional<QString> Vorgaben::WaehleDatei(QWidget*, const QString& filter,
   return d;
 }
 
-std::optional<QString> Vorgaben::WaehleZiel(QWidget*, const QString& filter,
-                                            const QString& vorschlag) {
-  Pruefe();
-  a_.filter.append(filter);
-  a_.vorschlaege.append(vorschlag);
-  if (a_.ziele.empty()) return std::nullopt;
-  const QString d = a_.ziele.front();
-  a_.ziele.pop_front();
-  if (d.isEmpty()) return std::nullopt;
-  return d;
-}
-
 void Vorgaben::Meldung(QWidget*, const QString& titel, const QString& text) {
   Pruefe();
   a_.titel.append(titel);
@@ -64,6 +52,18 @@ bool Vorgaben::Frage(QWidget*, const QString& titel, const QString& text) {
   const bool ja = a_.fragen.front();
   a_.fragen.pop_front();
   return ja;
+}
+
+std::optional<QString> Vorgaben::WaehleSpeicherziel(QWidget*, const QString& filter,
+                                                    const QString& vorschlag) {
+  Pruefe();
+  a_.filter.append(filter);
+  a_.vorschlaege.append(vorschlag);
+  if (a_.speicherziele.empty()) return std::nullopt;
+  const QString d = a_.speicherziele.front();
+  a_.speicherziele.pop_front();
+  if (d.isEmpty()) return std::nullopt;
+  return d;
 }
 
 }  // namespace gui::test

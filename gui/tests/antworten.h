@@ -17,15 +17,16 @@ struct Antworten {
   std::deque<Laufantwort> laufantworten;  // an empty list answers OK
   // Runs while a long command's message is open, before it is answered.
   std::function<void(const QString&)> beiLaufmeldung;
-  QStringList filter;         // of every file dialog, in order
-  QStringList starte;         // where every file dialog opened
-  std::deque<QString> ziele;  // answers to save dialogs; an empty name or list cancels
-  QStringList vorschlaege;    // the name every save dialog offered
-  QStringList meldungen;      // plain messages and those during a long command
+  QStringList filter;     // of every file dialog, in order
+  QStringList starte;     // where every file dialog opened
+  QStringList meldungen;  // plain messages and those during a long command
   QStringList fehler;
   QStringList gefragt;
-  QStringList titel;      // of every message, error and question
-  int fremdeThreads = 0;  // dialogs asked for outside the window's thread
+  QStringList titel;  // of every message, error and question
+  // Each save dialog takes the next name; an empty one or none cancels.
+  std::deque<QString> speicherziele;
+  QStringList vorschlaege;  // what every save dialog suggested
+  int fremdeThreads = 0;    // dialogs asked for outside the window's thread
 };
 
 class Vorgaben final : public Rueckfragen {
@@ -33,12 +34,12 @@ class Vorgaben final : public Rueckfragen {
   explicit Vorgaben(Antworten& a) : a_(a) {}
   std::optional<QString> WaehleDatei(QWidget* eltern, const QString& filter,
                                      const QString& start) override;
-  std::optional<QString> WaehleZiel(QWidget* eltern, const QString& filter,
-                                    const QString& vorschlag) override;
   void Meldung(QWidget* eltern, const QString& titel, const QString& text) override;
   Laufantwort Laufmeldung(QWidget* eltern, const QString& titel, const QString& text) override;
   void Fehler(QWidget* eltern, const QString& titel, const QString& text) override;
   bool Frage(QWidget* eltern, const QString& titel, const QString& text) override;
+  std::optional<QString> WaehleSpeicherziel(QWidget* eltern, const QString& filter,
+                                            const QString& vorschlag) override;
 
  private:
   void Pruefe();

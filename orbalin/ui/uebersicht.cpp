@@ -177,7 +177,7 @@ void Uebersichtsseite::Nachfuehren() {
 void Uebersichtsseite::Exportiere() {
   if (modell_->Zeilen().empty()) return;
   const auto ziel =
-      rueckfragen_.WaehleZiel(this, QStringLiteral("CSV-Dateien (*.csv)"), vorschlag_);
+      rueckfragen_.WaehleSpeicherziel(this, QStringLiteral("CSV-Dateien (*.csv)"), vorschlag_);
   if (!ziel) return;
   try {
     SchreibeUebersicht(S(*ziel), modell_->Zeilen());

@@ -762,7 +762,7 @@ class FensterTest : public QObject {
     QFile::setPermissions(kor, QFile::ReadOwner | QFile::WriteOwner);
     Antworten a;
     a.fragen = {true};
-    a.ziele = {Pfad(ordner, "Liste.csv")};
+    a.speicherziele = {Pfad(ordner, "Liste.csv")};
     TForm1 f(&orbalin::ScanneUndRechne, std::make_unique<Vorgaben>(a));
     f.EditEindat->setText(dat);
     f.EditAusdat->setText(Pfad(ordner, "AUS.DAT"));
