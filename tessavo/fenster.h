@@ -11,6 +11,7 @@
 #include "gui/rueckfragen.h"
 #include "gui/zeilenansicht.h"
 
+class QAction;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -24,6 +25,10 @@ class QStatusBar;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
+
+namespace gui {
+class Suchleiste;
+}
 
 namespace tessavo {
 class Programm;
@@ -55,6 +60,7 @@ class TForm1 : public QMainWindow {
   bool Beschaeftigt() const { return arbeiter_ != nullptr; }
 
   QToolBar* ToolBar1 = nullptr;
+  QAction* AktionSicherung = nullptr;  // "Sicherungskopie anlegen"
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
   QWidget* TabSheet2 = nullptr;
@@ -73,6 +79,7 @@ class TForm1 : public QMainWindow {
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;
   gui::Zeilenansicht* Memo1 = nullptr;
+  gui::Suchleiste* Suchleiste1 = nullptr;  // under the report
   // In the status bar while a command works.
   QProgressBar* Fortschritt = nullptr;
   QPushButton* Abbrechen = nullptr;
@@ -97,6 +104,7 @@ class TForm1 : public QMainWindow {
   friend class FensterHost;
 
   void OrdneAn();
+  void BaueSuche();
   // Keeps a valid entry for the next start and shows it in its shortest form.
   void UebernimmGenauigkeit();
   // Runs `befehl` on a worker thread; the window stays live meanwhile.
