@@ -16,6 +16,10 @@ inline constexpr double kStandardSigma = 0.003;
 struct Kugelbefund {
   // A possible blunder was named, or the observations contradict each other.
   bool grobeFehlerVerdacht = false;
+  // Mean errors of the unit weight and of the centre, m; 0 without
+  // redundancy (n = 3) and on failure.
+  double m0 = 0;
+  Zentrum mittel;
   // Why the computation failed, in German; empty on success.
   std::string grund;
 };
