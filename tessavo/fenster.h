@@ -26,8 +26,9 @@ class QTableWidget;
 class QToolBar;
 
 namespace tessavo {
+class Kugelbild;
 class Programm;
-}
+}  // namespace tessavo
 
 class FensterHost;
 
@@ -73,6 +74,8 @@ class TForm1 : public QMainWindow {
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;
   gui::Zeilenansicht* Memo1 = nullptr;
+  // Beside the report: the sphere of the last "Rechne" or "Rechne Datei".
+  tessavo::Kugelbild* Kugelbild1 = nullptr;
   // In the status bar while a command works.
   QProgressBar* Fortschritt = nullptr;
   QPushButton* Abbrechen = nullptr;
