@@ -381,7 +381,10 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   // window has beyond that.
   teiler->setStretchFactor(0, 0);
   teiler->setStretchFactor(1, 1);
-  const int spalten = QFontMetrics(bericht).horizontalAdvance(QString(76, QLatin1Char('8')));
+  // The report's longest lines have 78 characters.
+  const int spalten = QFontMetrics(bericht).horizontalAdvance(QString(80, QLatin1Char('8'))) +
+                      Memo1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                      2 * Memo1->frameWidth();
   teiler->setSizes({spalten, Kugelbild1->sizeHint().width()});
   auto* seite2 = new QVBoxLayout(TabSheet2);
   seite2->setContentsMargins(0, 0, 0, 0);

@@ -122,11 +122,20 @@ void ZeichneKugelbild(QPainter& maler, const QRectF& flaeche, const Bilddaten& d
   maler.setBrush(Qt::black);
   maler.drawRect(QRectF(balken.topLeft(), QSizeF(balken.width() / 2, dicke)));
   maler.setPen(Qt::black);
+  const QString laenge = gui::Q(z->balkentext);
   const QRectF fusszeile(balken.right() + zeile / 2, links.y() - zeile / 2,
                          flaeche.right() - balken.right() - zeile, zeile);
-  maler.drawText(fusszeile, Qt::AlignLeft | Qt::AlignVCenter, gui::Q(z->balkentext));
+  maler.drawText(fusszeile, Qt::AlignLeft | Qt::AlignVCenter, laenge);
+  // The factor goes to the right of the scale bar, or below it when the
+  // picture is too narrow for both.
+  const QString faktor = gui::Q(z->ueberhoehungstext);
+  const double frei = fusszeile.width() - masse.horizontalAdvance(laenge) - zeile;
   maler.setPen(kBildVerbesserung);
-  maler.drawText(fusszeile, Qt::AlignRight | Qt::AlignVCenter, gui::Q(z->ueberhoehungstext));
+  if (masse.horizontalAdvance(faktor) <= frei)
+    maler.drawText(fusszeile, Qt::AlignRight | Qt::AlignVCenter, faktor);
+  else
+    maler.drawText(QRectF(links.x(), links.y() + zeile / 2, flaeche.right() - links.x(), zeile),
+                   Qt::AlignLeft | Qt::AlignVCenter, faktor);
   maler.restore();
 }
 

@@ -142,22 +142,24 @@ std::optional<Zeichnung> Entwirf(const Bilddaten& daten, const Rechteck& flaeche
   schnitt.Mindestens(kleinste);
 
   // Rows for the titles and the scale bar; margins inside each panel for
-  // the numbers around the points.
+  // the numbers around the points, narrower in a narrow picture so that the
+  // drawing keeps most of it.
   const double kopf = zeilenhoehe * 1.5;
-  const double fuss = zeilenhoehe * 2;
-  const double rand = zeilenhoehe * 2.5;
+  const double fuss = zeilenhoehe * 2.5;
+  const double rand = std::min(zeilenhoehe * 2.5, flaeche.breite / 20);
   const double luecke = zeilenhoehe;
   const double frei = flaeche.breite - luecke - 4 * rand;
   const double hoch = flaeche.hoehe - kopf - fuss - 2 * rand;
-  if (frei <= 0 || hoch <= 0) return std::nullopt;
+  if (frei < 2 * zeilenhoehe || hoch < 2 * zeilenhoehe) return std::nullopt;
   const double breiten = plan.Breite() + schnitt.Breite();
   z.massstab = std::min(frei / breiten, hoch / std::max(plan.Hoehe(), schnitt.Hoehe()));
   if (!(z.massstab > 0) || !std::isfinite(z.massstab)) return std::nullopt;
-  // What the common scale leaves over widens both panels alike.
-  const double uebrig = (frei - breiten * z.massstab) / 2;
+  // What the common scale leaves over widens the section: more of the
+  // sphere's outline shows there.
+  const double uebrig = frei - breiten * z.massstab;
   const double y = flaeche.y + kopf;
   const double h = hoch + 2 * rand;
-  z.grundriss.rahmen = {flaeche.x, y, plan.Breite() * z.massstab + 2 * rand + uebrig, h};
+  z.grundriss.rahmen = {flaeche.x, y, plan.Breite() * z.massstab + 2 * rand, h};
   z.schnitt.rahmen = {z.grundriss.rahmen.x + z.grundriss.rahmen.breite + luecke, y,
                       schnitt.Breite() * z.massstab + 2 * rand + uebrig, h};
   const Abbildung inPlan{z.grundriss.rahmen, plan, z.massstab};
@@ -200,7 +202,7 @@ std::optional<Zeichnung> Entwirf(const Bilddaten& daten, const Rechteck& flaeche
   z.balkenMeter = RundeLaenge(std::min(flaeche.breite / 3, zeilenhoehe * 15) / z.massstab);
   z.balkenPixel = z.balkenMeter * z.massstab;
   z.balkentext = Laengentext(z.balkenMeter);
-  z.balken = {flaeche.x + rand, y + h + fuss * 0.5};
+  z.balken = {flaeche.x + rand, y + h + zeilenhoehe * 0.75};
   return z;
 }
 

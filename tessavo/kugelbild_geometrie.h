@@ -67,7 +67,8 @@ struct Zeichnung {
   Punkt2 spur;
   double richtung = 0;  // the section's direction, gon, 0 <= richtung < 200
   double massstab = 0;  // pixels per metre, both panels
-  // The scale bar in the row below the panels, starting at `balken`.
+  // The scale bar in the first of two rows below the panels, starting at
+  // `balken` (its middle).
   Punkt2 balken;
   double balkenMeter = 0;
   double balkenPixel = 0;

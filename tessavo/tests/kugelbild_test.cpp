@@ -29,7 +29,7 @@ core::TPunkt Pkt(const char* nr, double X, double Y, double Z, double v = 0) {
 // A unit sphere about the origin, its points spread along Y. At a line
 // height of 10 px the area 510 x 320 gives exactly 100 px/m: the panels
 // together are 4 m wide (plan 2 m, section 2 m) in 400 px, and both are
-// 285 px high with their margins.
+// 280 px high with their margins.
 Bilddaten Einheitskugel() {
   Bilddaten d;
   d.zentriert = true;
@@ -56,22 +56,22 @@ TEST(Kugelbild, PunkteLandenBeiBekanntemMassstab) {
     double x, y;
   };
   const Fall faelle[] = {
-      // Plan: 250 px wide from x = 0, its middle at (125, 157.5); Y right, X up.
-      {"Mitte im Grundriss", z->grundriss.mitte, 125, 157.5},
-      {"A im Grundriss", z->grundriss.punkte[0].ort, 25, 157.5},
-      {"B im Grundriss", z->grundriss.punkte[1].ort, 225, 157.5},
-      {"C im Grundriss", z->grundriss.punkte[2].ort, 125, 157.5},
+      // Plan: 250 px wide from x = 0, its middle at (125, 155); Y right, X up.
+      {"Mitte im Grundriss", z->grundriss.mitte, 125, 155},
+      {"A im Grundriss", z->grundriss.punkte[0].ort, 25, 155},
+      {"B im Grundriss", z->grundriss.punkte[1].ort, 225, 155},
+      {"C im Grundriss", z->grundriss.punkte[2].ort, 125, 155},
       // A lies 2 mm outside; a hundredfold, its line runs 0.2 m inwards.
-      {"Verbesserung von A", z->grundriss.punkte[0].ende, 45, 157.5},
-      {"B ohne Verbesserung", z->grundriss.punkte[1].ende, 225, 157.5},
-      // Section: from x = 260 after the 10 px gap; Z from 0 to 1 around 157.5.
-      {"Mitte im Schnitt", z->schnitt.mitte, 385, 207.5},
-      {"A im Schnitt", z->schnitt.punkte[0].ort, 285, 207.5},
-      {"C im Schnitt", z->schnitt.punkte[2].ort, 385, 107.5},
-      {"Verbesserung von A im Schnitt", z->schnitt.punkte[0].ende, 305, 207.5},
+      {"Verbesserung von A", z->grundriss.punkte[0].ende, 45, 155},
+      {"B ohne Verbesserung", z->grundriss.punkte[1].ende, 225, 155},
+      // Section: from x = 260 after the 10 px gap; Z from 0 to 1 around 155.
+      {"Mitte im Schnitt", z->schnitt.mitte, 385, 205},
+      {"A im Schnitt", z->schnitt.punkte[0].ort, 285, 205},
+      {"C im Schnitt", z->schnitt.punkte[2].ort, 385, 105},
+      {"Verbesserung von A im Schnitt", z->schnitt.punkte[0].ende, 305, 205},
       // The trace runs along +Y: to the right in plan.
       {"Spur", z->spur, 1, 0},
-      {"Maßstabsbalken", z->balken, 25, 310},
+      {"Maßstabsbalken", z->balken, 25, 302.5},
   };
   for (const Fall& f : faelle) ErwartePunkt(f.ist, f.x, f.y, f.was);
 
@@ -98,12 +98,12 @@ TEST(Kugelbild, MassstabFolgtDerFlaeche) {
   const std::optional<Zeichnung> gross = Entwirf(d, {0, 0, 910, 555}, 10);
   ASSERT_TRUE(klein && gross);
   EXPECT_DOUBLE_EQ(gross->massstab, 2 * klein->massstab);
-  // A wider area than the panels need widens both alike.
+  // A wider area than the panels need widens the section.
   const std::optional<Zeichnung> breit = Entwirf(d, {50, 20, 1000, 320}, 10);
   ASSERT_TRUE(breit);
-  // Now the height limits: 235 px for the plan's 2 * sqrt(8/9) m.
-  EXPECT_NEAR(breit->massstab, 235 / (2 * std::sqrt(8.0 / 9)), 1e-9);
-  EXPECT_DOUBLE_EQ(breit->grundriss.rahmen.breite, breit->schnitt.rahmen.breite);
+  // Now the height limits: 230 px for the plan's 2 * sqrt(8/9) m.
+  EXPECT_NEAR(breit->massstab, 230 / (2 * std::sqrt(8.0 / 9)), 1e-9);
+  EXPECT_DOUBLE_EQ(breit->grundriss.rahmen.breite, 2 * breit->massstab + 50);
   EXPECT_DOUBLE_EQ(breit->schnitt.rahmen.x + breit->schnitt.rahmen.breite, 1050);
   EXPECT_DOUBLE_EQ(breit->grundriss.rahmen.x, 50);
 }
@@ -113,7 +113,11 @@ TEST(Kugelbild, OhneMittelpunktOderPlatzKeinBild) {
   ohne.zentriert = false;
   EXPECT_FALSE(Entwirf(ohne, {0, 0, 510, 320}, 10));
   EXPECT_FALSE(Entwirf(Bilddaten{}, {0, 0, 510, 320}, 10));
-  EXPECT_FALSE(Entwirf(Einheitskugel(), {0, 0, 60, 300}, 10));
+  EXPECT_FALSE(Entwirf(Einheitskugel(), {0, 0, 25, 300}, 10));
+  // Narrow, the margins give way to the drawing.
+  const std::optional<Zeichnung> schmal = Entwirf(Einheitskugel(), {0, 0, 200, 300}, 10);
+  ASSERT_TRUE(schmal);
+  EXPECT_DOUBLE_EQ(schmal->grundriss.rahmen.breite, 2 * schmal->massstab + 20);
   EXPECT_FALSE(Entwirf(Einheitskugel(), {0, 0, 470, 50}, 10));
 }
 
@@ -190,10 +194,10 @@ TEST(Kugelbild, UeberhoehungMachtMillimeterSichtbar) {
     double faktor;
   };
   const Fall faelle[] = {
-      {0, 200},       // as for 1 mm: 28.5 px / (1 mm * 100 px/m) = 285 -> 200
+      {0, 200},       // as for 1 mm: 28 px / (1 mm * 100 px/m) = 280 -> 200
       {0.0004, 200},  // below a millimetre
-      {0.002, 100},   // 142.5 -> 100
-      {0.05, 5},      // 5.7 -> 5
+      {0.002, 100},   // 140 -> 100
+      {0.05, 5},      // 5.6 -> 5
       {2, 1},         // larger than the sphere: true size
   };
   for (const Fall& f : faelle) {
