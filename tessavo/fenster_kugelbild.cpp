@@ -1,6 +1,7 @@
 #include "tessavo/fenster_kugelbild.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <utility>
@@ -19,17 +20,23 @@ QRectF R(const Rechteck& r) { return {r.x, r.y, r.breite, r.hoehe}; }
 
 // One panel: frame, circle, the section's trace, residuals, points, numbers
 // and the centre mark on top.
-void ZeichneAnsicht(QPainter& maler, const Ansicht& a, const QString& titel, double kopf,
-                    double einheit, const Punkt2* spur) {
+void ZeichneAnsicht(QPainter& maler, const Ansicht& a, const QString& titel, const QString& zusatz,
+                    double kopf, double einheit, const Punkt2* spur) {
   const QRectF rahmen = R(a.rahmen);
+  const QRectF titelzeile(rahmen.x(), rahmen.y() - kopf, rahmen.width(), kopf);
   QFont fett = maler.font();
   fett.setBold(true);
   maler.save();
   maler.setFont(fett);
   maler.setPen(Qt::black);
-  maler.drawText(QRectF(rahmen.x(), rahmen.y() - kopf, rahmen.width(), kopf),
-                 Qt::AlignLeft | Qt::AlignVCenter, titel);
+  QRectF belegt;
+  maler.drawText(titelzeile, Qt::AlignLeft | Qt::AlignVCenter, titel, &belegt);
   maler.restore();
+  if (!zusatz.isEmpty()) {
+    maler.setPen(Qt::darkGray);
+    maler.drawText(titelzeile.adjusted(belegt.width() + einheit * 6, 0, 0, 0),
+                   Qt::AlignLeft | Qt::AlignVCenter, zusatz);
+  }
 
   maler.setPen(QPen(QColor(0xc8, 0xc8, 0xc8), einheit));
   maler.setBrush(Qt::NoBrush);
@@ -109,8 +116,12 @@ void ZeichneKugelbild(QPainter& maler, const QRectF& flaeche, const Bilddaten& d
 
   maler.setRenderHint(QPainter::Antialiasing);
   const double kopf = z->grundriss.rahmen.y - flaeche.y();
-  ZeichneAnsicht(maler, z->grundriss, QStringLiteral("Grundriss"), kopf, einheit, &z->spur);
-  ZeichneAnsicht(maler, z->schnitt, QStringLiteral("Schnitt"), kopf, einheit, nullptr);
+  // The section's direction, as the plan's dashed trace shows it.
+  const QString richtung =
+      QStringLiteral("Richtung %1 gon").arg(QLocale(QLocale::German).toString(z->richtung, 'f', 1));
+  ZeichneAnsicht(maler, z->grundriss, QStringLiteral("Grundriss"), QString(), kopf, einheit,
+                 &z->spur);
+  ZeichneAnsicht(maler, z->schnitt, QStringLiteral("Schnitt"), richtung, kopf, einheit, nullptr);
 
   // The scale bar: half black, half white, its length beside it.
   const QPointF links = P(z->balken);

@@ -51,6 +51,8 @@ struct Abbildung {
   }
 };
 
+bool Endlich(const Punkt2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
 Punkt2 Einheit(double x, double y) {
   const double l = std::hypot(x, y);
   if (!(l > 0)) return {1, 0};
@@ -197,6 +199,15 @@ std::optional<Zeichnung> Entwirf(const Bilddaten& daten, const Rechteck& flaeche
     b.ende = imSchnitt(s + f * s, p.Z + f * dzp);
     b.aussen = Einheit(b.ort.x - z.schnitt.mitte.x, b.ort.y - z.schnitt.mitte.y);
     z.schnitt.punkte.push_back(std::move(b));
+  }
+  // Coordinates near the limits of double may overflow on the way; such a
+  // sphere gets no picture, and a residual beyond them no line.
+  for (Ansicht* a : {&z.grundriss, &z.schnitt}) {
+    if (!Endlich(a->mitte) || !std::isfinite(a->kreisradius)) return std::nullopt;
+    for (Bildpunkt& b : a->punkte) {
+      if (!Endlich(b.ort)) return std::nullopt;
+      if (!Endlich(b.ende)) b.ende = b.ort;
+    }
   }
 
   z.balkenMeter = RundeLaenge(std::min(flaeche.breite / 3, zeilenhoehe * 15) / z.massstab);
