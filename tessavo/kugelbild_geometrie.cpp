@@ -148,7 +148,7 @@ std::optional<Zeichnung> Entwirf(const Bilddaten& daten, const Rechteck& flaeche
   // drawing keeps most of it.
   const double kopf = zeilenhoehe * 1.5;
   const double fuss = zeilenhoehe * 2.5;
-  const double rand = std::min(zeilenhoehe * 2.5, flaeche.breite / 20);
+  const double rand = std::min(zeilenhoehe * 2.5, flaeche.breite / 12);
   const double luecke = zeilenhoehe;
   const double frei = flaeche.breite - luecke - 4 * rand;
   const double hoch = flaeche.hoehe - kopf - fuss - 2 * rand;

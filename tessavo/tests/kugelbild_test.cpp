@@ -117,7 +117,7 @@ TEST(Kugelbild, OhneMittelpunktOderPlatzKeinBild) {
   // Narrow, the margins give way to the drawing.
   const std::optional<Zeichnung> schmal = Entwirf(Einheitskugel(), {0, 0, 200, 300}, 10);
   ASSERT_TRUE(schmal);
-  EXPECT_DOUBLE_EQ(schmal->grundriss.rahmen.breite, 2 * schmal->massstab + 20);
+  EXPECT_DOUBLE_EQ(schmal->grundriss.rahmen.breite, 2 * schmal->massstab + 2 * 200.0 / 12);
   EXPECT_FALSE(Entwirf(Einheitskugel(), {0, 0, 470, 50}, 10));
 }
 
