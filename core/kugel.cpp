@@ -588,6 +588,8 @@ Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar
   ergebnis.grobeFehlerVerdacht = a.verdaechtig > 0 || a.widerspruch;
   ergebnis.m0 = a.m0;
   ergebnis.mittel = a.mittel;
+  ergebnis.verdaechtig = a.verdaechtig;
+  ergebnis.mitte = m;
 
   BerichteAusgleichung(bericht, P, n, a);
 

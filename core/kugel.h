@@ -1,6 +1,7 @@
 #pragma once
 // Sphere centre from points on its surface, at a known radius.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct Kugelbefund {
   // redundancy (n = 3) and on failure.
   double m0 = 0;
   Zentrum mittel;
+  // The point the blunder hint names (1..n); 0 when it names none.
+  std::size_t verdaechtig = 0;
+  // The centre in rectangular coordinates, also when Polar turned P[0] into
+  // polar values; zero on failure.
+  Zentrum mitte;
   // Why the computation failed, in German; empty on success.
   std::string grund;
 };
