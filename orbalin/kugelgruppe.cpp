@@ -50,8 +50,10 @@ void RechneKugelgruppe(Kugelgruppe& g, double sigma) {
 
   const core::Bericht bericht{core::Berichtsart::Orbalin,
                               [&merke](const std::string& t) { merke(false, t); }};
-  g.erfolg = core::BerechneKugelmittelpunkt(g.punkte, static_cast<int>(n), false, R, bericht, sigma,
-                                            &g.befund) == core::kErfolg;
+  const core::Kugelergebnis ergebnis = core::BerechneKugelmittelpunkt(
+      g.punkte, static_cast<int>(n), false, R, bericht, sigma, &g.befund);
+  g.erfolg = ergebnis == core::kErfolg;
+  g.uebersicht = ErfasseKugel(g.punkte, static_cast<int>(n), R, ergebnis, g.befund);
   if (!g.erfolg) return;
 
   g.auskommentiert.resize(n);

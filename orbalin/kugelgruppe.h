@@ -17,6 +17,7 @@
 #include "core/kugel.h"
 #include "core/polar.h"
 #include "observations/textdatei.h"
+#include "orbalin/uebersicht.h"
 
 namespace orbalin {
 
@@ -30,6 +31,8 @@ struct Kugelgruppe {
   std::vector<core::TPunkt> punkte;
   bool erfolg = false;
   core::Kugelbefund befund;
+  // Its overview row; station, coordinates and line numbers are the run's.
+  Kugelzeile uebersicht;
 
   // The messages of reading the numbers and the report's protocol lines,
   // in the order they came; each ends at `ende` in `texte`.

@@ -51,15 +51,20 @@ class Lauf {
   void Protokoll(std::string_view zeile) {
     if (protokoll_) protokoll_->Zeile(zeile);
     if (mitAnsichten_) host_.ProtokollAnhaengen(std::string(zeile));
+    ++protokollzeilen_;
   }
   void Melde(const std::string& text);
   std::string Statustext() const;
   void Pruefe(std::string_view zeile);
   // Returns true when the sphere was centred.
   bool Zentriere(observations::Arbeitsliste& liste, std::size_t n);
-  // What a computed group changes in the run; the group's texts went out before.
-  bool Anwenden(observations::Arbeitsliste& liste, Kugelgruppe& g);
+  // What a computed group changes in the run; the group's texts went out
+  // before, its report from protocol line `kopfzeile` on.
+  bool Anwenden(observations::Arbeitsliste& liste, Kugelgruppe& g, std::size_t kopfzeile);
   bool SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei);
+  void SchreibeKoordinaten(const std::string& koordinatendatei, std::string* sicherung);
+  // The protocol line for a backup made of `datei`; none for "".
+  void ProtokolliereSicherung(const std::string& datei, const std::string& sicherung);
 
   Host& host_;
   unsigned threads_;
@@ -80,6 +85,8 @@ class Lauf {
   text::Meldungslenker meldungen_;
   std::size_t zeilen_ = 0;
   std::size_t gescannt_ = 0;
+  std::size_t protokollzeilen_ = 0;
+  std::string standpunkt_;  // of the last station line, for the overview
 };
 
 std::string Lauf::Statustext() const {
@@ -168,6 +175,7 @@ void Lauf::Pruefe(std::string_view zeile) {
   observations::Beobachtungsfelder felder;
   felder.iH = station_.iH;
   const observations::Zeilenart art = observations::ZerlegeBeobachtung(zeile, felder, melde_);
+  if (art == observations::Zeilenart::Standpunkt) standpunkt_ = felder.punktnummer;
   if (!koordinaten_.empty()) {
     AktualisiereStationierung(station_, koordinaten_, art, felder.punktnummer, felder.Hz, felder.S,
                               felder.z, felder.iH);
@@ -188,7 +196,9 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
     RechneKugelgruppe(*g, sigma_);
   }
   // Messages and protocol lines in the order the group gave them; a
-  // message may end the run here.
+  // message may end the run here. The overview finds the sphere at its
+  // report's first line with text.
+  std::size_t kopfzeile = std::string::npos;
   std::size_t a = 0;
   for (const Kugelgruppe::Text& t : g->folge) {
     const std::string_view text(g->texte.data() + a, t.ende - a);
@@ -196,10 +206,11 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
     if (t.meldung) {
       Melde(std::string(text));
     } else {
+      if (kopfzeile == std::string::npos && !text.empty()) kopfzeile = protokollzeilen_;
       Protokoll(text);
     }
   }
-  const bool erfolg = Anwenden(liste, *g);
+  const bool erfolg = Anwenden(liste, *g, kopfzeile);
   if (geholt) {
     voraus_->Zurueck(std::move(g));
   } else {
@@ -208,8 +219,13 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
   return erfolg;
 }
 
-bool Lauf::Anwenden(observations::Arbeitsliste& liste, Kugelgruppe& g) {
+bool Lauf::Anwenden(observations::Arbeitsliste& liste, Kugelgruppe& g, std::size_t kopfzeile) {
+  Kugelzeile& uebersicht = g.uebersicht;
+  uebersicht.station = standpunkt_;
+  uebersicht.protokollzeile = kopfzeile == std::string::npos ? protokollzeilen_ : kopfzeile;
+  uebersicht.messdatenzeile = liste.Position();
   if (!g.erfolg) {
+    host_.KugelErfasst(uebersicht);
     Melde(text::kKugelFehler);
     return false;
   }
@@ -238,8 +254,10 @@ bool Lauf::Anwenden(observations::Arbeitsliste& liste, Kugelgruppe& g) {
             KoordiniereMittelpunkt(station_, koordinaten_, punktnummer, polar.Hz, polar.S, polar.z,
                                    rest, [this](const std::string& t) { Protokoll(t); })) {
       markierteZeilen_.push_back(*zeile);
+      uebersicht.koordiniert = true;
     }
   }
+  host_.KugelErfasst(uebersicht);
   return true;
 }
 
@@ -250,27 +268,51 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
         "nicht geschrieben.");
     return false;
   }
+  const bool sichern = host_.SicherungAnlegen();
   if (!observations::DateiExistiert(ausgabedatei) ||
       host_.FrageBestaetigung("Beobachtungsdatei überschreiben")) {
+    beobachtungen_->SichereAlteDatei(sichern);
     beobachtungen_->Uebernehmen();
+    ProtokolliereSicherung(ausgabedatei, beobachtungen_->Sicherung());
   } else {
     beobachtungen_->Verwerfen();
   }
+  // The protocol takes its place last, so that it names the coordinate
+  // file's backup too; an error in it still ends the run here.
+  protokoll_->Pruefe();
+  std::string sicherung;
+  try {
+    SchreibeKoordinaten(koordinatendatei, sichern ? &sicherung : nullptr);
+  } catch (const observations::Dateifehler&) {
+    // What comes before the failed file in the order is written.
+    protokoll_->Uebernehmen();
+    throw;
+  }
+  ProtokolliereSicherung(koordinatendatei, sicherung);
   protokoll_->Uebernehmen();
+  return true;
+}
 
+void Lauf::SchreibeKoordinaten(const std::string& koordinatendatei, std::string* sicherung) {
   const auto kodierung = koordinatenkodierung_.value_or(observations::Kodierung::Windows1252);
   const auto frage = [this](const std::string& f) { return host_.FrageBestaetigung(f); };
   if (!mitAnsichten_) {
-    observations::SchreibeKoordinatendatei(koordinatendatei, koordinaten_, kodierung, frage);
-    return true;
+    observations::SchreibeKoordinatendatei(koordinatendatei, koordinaten_, kodierung, frage,
+                                           sicherung);
+    return;
   }
   const std::vector<std::string> koordinatenzeilen =
       observations::FormatiereKoordinaten(koordinaten_);
   host_.KoordinatenSetzen(koordinatenzeilen);
   for (std::size_t index : markierteZeilen_)
     host_.KoordinatenZeileMarkieren(index + 1, kRot, kFett);
-  observations::SchreibeKoordinatendatei(koordinatendatei, koordinatenzeilen, kodierung, frage);
-  return true;
+  observations::SchreibeKoordinatendatei(koordinatendatei, koordinatenzeilen, kodierung, frage,
+                                         sicherung);
+}
+
+void Lauf::ProtokolliereSicherung(const std::string& datei, const std::string& sicherung) {
+  if (sicherung.empty()) return;
+  Protokoll(text::Fmt(text::kSicherungGeschrieben, observations::Sicherungsname(datei, sicherung)));
 }
 
 }  // namespace

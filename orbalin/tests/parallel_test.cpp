@@ -14,6 +14,7 @@
 
 #include "orbalin/lauf.h"
 #include "orbalin/tests/testhost.h"
+#include "orbalin/uebersicht.h"
 #include "tests/support/dateien.h"
 #include "text/format.h"
 
@@ -95,12 +96,25 @@ Messung ErzeugeMessung() {
   return m;
 }
 
+// Records the overview rows too, every cell and where each sphere stands.
+class Zeilenhost : public Testhost {
+ public:
+  explicit Zeilenhost(std::deque<bool> antworten) : Testhost(std::move(antworten)) {}
+  void KugelErfasst(const Kugelzeile& z) override {
+    std::string zeile = text::Fmt("%d %d", z.protokollzeile, z.messdatenzeile);
+    for (int s = 0; s < kSpalten; ++s) zeile += "|" + Zelltext(z, static_cast<Spalte>(s));
+    kugeln.push_back(zeile);
+  }
+  std::vector<std::string> kugeln;
+};
+
 struct Lauf {
   Laufende ende = Laufende::kFertig;
   std::vector<std::string> log;
   std::vector<std::string> protokoll;
   std::vector<std::string> messdaten;
   std::vector<std::string> koordinaten;
+  std::vector<std::string> kugeln;
   std::string dat;
   std::string lst;
   std::string kor;
@@ -111,7 +125,7 @@ Lauf Rechne(const Messung& m, unsigned threads, const std::deque<Antwort>& antwo
   tests::support::Arbeitsordner ordner(text::Fmt("orbalin_parallel_%d", threads));
   SchreibeBytes(ordner.pfad() / "EIN.DAT", m.dat);
   SchreibeBytes(ordner.pfad() / "KOORD.KOR", m.kor);
-  Testhost host({true});
+  Zeilenhost host({true});
   host.meldungsantworten = antworten;
   Lauf l;
   l.ende = ScanneUndRechneMit(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host,
@@ -120,6 +134,7 @@ Lauf Rechne(const Messung& m, unsigned threads, const std::deque<Antwort>& antwo
   l.protokoll = host.protokoll;
   l.messdaten = host.messdaten;
   l.koordinaten = host.koordinaten;
+  l.kugeln = host.kugeln;
   l.datDa = fs::exists(ordner.pfad() / "AUS.DAT");
   l.dat = LiesBytes(ordner.pfad() / "AUS.DAT");
   l.lst = LiesBytes(ordner.pfad() / "AUS.LST");
@@ -161,6 +176,7 @@ TEST(OrbalinParallel, GleicheBytesUndAnfragenWieAufEinemThread) {
       EXPECT_GT(Zaehle(einer.log, "Meldung: "), 20u);
       EXPECT_GT(Zaehle(einer.log, "Koordinaten markieren"), 100u);
       EXPECT_NE(einer.dat.find("\r\n**K50 "), std::string::npos);
+      EXPECT_EQ(einer.kugeln.size(), 361u);
     }
     if (fall.ende == Laufende::kAbgebrochen) {
       EXPECT_FALSE(einer.datDa);
@@ -173,6 +189,7 @@ TEST(OrbalinParallel, GleicheBytesUndAnfragenWieAufEinemThread) {
       EXPECT_EQ(viele.protokoll, einer.protokoll);
       EXPECT_EQ(viele.messdaten, einer.messdaten);
       EXPECT_EQ(viele.koordinaten, einer.koordinaten);
+      EXPECT_EQ(viele.kugeln, einer.kugeln);
       EXPECT_EQ(viele.datDa, einer.datDa);
       EXPECT_TRUE(viele.dat == einer.dat);
       EXPECT_TRUE(viele.lst == einer.lst);
