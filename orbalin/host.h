@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/kugel.h"
+#include "orbalin/uebersicht.h"
 #include "text/antwort.h"
 
 namespace orbalin {
@@ -38,6 +39,9 @@ class Host {
   virtual void SetzeStatustext(const std::string& text) = 0;
   // The a-priori standard deviation of a sphere point (m) for the blunder hint.
   virtual double Genauigkeit() const { return core::kStandardSigma; }
+  // Whether an observation or coordinate file that is replaced is first
+  // kept as NAME.bak beside it. Asked once, when the files are written.
+  virtual bool SicherungAnlegen() const { return true; }
 
   // Now and then during the scan: lines scanned of all lines, spheres centred.
   virtual void MeldeFortschritt(std::size_t /*zeile*/, std::size_t /*zeilen*/,
@@ -45,6 +49,10 @@ class Host {
   // Asked between lines until the files are written; true ends the run and
   // leaves every file as it was. May be called from the run's own thread.
   virtual bool AbbruchVerlangt() { return false; }
+
+  // Once per sphere group, in the order of the file, failed ones included.
+  // May be called from the run's own thread.
+  virtual void KugelErfasst(const Kugelzeile& /*zeile*/) {}
 
   // The protocol view. The run keeps the lines itself and writes the file.
   virtual void ProtokollLeeren() = 0;

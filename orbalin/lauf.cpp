@@ -46,6 +46,7 @@ class Lauf {
   void Protokoll(const std::string& zeile) {
     if (protokoll_) protokoll_->Zeile(zeile);
     host_.ProtokollAnhaengen(zeile);
+    ++protokollzeilen_;
   }
   void Melde(const std::string& text);
   std::string Statustext() const;
@@ -53,6 +54,9 @@ class Lauf {
   // Returns true when the sphere was centred.
   bool Zentriere(observations::Arbeitsliste& liste, std::size_t n);
   bool SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei);
+  void SchreibeKoordinaten(const std::string& koordinatendatei, std::string* sicherung);
+  // The protocol line for a backup made of `datei`; none for "".
+  void ProtokolliereSicherung(const std::string& datei, const std::string& sicherung);
 
   Host& host_;
   text::Meldungsziel melde_;
@@ -72,6 +76,8 @@ class Lauf {
   text::Meldungslenker meldungen_;
   std::size_t zeilen_ = 0;
   std::size_t gescannt_ = 0;
+  std::size_t protokollzeilen_ = 0;
+  std::string standpunkt_;  // of the last station line, for the overview
 };
 
 std::string Lauf::Statustext() const {
@@ -153,6 +159,7 @@ void Lauf::Pruefe(std::string_view zeile) {
   observations::Beobachtungsfelder felder;
   felder.iH = station_.iH;
   const observations::Zeilenart art = observations::ZerlegeBeobachtung(zeile, felder, melde_);
+  if (art == observations::Zeilenart::Standpunkt) standpunkt_ = felder.punktnummer;
   if (!koordinaten_.empty()) {
     AktualisiereStationierung(station_, koordinaten_, art, felder.punktnummer, felder.Hz, felder.S,
                               felder.z, felder.iH);
@@ -180,11 +187,22 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
   }
   kugelpunkte_[0].PktNr = kugelpunkte_[1].PktNr;
 
-  const core::Bericht bericht{core::Berichtsart::Orbalin,
-                              [this](const std::string& t) { Protokoll(t); }};
+  // The overview finds the sphere at its first line with text.
+  std::size_t kopfzeile = std::string::npos;
+  const core::Bericht bericht{core::Berichtsart::Orbalin, [this, &kopfzeile](const std::string& t) {
+                                if (kopfzeile == std::string::npos && !t.empty())
+                                  kopfzeile = protokollzeilen_;
+                                Protokoll(t);
+                              }};
   core::Kugelbefund befund;
-  if (core::BerechneKugelmittelpunkt(kugelpunkte_, static_cast<int>(n), false, R, bericht,
-                                     host_.Genauigkeit(), &befund) != core::kErfolg) {
+  const core::Kugelergebnis ergebnis = core::BerechneKugelmittelpunkt(
+      kugelpunkte_, static_cast<int>(n), false, R, bericht, host_.Genauigkeit(), &befund);
+  Kugelzeile uebersicht = ErfasseKugel(kugelpunkte_, static_cast<int>(n), R, ergebnis, befund);
+  uebersicht.station = standpunkt_;
+  uebersicht.protokollzeile = kopfzeile == std::string::npos ? protokollzeilen_ : kopfzeile;
+  uebersicht.messdatenzeile = liste.Position();
+  if (ergebnis != core::kErfolg) {
+    host_.KugelErfasst(uebersicht);
     Melde(text::kKugelFehler);
     return false;
   }
@@ -217,8 +235,10 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
             KoordiniereMittelpunkt(station_, koordinaten_, punktnummer, polar.Hz, polar.S, polar.z,
                                    rest, [this](const std::string& t) { Protokoll(t); })) {
       markierteZeilen_.push_back(*zeile);
+      uebersicht.koordiniert = true;
     }
   }
+  host_.KugelErfasst(uebersicht);
   return true;
 }
 
@@ -229,27 +249,51 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
         "nicht geschrieben.");
     return false;
   }
+  const bool sichern = host_.SicherungAnlegen();
   if (!observations::DateiExistiert(ausgabedatei) ||
       host_.FrageBestaetigung("Beobachtungsdatei überschreiben")) {
+    beobachtungen_->SichereAlteDatei(sichern);
     beobachtungen_->Uebernehmen();
+    ProtokolliereSicherung(ausgabedatei, beobachtungen_->Sicherung());
   } else {
     beobachtungen_->Verwerfen();
   }
+  // The protocol takes its place last, so that it names the coordinate
+  // file's backup too; an error in it still ends the run here.
+  protokoll_->Pruefe();
+  std::string sicherung;
+  try {
+    SchreibeKoordinaten(koordinatendatei, sichern ? &sicherung : nullptr);
+  } catch (const observations::Dateifehler&) {
+    // What comes before the failed file in the order is written.
+    protokoll_->Uebernehmen();
+    throw;
+  }
+  ProtokolliereSicherung(koordinatendatei, sicherung);
   protokoll_->Uebernehmen();
+  return true;
+}
 
+void Lauf::SchreibeKoordinaten(const std::string& koordinatendatei, std::string* sicherung) {
   const auto kodierung = koordinatenkodierung_.value_or(observations::Kodierung::Windows1252);
   const auto frage = [this](const std::string& f) { return host_.FrageBestaetigung(f); };
   if (!mitAnsichten_) {
-    observations::SchreibeKoordinatendatei(koordinatendatei, koordinaten_, kodierung, frage);
-    return true;
+    observations::SchreibeKoordinatendatei(koordinatendatei, koordinaten_, kodierung, frage,
+                                           sicherung);
+    return;
   }
   const std::vector<std::string> koordinatenzeilen =
       observations::FormatiereKoordinaten(koordinaten_);
   host_.KoordinatenSetzen(koordinatenzeilen);
   for (std::size_t index : markierteZeilen_)
     host_.KoordinatenZeileMarkieren(index + 1, kRot, kFett);
-  observations::SchreibeKoordinatendatei(koordinatendatei, koordinatenzeilen, kodierung, frage);
-  return true;
+  observations::SchreibeKoordinatendatei(koordinatendatei, koordinatenzeilen, kodierung, frage,
+                                         sicherung);
+}
+
+void Lauf::ProtokolliereSicherung(const std::string& datei, const std::string& sicherung) {
+  if (sicherung.empty()) return;
+  Protokoll(text::Fmt(text::kSicherungGeschrieben, observations::Sicherungsname(datei, sicherung)));
 }
 
 }  // namespace

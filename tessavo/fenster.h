@@ -11,6 +11,7 @@
 #include "gui/rueckfragen.h"
 #include "gui/zeilenansicht.h"
 
+class QAction;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -30,8 +31,9 @@ class Suchleiste;
 }
 
 namespace tessavo {
+class Kugelbild;
 class Programm;
-}
+}  // namespace tessavo
 
 class FensterHost;
 
@@ -59,6 +61,7 @@ class TForm1 : public QMainWindow {
   bool Beschaeftigt() const { return arbeiter_ != nullptr; }
 
   QToolBar* ToolBar1 = nullptr;
+  QAction* AktionSicherung = nullptr;  // "Sicherungskopie anlegen"
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
   QWidget* TabSheet2 = nullptr;
@@ -77,6 +80,8 @@ class TForm1 : public QMainWindow {
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;
   gui::Zeilenansicht* Memo1 = nullptr;
+  // Beside the report: the sphere of the last "Rechne" or "Rechne Datei".
+  tessavo::Kugelbild* Kugelbild1 = nullptr;
   gui::Suchleiste* Suchleiste1 = nullptr;  // under the report
   // In the status bar while a command works.
   QProgressBar* Fortschritt = nullptr;

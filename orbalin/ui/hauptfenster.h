@@ -16,6 +16,7 @@
 #include "orbalin/host.h"
 #include "orbalin/lauf.h"
 #include "orbalin/ui/markierung.h"
+#include "orbalin/ui/uebersicht.h"
 
 class QAction;
 class QLabel;
@@ -75,8 +76,10 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   bool FrageBestaetigung(const std::string& text) override;
   void SetzeStatustext(const std::string& text) override;
   double Genauigkeit() const override;
+  bool SicherungAnlegen() const override { return laufSicherung_; }
   void MeldeFortschritt(std::size_t zeile, std::size_t zeilen, std::size_t kugeln) override;
   bool AbbruchVerlangt() override;
+  void KugelErfasst(const Kugelzeile& zeile) override;
   void ProtokollLeeren() override;
   void ProtokollAnhaengen(const std::string& zeile) override;
   void MessdatenSetzen(const std::vector<std::string>& zeilen) override;
@@ -94,6 +97,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QAction* ToolButtonRechne;
   QAction* ToolButtonHelp;
   QAction* ToolButtonEnde;
+  QAction* AktionSicherung;  // "Sicherungskopie anlegen"
   QTabWidget* PageControl1;
   QWidget* TabSheet1;
   QLabel* Label1;
@@ -107,6 +111,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QPlainTextEdit* Memo1;
   RichEditAnsicht* RichEditMessdat;
   RichEditAnsicht* RichEditKoo;
+  Uebersichtsseite* Uebersicht;
   QStatusBar* StatusBar1;
   QProgressBar* Fortschritt;  // lines scanned of all lines, while a run works
   QPushButton* ButtonAbbrechen;
@@ -134,6 +139,8 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   void Lschen1Click();
   void Allemarkieren1Click();
   void ButtonAbbrechenClick();
+  // Protokoll at the sphere's section, Messdaten at its centre line.
+  void ZeigeKugel(const orbalin::Kugelzeile& zeile);
 
  signals:
   // A run has ended and its results (or the empty views) are shown.
@@ -173,6 +180,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   bool imLauf_ = false;
   double sigma_ = core::kStandardSigma;      // m
   double laufSigma_ = core::kStandardSigma;  // the field's value when the run began
+  bool laufSicherung_ = true;                // the backup switch when the run began
   bool schliessenNachLauf_ = false;
   std::unique_ptr<QThread> laufThread_;
   QTimer* fortschrittsUhr_ = nullptr;
@@ -188,6 +196,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   bool protokollGeleert_ = false;
   std::vector<Ansichtsschritt> messdatenSchritte_;
   std::vector<Ansichtsschritt> koordinatenSchritte_;
+  std::vector<Kugelzeile> uebersicht_;
 
   // Shared with the run's thread while it works.
   std::atomic<bool> abbruch_{false};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -480,6 +481,7 @@ TEST_F(TessavoTest, PolarauswertungGolden) {
   EXPECT_EQ(LiesBytes(ordner_ / "polar.TXT"), LiesBytes(daten / "erwartet_lauf1.TXT"));
   EXPECT_EQ(LiesBytes(ordner_ / "polar.LST"), LiesBytes(daten / "erwartet_lauf1.LST"));
   EXPECT_EQ(LiesBytes(ordner_ / "polar.dat"), LiesBytes(daten / "polar.dat"));
+  EXPECT_FALSE(fs::exists(ordner_ / "polar.TXT.bak"));  // there was no old file
   // The last run's points stay in the list, named after the run.
   EXPECT_EQ(programm.Punkte.size(), 5u);
   EXPECT_EQ(programm.Punkte[0].PktNr, "K3");
@@ -490,6 +492,10 @@ TEST_F(TessavoTest, PolarauswertungGolden) {
   EXPECT_EQ(host.meldungen, std::vector<std::string>{"Kugelmittelnpunkt Fehler"});
   EXPECT_EQ(LiesBytes(ordner_ / "polar.TXT"), LiesBytes(daten / "erwartet_lauf2.TXT"));
   EXPECT_EQ(LiesBytes(ordner_ / "polar.LST"), LiesBytes(daten / "erwartet_lauf2.LST"));
+  // The input it replaced is kept, and the report's last line says so.
+  EXPECT_EQ(LiesBytes(ordner_ / "polar.TXT.bak"), LiesBytes(daten / "erwartet_lauf1.TXT"));
+  EXPECT_EQ(host.MemoZeilen().back(), "Sicherung der alten Datei: polar.TXT.bak");
+  EXPECT_FALSE(fs::exists(ordner_ / "polar.LST.bak"));
 }
 
 TEST_F(TessavoTest, PolarauswertungKleineDateien) {
@@ -648,6 +654,73 @@ TEST_F(TessavoTest, PolarauswertungFortschrittUndAbbruch) {
   }
 }
 
+// The old TXT file is kept as .bak unless switched off; a cancelled command
+// keeps no backup and leaves the old file.
+TEST_F(TessavoTest, PolarauswertungSichertDieAlteTxtDatei) {
+  const std::string kugel = "K 0 1 100 0.5\nK 100 1 100 0.5\nK 200 1 100 0.5\nK 300 1 100 0.5\n";
+  const std::string zeile = "Sicherung der alten Datei: k.TXT.bak";
+  struct Fall {
+    const char* name;
+    bool alteDatei;
+    bool sicherung;
+    int abbruchNach;  // cancel requests answered No before a Yes
+    Status status;
+    bool gesichert;
+  };
+  const Fall faelle[] = {
+      {"mit alter Datei", true, true, 1 << 30, Status::Ok, true},
+      {"abgeschaltet", true, false, 1 << 30, Status::Ok, false},
+      {"ohne alte Datei", false, true, 1 << 30, Status::Ok, false},
+      {"abgebrochen", true, true, 0, Status::Abgebrochen, false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    for (const char* n : {"k.TXT", "k.TXT.bak", "k.LST"}) fs::remove(ordner_ / n);
+    if (f.alteDatei) Datei("k.TXT", "alt\r\n");
+    LaufHost lauf;
+    lauf.sicherung = f.sicherung;
+    lauf.abbruchNach = f.abbruchNach;
+    Programm p(lauf);
+    ASSERT_EQ(p.Polarauswertung(Datei("k.dat", kugel)), f.status);
+    EXPECT_EQ(fs::exists(ordner_ / "k.TXT.bak"), f.gesichert);
+    if (f.gesichert) {
+      EXPECT_EQ(LiesBytes(ordner_ / "k.TXT.bak"), "alt\r\n");
+      EXPECT_TRUE(LiesBytes(ordner_ / "k.LST").ends_with(zeile + "\r\n"));
+      EXPECT_EQ(lauf.MemoZeilen().back(), zeile);
+    } else if (f.status == Status::Ok) {
+      EXPECT_EQ(LiesBytes(ordner_ / "k.LST").find("Sicherung"), std::string::npos);
+    } else {
+      EXPECT_EQ(LiesBytes(ordner_ / "k.TXT"), "alt\r\n");
+    }
+  }
+}
+
+// "Konvert" keeps its old output as .bak and names it in the memo and the
+// status bar.
+TEST_F(TessavoTest, KonvertSichertDieAlteAusgabe) {
+  const std::string ein = Datei("K.beb", "7 0.0000 100.0000 10.000 0.050\r\n");
+  for (const bool sicherung : {true, false}) {
+    SCOPED_TRACE(sicherung);
+    fs::remove(ordner_ / "K.Kor.bak");
+    Datei("K.Kor", "alt\r\n");
+    LaufHost lauf;
+    lauf.sicherung = sicherung;
+    Programm p(lauf);
+    ASSERT_EQ(p.Konvert(ein, Pfad("K.Kor")), Status::Ok);
+    EXPECT_EQ(LiesBytes(ordner_ / "K.Kor"),
+              "    7      110.000      100.000      100.000      0.050\r\n");
+    EXPECT_EQ(fs::exists(ordner_ / "K.Kor.bak"), sicherung);
+    if (sicherung) {
+      EXPECT_EQ(LiesBytes(ordner_ / "K.Kor.bak"), "alt\r\n");
+      EXPECT_EQ(lauf.MemoZeilen(),
+                std::vector<std::string>{"Sicherung der alten Datei: K.Kor.bak"});
+      EXPECT_EQ(lauf.status, "Sicherung der alten Datei: K.Kor.bak");
+    } else {
+      EXPECT_TRUE(lauf.MemoZeilen().empty());
+    }
+  }
+}
+
 TEST_F(TessavoTest, PolarauswertungSuchbereich) {
   const std::string kugel =
       "K1   29.4269  11.2798   93.0138 0.050\n"
@@ -738,6 +811,87 @@ TEST_F(TessavoTest, MittelpunktzeileLang) {
   const std::string erste = txt.substr(0, txt.find("\r\n"));
   EXPECT_EQ(erste.size(), 255u);
   EXPECT_EQ(erste.rfind(name + "  ", 0), 0u);
+}
+
+// A line of layouts 0 to 7 at full precision, radius 2 m.
+std::string Zeile(int nr, double a, double b, double c) {
+  char puffer[128];
+  std::snprintf(puffer, sizeof puffer, "%d %.9f %.9f %.9f 2.000\n", nr, a, b, c);
+  return puffer;
+}
+
+// Six points of a 2 m sphere about (1000, 2000, 100), the fourth 25 mm off.
+const double kSechsPunkte[6][3] = {
+    {1000.4095, 2000.0722, 101.9563}, {1000.1468, 2000.8326, 101.8130},
+    {999.4649, 2000.3090, 101.9018},  {999.1230, 1999.4937, 101.7539},
+    {1000.1771, 1999.5134, 101.9326}, {1000.7041, 1999.7437, 101.8547},
+};
+
+// The picture gets rectangular coordinates whatever the layout: the same
+// sphere given as X Y Z and as direction, distance and height difference.
+TEST_F(TessavoTest, BildDerKugelInJedemFormat) {
+  std::string rechtwinklig, polar;
+  for (int i = 0; i < 6; ++i) {
+    const double* p = kSechsPunkte[i];
+    const double ri = std::atan2(p[1], p[0]) * 200 / M_PI;
+    rechtwinklig += Zeile(101 + i, p[0], p[1], p[2]);
+    polar += Zeile(101 + i, ri, std::hypot(p[0], p[1]), p[2]);
+  }
+  std::vector<tessavo::Bilddaten> bilder;
+  for (const auto& [format, inhalt] : {std::pair{0, rechtwinklig}, std::pair{5, polar}}) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(programm.RechneDatei(Datei("sechs.dat", inhalt), format), Status::Ok);
+    const tessavo::Bilddaten& b = host.bild;
+    ASSERT_TRUE(b.zentriert);
+    EXPECT_DOUBLE_EQ(b.R, 2);
+    EXPECT_NEAR(b.mitte.X, 1000, 0.05);
+    EXPECT_NEAR(b.mitte.Y, 2000, 0.05);
+    EXPECT_NEAR(b.mitte.Z, 100, 0.05);
+    ASSERT_EQ(b.punkte.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(b.punkte[i].PktNr, std::to_string(101 + i));
+      EXPECT_NEAR(b.punkte[i].X, kSechsPunkte[i][0], 1e-5);
+      EXPECT_NEAR(b.punkte[i].Y, kSechsPunkte[i][1], 1e-5);
+      EXPECT_NEAR(b.punkte[i].Z, kSechsPunkte[i][2], 1e-5);
+      // The grid's residual column, rounded to 0.1 mm.
+      EXPECT_NEAR(b.punkte[i].v, std::stod(host.Zelle(4, static_cast<int>(i) + 2)), 0.00005);
+    }
+    ASSERT_TRUE(b.verdaechtig);
+    EXPECT_EQ(b.punkte[*b.verdaechtig].PktNr, "104");
+    bilder.push_back(b);
+  }
+  EXPECT_NEAR(bilder[0].mitte.X, bilder[1].mitte.X, 1e-5);
+  EXPECT_NEAR(bilder[0].mitte.Y, bilder[1].mitte.Y, 1e-5);
+  EXPECT_NEAR(bilder[0].mitte.Z, bilder[1].mitte.Z, 1e-5);
+}
+
+// Whenever the report shows no single sphere, neither does the picture; it
+// says why.
+TEST_F(TessavoTest, BildFolgtDemBericht) {
+  programm.Startbeispiel();
+  ASSERT_TRUE(host.bild.zentriert);
+  ASSERT_EQ(host.bild.punkte.size(), 4u);
+  EXPECT_EQ(host.bild.punkte[0].PktNr, "P1");
+  EXPECT_FALSE(host.bild.verdaechtig);
+
+  host.SetzeZeilenzahl(4);
+  ASSERT_EQ(programm.Rechne(), Status::Ok);
+  EXPECT_FALSE(host.bild.zentriert);
+  EXPECT_TRUE(host.bild.punkte.empty());
+  EXPECT_EQ(host.bild.hinweis, "Kein Kugelmittelpunkt: Zu wenige Punkte (2), mindestens 3 nötig");
+
+  programm.Startbeispiel();
+  ASSERT_TRUE(host.bild.zentriert);
+  ASSERT_EQ(programm.Polarauswertung(Datei("p.dat", "K1 29.4269 11.2798 93.0138 0.050\n")),
+            Status::Ok);
+  EXPECT_FALSE(host.bild.zentriert);
+  EXPECT_NE(host.bild.hinweis.find("Polarauswertung"), std::string::npos);
+
+  // A file that does not parse leaves no picture of an earlier sphere.
+  ASSERT_EQ(programm.Rechne(), Status::Ok);
+  ASSERT_TRUE(host.bild.zentriert);
+  EXPECT_EQ(programm.RechneDatei(Datei("x.dat", "1 2 x 4 5\n"), 0), Status::Zahlfehler);
+  EXPECT_FALSE(host.bild.zentriert);
 }
 
 }  // namespace
