@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -237,39 +236,43 @@ Suchleiste::Suchleiste(QWidget* eltern) : QWidget(eltern) {
   zeile->setContentsMargins(4, 2, 2, 2);
   zeile->setSpacing(6);
 
+  // Compact enough for the narrowest window: no caption beside the field,
+  // tool buttons, a count only as wide as its text.
   feld_ = new QLineEdit(this);
   feld_->setObjectName(QStringLiteral("Suchfeld"));
   feld_->setPlaceholderText(QStringLiteral("Suchen"));
+  feld_->setAccessibleName(QStringLiteral("Suchen"));
   feld_->setToolTip(QStringLiteral("Suchbegriff (Strg+F)"));
   feld_->setClearButtonEnabled(true);
-  feld_->setMinimumWidth(160);
+  feld_->setMinimumWidth(90);
   feld_->installEventFilter(this);
   feldfarben_ = feld_->palette();
-  auto* beschriftung = new QLabel(QStringLiteral("&Suchen:"), this);
-  beschriftung->setBuddy(feld_);
 
-  zurueckKnopf_ = new QPushButton(QStringLiteral("Zurück"), this);
-  zurueckKnopf_->setToolTip(QStringLiteral("Voriger Fund (Umschalt+Eingabe, Umschalt+F3)"));
-  weiterKnopf_ = new QPushButton(QStringLiteral("Weiter"), this);
-  weiterKnopf_->setToolTip(QStringLiteral("Nächster Fund (Eingabe, F3)"));
-  for (QPushButton* k : {zurueckKnopf_, weiterKnopf_}) k->setAutoDefault(false);
+  auto knopf = [this](const QString& text, const QString& hinweis) {
+    auto* k = new QToolButton(this);
+    k->setText(text);
+    k->setToolTip(hinweis);
+    k->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return k;
+  };
+  zurueckKnopf_ = knopf(QStringLiteral("Zurück"),
+                        QStringLiteral("Voriger Fund (Umschalt+Eingabe, Umschalt+F3)"));
+  weiterKnopf_ = knopf(QStringLiteral("Weiter"), QStringLiteral("Nächster Fund (Eingabe, F3)"));
   grossKlein_ = new QCheckBox(QStringLiteral("&Groß-/Kleinschreibung beachten"), this);
   zaehler_ = new QLabel(this);
   zaehler_->setObjectName(QStringLiteral("Suchzaehler"));
   zaehler_->setMinimumWidth(
-      zaehler_->fontMetrics().horizontalAdvance(QStringLiteral("888888 von 888888")));
+      zaehler_->fontMetrics().horizontalAdvance(QStringLiteral("Nicht gefunden")));
   schliessen_ = new QToolButton(this);
   schliessen_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   schliessen_->setAutoRaise(true);
   schliessen_->setToolTip(QStringLiteral("Suchleiste schließen (Esc)"));
 
-  zeile->addWidget(beschriftung);
   zeile->addWidget(feld_, 1);
   zeile->addWidget(zurueckKnopf_);
   zeile->addWidget(weiterKnopf_);
   zeile->addWidget(grossKlein_);
   zeile->addWidget(zaehler_);
-  zeile->addStretch(0);
   zeile->addWidget(schliessen_);
 
   suchen_ = new QAction(QStringLiteral("Suchen …"), this);
@@ -289,8 +292,8 @@ Suchleiste::Suchleiste(QWidget* eltern) : QWidget(eltern) {
   connect(suchen_, &QAction::triggered, this, &Suchleiste::Oeffnen);
   connect(weiter_, &QAction::triggered, this, &Suchleiste::Weiter);
   connect(zurueck_, &QAction::triggered, this, &Suchleiste::Zurueck);
-  connect(weiterKnopf_, &QPushButton::clicked, this, &Suchleiste::Weiter);
-  connect(zurueckKnopf_, &QPushButton::clicked, this, &Suchleiste::Zurueck);
+  connect(weiterKnopf_, &QToolButton::clicked, this, &Suchleiste::Weiter);
+  connect(zurueckKnopf_, &QToolButton::clicked, this, &Suchleiste::Zurueck);
   connect(schliessen_, &QToolButton::clicked, this, &Suchleiste::Schliessen);
   connect(feld_, &QLineEdit::textChanged, this, [this] { Suche(true); });
   connect(grossKlein_, &QCheckBox::toggled, this, [this] { Suche(true); });

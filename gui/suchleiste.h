@@ -20,7 +20,6 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTimer;
 class QToolButton;
 
@@ -88,8 +87,8 @@ class Suchleiste : public QWidget {
   QAction* Suchaktion() const { return suchen_; }
   QLineEdit* Feld() const { return feld_; }
   QCheckBox* GrossKlein() const { return grossKlein_; }
-  QPushButton* WeiterKnopf() const { return weiterKnopf_; }
-  QPushButton* ZurueckKnopf() const { return zurueckKnopf_; }
+  QToolButton* WeiterKnopf() const { return weiterKnopf_; }
+  QToolButton* ZurueckKnopf() const { return zurueckKnopf_; }
   QToolButton* SchliessenKnopf() const { return schliessen_; }
   // "3 von 17", "Nicht gefunden" or empty.
   QString Zaehler() const;
@@ -116,8 +115,8 @@ class Suchleiste : public QWidget {
   QAction* weiter_;
   QAction* zurueck_;
   QLineEdit* feld_;
-  QPushButton* zurueckKnopf_;
-  QPushButton* weiterKnopf_;
+  QToolButton* zurueckKnopf_;
+  QToolButton* weiterKnopf_;
   QCheckBox* grossKlein_;
   QLabel* zaehler_;
   QToolButton* schliessen_;

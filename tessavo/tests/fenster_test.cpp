@@ -408,6 +408,9 @@ class FensterTest : public QObject {
     QCOMPARE(f.Suchleiste1->Zaehler(), QStringLiteral("1 von 1"));
     QVERIFY(f.Memo1->ZeileSichtbar(1500));
     QVERIFY(!f.Memo1->ZeileSichtbar(0));
+    // The open bar fits the window's designed width.
+    QVERIFY2(f.minimumSizeHint().width() <= 561,
+             qPrintable(QString::number(f.minimumSizeHint().width())));
   }
 
   // The report lines up its columns.
