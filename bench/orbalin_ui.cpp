@@ -114,6 +114,10 @@ class JaSager final : public gui::Rueckfragen {
   }
   void Fehler(QWidget*, const QString&, const QString&) override { ++meldungen; }
   bool Frage(QWidget*, const QString&, const QString&) override { return true; }
+  std::optional<QString> WaehleSpeicherziel(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  bool Druckdialog(QWidget*, QPrinter&) override { return false; }
   int meldungen = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
 
@@ -51,6 +53,25 @@ class Dialoge final : public Rueckfragen {
   bool Frage(QWidget* eltern, const QString& titel, const QString& text) override {
     return QMessageBox::question(eltern, titel, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
+  }
+
+  std::optional<QString> WaehleSpeicherziel(QWidget* eltern, const QString& filter,
+                                            const QString& vorschlag) override {
+    QFileDialog dialog(eltern, QStringLiteral("Speichern unter"), vorschlag, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QFileInfo(vorschlag).suffix());
+    if (!vorschlag.isEmpty()) dialog.selectFile(vorschlag);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList gewaehlt = dialog.selectedFiles();
+    if (gewaehlt.isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(QFileInfo(gewaehlt.first()).absoluteFilePath());
+  }
+
+  bool Druckdialog(QWidget* eltern, QPrinter& drucker) override {
+    QPrintDialog dialog(&drucker, eltern);
+    dialog.setWindowTitle(QStringLiteral("Drucken"));
+    return dialog.exec() == QDialog::Accepted;
   }
 };
 

@@ -8,6 +8,7 @@
 
 #include "text/antwort.h"
 
+class QPrinter;
 class QWidget;
 
 namespace gui {
@@ -33,6 +34,12 @@ class Rueckfragen {
   virtual void Fehler(QWidget* eltern, const QString& titel, const QString& text) = 0;
   // Question icon, Yes and No; true only for Yes.
   virtual bool Frage(QWidget* eltern, const QString& titel, const QString& text) = 0;
+  // Save dialog titled "Speichern unter", opened at `vorschlag` (a path);
+  // asks before an existing file is replaced. Nothing on cancel.
+  virtual std::optional<QString> WaehleSpeicherziel(QWidget* eltern, const QString& filter,
+                                                    const QString& vorschlag) = 0;
+  // The print dialog for `drucker`; true when the user chose to print.
+  virtual bool Druckdialog(QWidget* eltern, QPrinter& drucker) = 0;
 };
 
 // The real dialogs.

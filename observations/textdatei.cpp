@@ -696,6 +696,12 @@ void Textschreiber::Zeile(std::string_view utf8) {
   if (puffer_.size() >= kStueck) Leere();
 }
 
+void Textschreiber::Bytes(std::string_view bytes) {
+  begonnen_ = true;
+  puffer_.append(bytes);
+  if (puffer_.size() >= kStueck) Leere();
+}
+
 void Textschreiber::ZeileBeenden(std::size_t anfang) {
   if (!begonnen_) {
     const std::string ersteZeile = puffer_.substr(anfang);
@@ -781,6 +787,12 @@ void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& 
                        Kodierung kodierung) {
   Textschreiber schreiber(pfad, kodierung);
   for (const auto& z : zeilen) schreiber.Zeile(z);
+  schreiber.Uebernehmen();
+}
+
+void SchreibeBytes(const std::string& pfad, std::string_view bytes) {
+  Textschreiber schreiber(pfad);
+  schreiber.Bytes(bytes);
   schreiber.Uebernehmen();
 }
 

@@ -109,6 +109,10 @@ class Textschreiber {
     ZeileBeenden(anfang);
   }
 
+  // Bytes as they are, no line end and no conversion: for files that are
+  // not text but are replaced the same safe way.
+  void Bytes(std::string_view bytes);
+
   // Flushes, syncs and renames over the target. Throws Dateifehler; the
   // temporary file is then removed and the old file is unchanged.
   void Uebernehmen();
@@ -143,6 +147,9 @@ class Textschreiber {
 // Throws Dateifehler; the old file is then unchanged.
 void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& zeilen,
                        Kodierung kodierung = Kodierung::Windows1252);
+
+// The same for a file that is not text (a PDF): the bytes as they are.
+void SchreibeBytes(const std::string& pfad, std::string_view bytes);
 
 // True when a file (not a folder) of that name exists; false for "".
 bool DateiExistiert(const std::string& pfad);

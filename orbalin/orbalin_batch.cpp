@@ -11,12 +11,19 @@
 #include <vector>
 
 #include "core/genauigkeit.h"
+#include "observations/beobachtung.h"
+#include "observations/dateischutz.h"
+#include "observations/textdatei.h"
 #include "orbalin/host.h"
 #include "orbalin/lauf.h"
 #include "projekt_version.h"
 #include "text/format.h"
 #include "text/hauptprogramm.h"
 #include "text/texte.h"
+
+#ifdef ORBALIN_PDF
+#include "gui/batchpdf.h"
+#endif
 
 namespace {
 
@@ -53,6 +60,9 @@ constexpr std::string_view kHilfe =
     "  --keep        vorhandene Beobachtungs- und Koordinatendatei nie ersetzen\n"
     "  --sigma MM    Genauigkeit eines Kugelpunkts in mm für den Hinweis auf grobe\n"
     "                Fehler (Vorgabe 3)\n"
+    "  --pdf DATEI   das Protokoll zusätzlich als PDF schreiben (A4 hoch, Kopf mit\n"
+    "                Programm, Version, Protokolldatei, Datum und Zeit, \"Seite 1 von n\");\n"
+    "                nur nach einem Lauf bis zum Ende, braucht keinen Bildschirm\n"
     "  --help        diese Hilfe zeigen\n"
     "  --version     die Versionsnummer zeigen\n"
     "  --            alles Weitere sind Dateinamen, auch wenn sie mit \"-\" beginnen\n"
@@ -123,6 +133,14 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
   double Genauigkeit() const override { return sigma_; }
   const std::string& Statustext() const { return status_; }
 
+  // The protocol's lines are kept only for a PDF.
+  void SammleProtokoll() { sammeln_ = true; }
+  void ProtokollLeeren() override { protokoll_.clear(); }
+  void ProtokollAnhaengen(const std::string& zeile) override {
+    if (sammeln_) protokoll_.push_back(zeile);
+  }
+  const std::vector<std::string>& Protokoll() const { return protokoll_; }
+
  private:
   std::string DateiZurFrage(const std::string& frage) const {
     if (frage.starts_with("Koordinatendatei")) return koordinatendatei_;
@@ -134,6 +152,8 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
   std::string ausgabedatei_;
   std::string koordinatendatei_;
   std::string status_;
+  bool sammeln_ = false;
+  std::vector<std::string> protokoll_;
 };
 
 int Aufruffehler(std::string_view grund) {
@@ -147,6 +167,7 @@ int Hauptprogramm(int argc, char** argv) {
   if (ProjektVersionGefragt("Orbalin", argc, argv)) return kErfolg;
   Antwort antwort = Antwort::Fragen;
   double sigma = core::kStandardSigma;
+  std::string pdf;
   std::vector<std::string> dateien;
   bool optionenEnde = false;
   for (int i = 1; i < argc; ++i) {
@@ -171,6 +192,12 @@ int Hauptprogramm(int argc, char** argv) {
       sigma = *wert;
       continue;
     }
+    if (!optionenEnde && arg == "--pdf") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0')
+        return Aufruffehler("--pdf verlangt einen Dateinamen");
+      pdf = argv[++i];
+      continue;
+    }
     if (!optionenEnde && arg == "--") {
       optionenEnde = true;
       continue;
@@ -185,10 +212,36 @@ int Hauptprogramm(int argc, char** argv) {
                                            : "zu viele Dateinamen");
   }
   if (dateien.size() == 2) dateien.emplace_back();
+  const std::string protokoll = observations::Ausgabebasis(dateien[1]) + "LST";
+  if (!pdf.empty()) {
+#ifndef ORBALIN_PDF
+    return Aufruffehler("--pdf: dieses orbalin-batch wurde ohne Qt gebaut");
+#endif
+    for (const observations::Benannt& b :
+         {observations::Benannt{"die Eingabedatei", dateien[0]},
+          observations::Benannt{"die Ausgabedatei", dateien[1]},
+          observations::Benannt{"die Koordinatendatei", dateien[2]},
+          observations::Benannt{"das Protokoll", protokoll}}) {
+      if (observations::GleicheDatei(pdf, b.name))
+        return Aufruffehler(
+            text::Fmt("die PDF-Datei %s würde %s überschreiben", text::Zitat(pdf), b.rolle));
+    }
+  }
 
   Konsolenhost host(antwort, sigma, dateien[1], dateien[2]);
-  const bool ok = orbalin::ScanneUndRechne(dateien[0], dateien[1], dateien[2], host) ==
-                  orbalin::Laufende::kFertig;
+  if (!pdf.empty()) host.SammleProtokoll();
+  bool ok = orbalin::ScanneUndRechne(dateien[0], dateien[1], dateien[2], host) ==
+            orbalin::Laufende::kFertig;
+#ifdef ORBALIN_PDF
+  if (ok && !pdf.empty()) {
+    try {
+      gui::SchreibeZeilenAlsPdf(pdf, host.Protokoll(), "Orbalin", PROJEKT_VERSION, protokoll);
+    } catch (const observations::Dateifehler& e) {
+      Schreibe(stderr, std::string(e.what()) + "\n");
+      ok = false;
+    }
+  }
+#endif
   if (!host.Statustext().empty()) Schreibe(stdout, host.Statustext() + "\n");
   return ok ? kErfolg : kDateifehler;
 }

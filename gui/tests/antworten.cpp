@@ -1,6 +1,7 @@
 #include "gui/tests/antworten.h"
 
 #include <QCoreApplication>
+#include <QPrinter>
 #include <QThread>
 
 namespace gui::test {
@@ -52,6 +53,30 @@ bool Vorgaben::Frage(QWidget*, const QString& titel, const QString& text) {
   const bool ja = a_.fragen.front();
   a_.fragen.pop_front();
   return ja;
+}
+
+std::optional<QString> Vorgaben::WaehleSpeicherziel(QWidget*, const QString& filter,
+                                                    const QString& vorschlag) {
+  Pruefe();
+  a_.filter.append(filter);
+  a_.vorschlaege.append(vorschlag);
+  if (a_.speicherziele.empty()) return std::nullopt;
+  const QString d = a_.speicherziele.front();
+  a_.speicherziele.pop_front();
+  if (d.isEmpty()) return std::nullopt;
+  return d;
+}
+
+bool Vorgaben::Druckdialog(QWidget*, QPrinter& drucker) {
+  Pruefe();
+  ++a_.druckdialoge;
+  if (a_.druckdateien.empty()) return false;
+  const QString d = a_.druckdateien.front();
+  a_.druckdateien.pop_front();
+  if (d.isEmpty()) return false;
+  drucker.setOutputFormat(QPrinter::PdfFormat);
+  drucker.setOutputFileName(d);
+  return true;
 }
 
 }  // namespace gui::test

@@ -22,7 +22,14 @@ struct Antworten {
   QStringList meldungen;  // plain messages and those during a long command
   QStringList fehler;
   QStringList gefragt;
-  QStringList titel;      // of every message, error and question
+  QStringList titel;  // of every message, error and question
+  // Each save dialog takes the next name; an empty one or none cancels.
+  std::deque<QString> speicherziele;
+  QStringList vorschlaege;  // what every save dialog suggested
+  // Each print dialog prints into the next PDF file; an empty name or none
+  // cancels.
+  std::deque<QString> druckdateien;
+  int druckdialoge = 0;
   int fremdeThreads = 0;  // dialogs asked for outside the window's thread
 };
 
@@ -35,6 +42,9 @@ class Vorgaben final : public Rueckfragen {
   Laufantwort Laufmeldung(QWidget* eltern, const QString& titel, const QString& text) override;
   void Fehler(QWidget* eltern, const QString& titel, const QString& text) override;
   bool Frage(QWidget* eltern, const QString& titel, const QString& text) override;
+  std::optional<QString> WaehleSpeicherziel(QWidget* eltern, const QString& filter,
+                                            const QString& vorschlag) override;
+  bool Druckdialog(QWidget* eltern, QPrinter& drucker) override;
 
  private:
   void Pruefe();

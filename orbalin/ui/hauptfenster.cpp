@@ -73,6 +73,7 @@ TForm1::TForm1(Laufroutine lauf, std::unique_ptr<gui::Rueckfragen> rueckfragen, 
   setFont(Fensterschrift(8));
   BaueFenster();
   BaueMenue();
+  BaueDruck();
   FormHelp = new TFormHelp(*rueckfragen_, this);
   setWindowTitle(QStringLiteral("Orbalin Ver ") + QStringLiteral(PROJEKT_VERSION));
   PageControl1->setCurrentIndex(0);
