@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QPrinter>
-#include <QStyle>
+#include <QPrinterInfo>
 #include <QToolBar>
 
 #include "gui/text.h"
@@ -17,10 +20,46 @@ namespace gui {
 
 namespace {
 
+// Without an icon theme the style has no printer and no PDF: both are
+// drawn here, a sheet over a printer and a sheet marked in red.
+QIcon Gezeichnet(bool drucker) {
+  QPixmap bild(32, 32);
+  bild.fill(Qt::transparent);
+  QPainter p(&bild);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(60, 60, 60), 1.5));
+  if (drucker) {
+    p.setBrush(QColor(250, 250, 250));
+    p.drawRect(QRectF(9, 3, 14, 12));
+    p.setBrush(QColor(120, 120, 130));
+    p.drawRoundedRect(QRectF(3, 13, 26, 11), 2, 2);
+    p.setBrush(QColor(250, 250, 250));
+    p.drawRect(QRectF(9, 20, 14, 9));
+    p.setPen(QPen(QColor(120, 120, 120), 1));
+    p.drawLine(QPointF(11, 23.5), QPointF(21, 23.5));
+    p.drawLine(QPointF(11, 26), QPointF(19, 26));
+  } else {
+    p.setBrush(QColor(250, 250, 250));
+    p.drawPolygon(QPolygonF(
+        {QPointF(6, 2), QPointF(20, 2), QPointF(26, 8), QPointF(26, 30), QPointF(6, 30)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 30, 30));
+    p.drawRect(QRectF(3, 15, 22, 10));
+    p.setPen(Qt::white);
+    QFont f;
+    f.setPixelSize(9);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRectF(3, 15, 22, 10), Qt::AlignCenter, QStringLiteral("PDF"));
+  }
+  p.end();
+  return QIcon(bild);
+}
+
 QAction* Aktion(QToolBar* leiste, QAction* vor, const char* name, const QString& thema,
-                QStyle::StandardPixmap ersatz, const QString& text, const QKeySequence& taste,
+                bool drucker, const QString& text, const QKeySequence& taste,
                 const QString& tasteDeutsch) {
-  auto* a = new QAction(QIcon::fromTheme(thema, leiste->style()->standardIcon(ersatz)), text,
+  auto* a = new QAction(QIcon::fromTheme(thema, Gezeichnet(drucker)), text,
                         leiste->parentWidget() ? leiste->parentWidget() : leiste);
   a->setObjectName(QLatin1String(name));
   a->setShortcut(taste);
@@ -42,17 +81,21 @@ struct Warten {
 
 Druckaktionen LegeDruckaktionenAn(QToolBar* leiste, QAction* vor) {
   return {
-      Aktion(leiste, vor, "AktionDrucken", QStringLiteral("document-print"), QStyle::SP_FileIcon,
+      Aktion(leiste, vor, "AktionDrucken", QStringLiteral("document-print"), true,
              QStringLiteral("Drucken"), QKeySequence::Print, QStringLiteral("Strg+P")),
-      Aktion(leiste, vor, "AktionPdf", QStringLiteral("document-save-as"),
-             QStyle::SP_DialogSaveButton, QStringLiteral("Als PDF speichern"),
-             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), QStringLiteral("Strg+Umschalt+P"))};
+      Aktion(leiste, vor, "AktionPdf", QStringLiteral("application-pdf"), false,
+             QStringLiteral("Als PDF speichern"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+             QStringLiteral("Strg+Umschalt+P"))};
 }
 
 bool DruckeMitDialog(QWidget* eltern, Rueckfragen& rueckfragen, const QString& titel,
-                     const Druckauftrag& auftrag) {
+                     const Druckauftrag& auftrag, const QString& pdfVorschlag) {
   QPrinter drucker(QPrinter::HighResolution);
   RichteSeiteEin(drucker);
+  // With no printer the dialog offers only a PDF file: the same name as
+  // "Als PDF speichern" offers. A name would turn a real printer into a file.
+  if (!pdfVorschlag.isEmpty() && QPrinterInfo::availablePrinters().isEmpty())
+    drucker.setOutputFileName(QFileInfo(pdfVorschlag).absoluteFilePath());
   drucker.setDocName(auftrag.datei.isEmpty() ? auftrag.programm
                                              : QFileInfo(auftrag.datei).fileName());
   if (!rueckfragen.Druckdialog(eltern, drucker)) return false;

@@ -23,9 +23,10 @@ struct Druckaktionen {
 Druckaktionen LegeDruckaktionenAn(QToolBar* leiste, QAction* vor = nullptr);
 
 // The print dialog, then the job on the chosen printer; a failure as an
-// error box titled `titel`. True when it was printed.
+// error box titled `titel`. True when it was printed. `pdfVorschlag` is
+// the file offered when there is no printer to choose.
 bool DruckeMitDialog(QWidget* eltern, Rueckfragen& rueckfragen, const QString& titel,
-                     const Druckauftrag& auftrag);
+                     const Druckauftrag& auftrag, const QString& pdfVorschlag = QString());
 
 // Asks for a PDF name, suggesting `vorschlag`, and writes the job there; a
 // failure as an error box. The path written, empty when nothing was.

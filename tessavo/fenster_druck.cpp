@@ -79,7 +79,7 @@ void TForm1::DruckenClick() {
     ZeigeMeldung(QStringLiteral("Nichts zu drucken: keine Punkte und kein Bericht."));
     return;
   }
-  gui::DruckeMitDialog(this, *rueckfragen_, QStringLiteral("Tessavo"), auftrag);
+  gui::DruckeMitDialog(this, *rueckfragen_, QStringLiteral("Tessavo"), auftrag, PdfVorschlag());
 }
 
 void TForm1::PdfClick() {

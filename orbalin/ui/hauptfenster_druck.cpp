@@ -86,7 +86,7 @@ void TForm1::ToolButtonDruckenClick() {
                           QStringLiteral("Nichts zu drucken: „%1“ ist leer.").arg(name));
     return;
   }
-  gui::DruckeMitDialog(this, *rueckfragen_, Titel(), Druckinhalt());
+  gui::DruckeMitDialog(this, *rueckfragen_, Titel(), Druckinhalt(), PdfVorschlag());
 }
 
 void TForm1::ToolButtonPdfClick() {
