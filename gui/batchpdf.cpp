@@ -27,10 +27,12 @@ int SchreibeZeilenAlsPdf(const std::string& pfad, const std::vector<std::string>
   if (!QCoreApplication::instance()) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
       qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // Qt keeps the arguments' addresses for the application's life.
     static int argc = 1;
     static std::string name;
+    static char* argv[2] = {};
     name = programm;
-    static char* argv[] = {name.data(), nullptr};
+    argv[0] = name.data();
     app = std::make_unique<QGuiApplication>(argc, argv);
   }
   Druckauftrag auftrag;

@@ -338,7 +338,8 @@ TEST_F(OrbalinBatch, ProtokollAlsPdf) {
   for (std::size_t s = 0; s < seiten.size(); ++s) {
     SCOPED_TRACE(s + 1);
     EXPECT_NE(seiten[s].find(std::string("Orbalin ") + PROJEKT_VERSION), std::string::npos);
-    EXPECT_NE(seiten[s].find(Pfad("A.LST")), std::string::npos) << seiten[s].substr(0, 300);
+    // A long path is shortened in its middle; the name stays.
+    EXPECT_NE(seiten[s].find("/A.LST"), std::string::npos) << seiten[s].substr(0, 300);
     EXPECT_NE(
         seiten[s].find("Seite " + std::to_string(s + 1) + " von " + std::to_string(seiten.size())),
         std::string::npos);
