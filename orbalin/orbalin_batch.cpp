@@ -32,12 +32,12 @@ constexpr int kDateifehler = 1;
 constexpr int kAufruffehler = 2;
 
 constexpr std::string_view kAufruf =
-    "Aufruf: orbalin-batch [--overwrite | --keep] [--sigma MM] EINGABE.DAT AUSGABE.DAT "
-    "[KOORDINATEN.KOR]\n";
+    "Aufruf: orbalin-batch [--overwrite | --keep] [--no-backup] [--sigma MM] EINGABE.DAT "
+    "AUSGABE.DAT [KOORDINATEN.KOR]\n";
 
 constexpr std::string_view kHilfe =
-    "Aufruf: orbalin-batch [--overwrite | --keep] [--sigma MM] EINGABE.DAT AUSGABE.DAT "
-    "[KOORDINATEN.KOR]\n"
+    "Aufruf: orbalin-batch [--overwrite | --keep] [--no-backup] [--sigma MM] EINGABE.DAT "
+    "AUSGABE.DAT [KOORDINATEN.KOR]\n"
     "\n"
     "Rechnet eine Messung wie \"Scannen und Rechnen\" in Orbalin: sucht jede Folge von\n"
     "drei oder mehr Beobachtungen zum selben Punkt, berechnet den Kugelmittelpunkt,\n"
@@ -53,11 +53,15 @@ constexpr std::string_view kHilfe =
     "                    oder Koordinatendatei\n"
     "  KOORDINATEN.KOR   die ergänzte Koordinatendatei (ohne Angabe keine)\n"
     "Jede Datei wird erst vollständig geschrieben und dann ausgetauscht; scheitert das\n"
-    "Schreiben, bleibt die alte Datei unverändert.\n"
+    "Schreiben, bleibt die alte Datei unverändert. Eine ersetzte Beobachtungs- oder\n"
+    "Koordinatendatei bleibt als Sicherungskopie daneben erhalten: AUSGABE.DAT.bak,\n"
+    "KOORDINATEN.KOR.bak (eine Generation, die vorige Sicherung wird ersetzt); das\n"
+    "Protokoll nennt jede geschriebene Sicherung.\n"
     "\n"
     "Optionen:\n"
     "  --overwrite   vorhandene Beobachtungs- und Koordinatendatei ohne Rückfrage ersetzen\n"
     "  --keep        vorhandene Beobachtungs- und Koordinatendatei nie ersetzen\n"
+    "  --no-backup   keine Sicherungskopie (.bak) der ersetzten Dateien anlegen\n"
     "  --sigma MM    Genauigkeit eines Kugelpunkts in mm für den Hinweis auf grobe\n"
     "                Fehler (Vorgabe 3)\n"
     "  --pdf DATEI   das Protokoll zusätzlich als PDF schreiben (A4 hoch, Kopf mit\n"
@@ -90,10 +94,11 @@ enum class Antwort { Fragen, Ja, Nein };
 // The views exist only in the window.
 class Konsolenhost : public orbalin::HostOhneAnsichten {
  public:
-  Konsolenhost(Antwort antwort, double sigma, std::string ausgabedatei,
+  Konsolenhost(Antwort antwort, double sigma, bool sichern, std::string ausgabedatei,
                std::string koordinatendatei)
       : antwort_(antwort),
         sigma_(sigma),
+        sichern_(sichern),
         ausgabedatei_(std::move(ausgabedatei)),
         koordinatendatei_(std::move(koordinatendatei)) {}
 
@@ -131,6 +136,7 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
 
   void SetzeStatustext(const std::string& text) override { status_ = text; }
   double Genauigkeit() const override { return sigma_; }
+  bool SicherungAnlegen() const override { return sichern_; }
   const std::string& Statustext() const { return status_; }
 
   // The protocol's lines are kept only for a PDF.
@@ -149,6 +155,7 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
 
   Antwort antwort_;
   double sigma_;
+  bool sichern_;
   std::string ausgabedatei_;
   std::string koordinatendatei_;
   std::string status_;
@@ -168,6 +175,7 @@ int Hauptprogramm(int argc, char** argv) {
   Antwort antwort = Antwort::Fragen;
   double sigma = core::kStandardSigma;
   std::string pdf;
+  bool sichern = true;
   std::vector<std::string> dateien;
   bool optionenEnde = false;
   for (int i = 1; i < argc; ++i) {
@@ -182,6 +190,10 @@ int Hauptprogramm(int argc, char** argv) {
         return Aufruffehler("--overwrite und --keep schließen einander aus");
       }
       antwort = neu;
+      continue;
+    }
+    if (!optionenEnde && arg == "--no-backup") {
+      sichern = false;
       continue;
     }
     if (!optionenEnde && arg == "--sigma") {
@@ -228,7 +240,7 @@ int Hauptprogramm(int argc, char** argv) {
     }
   }
 
-  Konsolenhost host(antwort, sigma, dateien[1], dateien[2]);
+  Konsolenhost host(antwort, sigma, sichern, dateien[1], dateien[2]);
   if (!pdf.empty()) host.SammleProtokoll();
   bool ok = orbalin::ScanneUndRechne(dateien[0], dateien[1], dateien[2], host) ==
             orbalin::Laufende::kFertig;

@@ -27,6 +27,10 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 
+namespace gui {
+class Suchleiste;
+}
+
 namespace tessavo {
 class Programm;
 }
@@ -67,6 +71,7 @@ class TForm1 : public QMainWindow {
   QToolBar* ToolBar1 = nullptr;
   QAction* AktionDrucken = nullptr;
   QAction* AktionPdf = nullptr;
+  QAction* AktionSicherung = nullptr;  // "Sicherungskopie anlegen"
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
   QWidget* TabSheet2 = nullptr;
@@ -85,6 +90,7 @@ class TForm1 : public QMainWindow {
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;
   gui::Zeilenansicht* Memo1 = nullptr;
+  gui::Suchleiste* Suchleiste1 = nullptr;  // under the report
   // In the status bar while a command works.
   QProgressBar* Fortschritt = nullptr;
   QPushButton* Abbrechen = nullptr;
@@ -112,6 +118,7 @@ class TForm1 : public QMainWindow {
 
   void OrdneAn();
   void BaueDruck();
+  void BaueSuche();
   // Keeps a valid entry for the next start and shows it in its shortest form.
   void UebernimmGenauigkeit();
   // Runs `befehl` on a worker thread; the window stays live meanwhile.

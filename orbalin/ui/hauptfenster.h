@@ -31,6 +31,10 @@ class QTabWidget;
 class QToolBar;
 class QWidget;
 
+namespace gui {
+class Suchleiste;
+}
+
 namespace orbalin::ui {
 
 class TFormHelp;
@@ -72,6 +76,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   bool FrageBestaetigung(const std::string& text) override;
   void SetzeStatustext(const std::string& text) override;
   double Genauigkeit() const override;
+  bool SicherungAnlegen() const override { return laufSicherung_; }
   void MeldeFortschritt(std::size_t zeile, std::size_t zeilen, std::size_t kugeln) override;
   bool AbbruchVerlangt() override;
   void ProtokollLeeren() override;
@@ -98,6 +103,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QAction* ToolButtonEnde;
   QAction* ToolButtonDrucken;
   QAction* ToolButtonPdf;
+  QAction* AktionSicherung;  // "Sicherungskopie anlegen"
   QTabWidget* PageControl1;
   QWidget* TabSheet1;
   QLabel* Label1;
@@ -122,6 +128,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QAction* Lschen1;
   QAction* Allemarkieren1;
   TFormHelp* FormHelp;
+  gui::Suchleiste* Suchleiste1;  // under the pages; searches the view in front
 
  public slots:
   void EditEindatDblClick();
@@ -168,6 +175,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   void BaueDruck();
   // The view printing shows, and its name in messages.
   const QPlainTextEdit* Druckansicht(QString* name = nullptr) const;
+  void BaueSuche();
   void ZeigeKontextmenue(RichEditAnsicht* ansicht, QPoint wo);
   void ProtokollAnzeigen();
   // A valid entry in "Genauigkeit [mm]" is kept for the next start; any
@@ -180,6 +188,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   bool imLauf_ = false;
   double sigma_ = core::kStandardSigma;      // m
   double laufSigma_ = core::kStandardSigma;  // the field's value when the run began
+  bool laufSicherung_ = true;                // the backup switch when the run began
   bool schliessenNachLauf_ = false;
   std::unique_ptr<QThread> laufThread_;
   QTimer* fortschrittsUhr_ = nullptr;
