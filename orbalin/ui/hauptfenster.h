@@ -17,6 +17,7 @@
 #include "orbalin/host.h"
 #include "orbalin/lauf.h"
 #include "orbalin/ui/markierung.h"
+#include "orbalin/ui/uebersicht.h"
 
 class QAction;
 class QLabel;
@@ -79,6 +80,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   bool SicherungAnlegen() const override { return laufSicherung_; }
   void MeldeFortschritt(std::size_t zeile, std::size_t zeilen, std::size_t kugeln) override;
   bool AbbruchVerlangt() override;
+  void KugelErfasst(const Kugelzeile& zeile) override;
   void ProtokollLeeren() override;
   void ProtokollAnhaengen(const std::string& zeile) override;
   void MessdatenSetzen(const std::vector<std::string>& zeilen) override;
@@ -117,6 +119,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QPlainTextEdit* Memo1;
   RichEditAnsicht* RichEditMessdat;
   RichEditAnsicht* RichEditKoo;
+  Uebersichtsseite* Uebersicht;
   QStatusBar* StatusBar1;
   QProgressBar* Fortschritt;  // lines scanned of all lines, while a run works
   QPushButton* ButtonAbbrechen;
@@ -146,6 +149,8 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   void ButtonAbbrechenClick();
   void ToolButtonDruckenClick();
   void ToolButtonPdfClick();
+  // Protokoll at the sphere's section, Messdaten at its centre line.
+  void ZeigeKugel(const orbalin::Kugelzeile& zeile);
 
  signals:
   // A run has ended and its results (or the empty views) are shown.
@@ -204,6 +209,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   bool protokollGeleert_ = false;
   std::vector<Ansichtsschritt> messdatenSchritte_;
   std::vector<Ansichtsschritt> koordinatenSchritte_;
+  std::vector<Kugelzeile> uebersicht_;
 
   // Shared with the run's thread while it works.
   std::atomic<bool> abbruch_{false};
