@@ -117,6 +117,7 @@ class JaSager final : public gui::Rueckfragen {
   std::optional<QString> WaehleSpeicherziel(QWidget*, const QString&, const QString&) override {
     return std::nullopt;
   }
+  bool Druckdialog(QWidget*, QPrinter&) override { return false; }
   int meldungen = 0;
 };
 

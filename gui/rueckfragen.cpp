@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
 
@@ -64,6 +66,12 @@ class Dialoge final : public Rueckfragen {
     const QStringList gewaehlt = dialog.selectedFiles();
     if (gewaehlt.isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(QFileInfo(gewaehlt.first()).absoluteFilePath());
+  }
+
+  bool Druckdialog(QWidget* eltern, QPrinter& drucker) override {
+    QPrintDialog dialog(&drucker, eltern);
+    dialog.setWindowTitle(QStringLiteral("Drucken"));
+    return dialog.exec() == QDialog::Accepted;
   }
 };
 

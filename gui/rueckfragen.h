@@ -8,6 +8,7 @@
 
 #include "text/antwort.h"
 
+class QPrinter;
 class QWidget;
 
 namespace gui {
@@ -37,6 +38,8 @@ class Rueckfragen {
   // asks before an existing file is replaced. Nothing on cancel.
   virtual std::optional<QString> WaehleSpeicherziel(QWidget* eltern, const QString& filter,
                                                     const QString& vorschlag) = 0;
+  // The print dialog for `drucker`; true when the user chose to print.
+  virtual bool Druckdialog(QWidget* eltern, QPrinter& drucker) = 0;
 };
 
 // The real dialogs.

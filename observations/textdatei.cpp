@@ -772,6 +772,12 @@ void Textschreiber::Zeile(std::string_view utf8) {
   if (puffer_.size() >= kStueck) Leere();
 }
 
+void Textschreiber::Bytes(std::string_view bytes) {
+  begonnen_ = true;
+  puffer_.append(bytes);
+  if (puffer_.size() >= kStueck) Leere();
+}
+
 void Textschreiber::ZeileBeenden(std::size_t anfang) {
   if (!begonnen_) {
     const std::string ersteZeile = puffer_.substr(anfang);
@@ -890,6 +896,12 @@ std::string Sicherungsname(const std::string& pfad, const std::string& sicherung
       s.filename().string() == p.filename().string() + std::string(kSicherungsendung))
     return s.filename().string();
   return sicherung;
+}
+
+void SchreibeBytes(const std::string& pfad, std::string_view bytes) {
+  Textschreiber schreiber(pfad);
+  schreiber.Bytes(bytes);
+  schreiber.Uebernehmen();
 }
 
 bool DateiExistiert(const std::string& pfad) {

@@ -109,6 +109,10 @@ class Textschreiber {
     ZeileBeenden(anfang);
   }
 
+  // Bytes as they are, no line end and no conversion: for files that are
+  // not text but are replaced the same safe way.
+  void Bytes(std::string_view bytes);
+
   // Keep the file that Uebernehmen() replaces as "NAME.bak" beside it (for
   // a link: beside the file it leads to), one generation. The backup is
   // made only once the new file is complete, as a hard link or a synced
@@ -123,6 +127,7 @@ class Textschreiber {
   // Writes out what is buffered and throws Dateifehler (dropping the
   // temporary file) for any error so far; the target is not yet replaced.
   void Pruefe();
+
   // Flushes, syncs and renames over the target. Throws Dateifehler; the
   // temporary file is then removed and the old file is unchanged.
   void Uebernehmen();
@@ -169,6 +174,9 @@ inline constexpr std::string_view kSicherungsendung = ".bak";
 // beside the file as named (pfad), else its whole path (a link's target
 // elsewhere).
 std::string Sicherungsname(const std::string& pfad, const std::string& sicherung);
+
+// The same for a file that is not text (a PDF): the bytes as they are.
+void SchreibeBytes(const std::string& pfad, std::string_view bytes);
 
 // True when a file (not a folder) of that name exists; false for "".
 bool DateiExistiert(const std::string& pfad);

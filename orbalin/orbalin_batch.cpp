@@ -23,6 +23,10 @@
 #include "text/hauptprogramm.h"
 #include "text/texte.h"
 
+#ifdef ORBALIN_PDF
+#include "gui/batchpdf.h"
+#endif
+
 namespace {
 
 constexpr int kErfolg = 0;
@@ -68,6 +72,9 @@ constexpr std::string_view kHilfe =
     "  --no-backup   keine Sicherungskopie (.bak) der ersetzten Dateien anlegen\n"
     "  --sigma MM    Genauigkeit eines Kugelpunkts in mm für den Hinweis auf grobe\n"
     "                Fehler (Vorgabe 3)\n"
+    "  --pdf DATEI   das Protokoll zusätzlich als PDF schreiben (A4 hoch, Kopf mit\n"
+    "                Programm, Version, Protokolldatei, Datum und Zeit, \"Seite 1 von n\");\n"
+    "                nur nach einem Lauf bis zum Ende, braucht keinen Bildschirm\n"
     "  --summary DATEI.csv\n"
     "                die Übersicht aller Kugeln als CSV-Datei schreiben\n"
     "  --threads N   Kugeln auf N Threads rechnen (Vorgabe: einer je Prozessorkern,\n"
@@ -150,6 +157,14 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
   }
   const std::vector<orbalin::Kugelzeile>& Kugeln() const { return kugeln_; }
 
+  // The protocol's lines are kept only for a PDF.
+  void SammleProtokoll() { sammeln_ = true; }
+  void ProtokollLeeren() override { protokoll_.clear(); }
+  void ProtokollAnhaengen(const std::string& zeile) override {
+    if (sammeln_) protokoll_.push_back(zeile);
+  }
+  const std::vector<std::string>& Protokoll() const { return protokoll_; }
+
  private:
   std::string DateiZurFrage(const std::string& frage) const {
     if (frage.starts_with("Koordinatendatei")) return koordinatendatei_;
@@ -164,6 +179,8 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
   std::string ausgabedatei_;
   std::string koordinatendatei_;
   std::string status_;
+  bool sammeln_ = false;
+  std::vector<std::string> protokoll_;
 };
 
 int Aufruffehler(std::string_view grund) {
@@ -173,9 +190,10 @@ int Aufruffehler(std::string_view grund) {
   return kAufruffehler;
 }
 
-// The summary must not take the place of another file of the run.
-std::string Uebersichtskonflikt(const std::string& uebersicht,
-                                const std::vector<std::string>& dateien) {
+// An extra output (the summary, the PDF) must not take the place of
+// another file of the run. `was` names it: "Die Übersicht".
+std::string Ausgabekonflikt(std::string_view was, const std::string& uebersicht,
+                            const std::vector<std::string>& dateien) {
   const std::string protokoll = observations::Ausgabebasis(dateien[1]) + "LST";
   const std::pair<std::string_view, const std::string&> andere[] = {
       {"die Eingabedatei", dateien[0]},
@@ -185,9 +203,9 @@ std::string Uebersichtskonflikt(const std::string& uebersicht,
   for (const auto& [rolle, name] : andere) {
     if (observations::GleicheDatei(uebersicht, name)) {
       return text::Fmt(
-          "Die Übersicht „%s“ würde %s „%s“ überschreiben. Es wurde nichts gerechnet und "
+          "%s „%s“ würde %s „%s“ überschreiben. Es wurde nichts gerechnet und "
           "nichts geschrieben; bitte einen anderen Dateinamen wählen.",
-          uebersicht, rolle, name);
+          was, uebersicht, rolle, name);
     }
   }
   return {};
@@ -198,6 +216,7 @@ int Hauptprogramm(int argc, char** argv) {
   Antwort antwort = Antwort::Fragen;
   double sigma = core::kStandardSigma;
   orbalin::Laufoptionen optionen;
+  std::string pdf;
   bool sichern = true;
   std::vector<std::string> dateien;
   std::optional<std::string> uebersicht;
@@ -239,6 +258,12 @@ int Hauptprogramm(int argc, char** argv) {
       optionen.threads = n;
       continue;
     }
+    if (!optionenEnde && arg == "--pdf") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0')
+        return Aufruffehler("--pdf verlangt einen Dateinamen");
+      pdf = argv[++i];
+      continue;
+    }
     if (!optionenEnde && arg == "--summary") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0')
         return Aufruffehler("--summary verlangt einen Dateinamen");
@@ -259,15 +284,27 @@ int Hauptprogramm(int argc, char** argv) {
                                            : "zu viele Dateinamen");
   }
   if (dateien.size() == 2) dateien.emplace_back();
+  if (!pdf.empty()) {
+#ifndef ORBALIN_PDF
+    return Aufruffehler("--pdf: dieses orbalin-batch wurde ohne Qt gebaut");
+#endif
+    if (const std::string konflikt = Ausgabekonflikt("Die PDF-Datei", pdf, dateien);
+        !konflikt.empty()) {
+      Schreibe(stderr, konflikt + "\n");
+      return kDateifehler;
+    }
+  }
 
   if (uebersicht) {
-    if (const std::string konflikt = Uebersichtskonflikt(*uebersicht, dateien); !konflikt.empty()) {
+    if (const std::string konflikt = Ausgabekonflikt("Die Übersicht", *uebersicht, dateien);
+        !konflikt.empty()) {
       Schreibe(stderr, konflikt + "\n");
       return kDateifehler;
     }
   }
 
   Konsolenhost host(antwort, sigma, sichern, dateien[1], dateien[2], uebersicht.has_value());
+  if (!pdf.empty()) host.SammleProtokoll();
   bool ok = orbalin::ScanneUndRechneMit(dateien[0], dateien[1], dateien[2], host, optionen) ==
             orbalin::Laufende::kFertig;
   if (ok && uebersicht) {
@@ -278,6 +315,17 @@ int Hauptprogramm(int argc, char** argv) {
       ok = false;
     }
   }
+#ifdef ORBALIN_PDF
+  if (ok && !pdf.empty()) {
+    try {
+      gui::SchreibeZeilenAlsPdf(pdf, host.Protokoll(), "Orbalin", PROJEKT_VERSION,
+                                observations::Ausgabebasis(dateien[1]) + "LST");
+    } catch (const observations::Dateifehler& e) {
+      Schreibe(stderr, std::string(e.what()) + "\n");
+      ok = false;
+    }
+  }
+#endif
   if (!host.Statustext().empty()) Schreibe(stdout, host.Statustext() + "\n");
   return ok ? kErfolg : kDateifehler;
 }

@@ -409,6 +409,7 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   setTabOrder(RadioGroup1Knoepfe->button(0), Button4);
 
   OrdneAn();
+  BaueDruck();
 
   host_ = std::make_unique<FensterHost>(*this);
   programm_ = std::make_unique<tessavo::Programm>(*host_);

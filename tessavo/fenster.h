@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "gui/druck.h"
 #include "gui/rueckfragen.h"
 #include "gui/zeilenansicht.h"
 
@@ -60,7 +61,17 @@ class TForm1 : public QMainWindow {
   // True while "Rechne Datei" or "Polarauswertung" works off the GUI thread.
   bool Beschaeftigt() const { return arbeiter_ != nullptr; }
 
+  // What printing shows: the grid's rows as a table, the figure's block
+  // when one is set, then the report.
+  gui::Druckauftrag Druckinhalt() const;
+  QString PdfVorschlag() const;
+  // A figure printed in a block of `hoeheMm` between table and report;
+  // an empty function leaves the block out.
+  void SetzeDruckbild(std::function<void(QPainter&, const QRectF&)> zeichne, double hoeheMm);
+
   QToolBar* ToolBar1 = nullptr;
+  QAction* AktionDrucken = nullptr;
+  QAction* AktionPdf = nullptr;
   QAction* AktionSicherung = nullptr;  // "Sicherungskopie anlegen"
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
@@ -97,6 +108,8 @@ class TForm1 : public QMainWindow {
   void Edit2DblClick();
   // Asks the running command to end; it writes nothing.
   void AbbrechenClick();
+  void DruckenClick();
+  void PdfClick();
 
  protected:
   void changeEvent(QEvent* ereignis) override;
@@ -107,6 +120,7 @@ class TForm1 : public QMainWindow {
   friend class FensterHost;
 
   void OrdneAn();
+  void BaueDruck();
   void BaueSuche();
   // Keeps a valid entry for the next start and shows it in its shortest form.
   void UebernimmGenauigkeit();
@@ -127,4 +141,5 @@ class TForm1 : public QMainWindow {
   std::atomic<std::size_t> fortschrittZeilen_{0};
   int ergebnis_ = 0;                   // the worker's tessavo::Status
   bool schliessenNachBefehl_ = false;  // the user closed the window during a command
+  gui::Druckbild druckbild_;
 };

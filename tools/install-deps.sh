@@ -26,6 +26,8 @@ packages=(
   libgmock-dev
   libbenchmark-dev
   xvfb
+  # pdftotext and pdftoppm: the tests read printed PDFs back.
+  poppler-utils
   xauth
   fonts-dejavu-core
   locales

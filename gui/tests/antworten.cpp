@@ -1,6 +1,7 @@
 #include "gui/tests/antworten.h"
 
 #include <QCoreApplication>
+#include <QPrinter>
 #include <QThread>
 
 namespace gui::test {
@@ -64,6 +65,18 @@ std::optional<QString> Vorgaben::WaehleSpeicherziel(QWidget*, const QString& fil
   a_.speicherziele.pop_front();
   if (d.isEmpty()) return std::nullopt;
   return d;
+}
+
+bool Vorgaben::Druckdialog(QWidget*, QPrinter& drucker) {
+  Pruefe();
+  ++a_.druckdialoge;
+  if (a_.druckdateien.empty()) return false;
+  const QString d = a_.druckdateien.front();
+  a_.druckdateien.pop_front();
+  if (d.isEmpty()) return false;
+  drucker.setOutputFormat(QPrinter::PdfFormat);
+  drucker.setOutputFileName(d);
+  return true;
 }
 
 }  // namespace gui::test

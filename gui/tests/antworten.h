@@ -26,7 +26,11 @@ struct Antworten {
   // Each save dialog takes the next name; an empty one or none cancels.
   std::deque<QString> speicherziele;
   QStringList vorschlaege;  // what every save dialog suggested
-  int fremdeThreads = 0;    // dialogs asked for outside the window's thread
+  // Each print dialog prints into the next PDF file; an empty name or none
+  // cancels.
+  std::deque<QString> druckdateien;
+  int druckdialoge = 0;
+  int fremdeThreads = 0;  // dialogs asked for outside the window's thread
 };
 
 class Vorgaben final : public Rueckfragen {
@@ -40,6 +44,7 @@ class Vorgaben final : public Rueckfragen {
   bool Frage(QWidget* eltern, const QString& titel, const QString& text) override;
   std::optional<QString> WaehleSpeicherziel(QWidget* eltern, const QString& filter,
                                             const QString& vorschlag) override;
+  bool Druckdialog(QWidget* eltern, QPrinter& drucker) override;
 
  private:
   void Pruefe();

@@ -743,3 +743,22 @@ TEST_F(TextdateiTest, AbgeschossenerSchreiberHinterlaesstNichts) {
   EXPECT_EQ(LiesBytes(p), "neu\r\n");
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"k.kor"});
 }
+
+// A PDF goes out byte for byte: no line ends added, no byte-order mark taken
+// for one, bytes above 0x7F not converted; the old file is replaced whole.
+TEST_F(TextdateiTest, BytesUnveraendertUndSicherErsetzt) {
+  const fs::path p = ordner_ / "bericht.pdf";
+  SchreibeBytes(p, "alt\r\n");
+  ::chmod(p.c_str(), 0600);
+  const std::string bytes =
+      std::string("\xEF\xBB\xBF%PDF\n\x00\xE4\xFF\r", 13) + std::string(3 << 20, 'z');
+  observations::SchreibeBytes(p.string(), bytes);
+  EXPECT_EQ(LiesBytes(p), bytes);
+  struct stat st {};
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"bericht.pdf"});
+
+  EXPECT_THROW(observations::SchreibeBytes((ordner_ / "fehlt" / "b.pdf").string(), "x"),
+               observations::Dateifehler);
+}

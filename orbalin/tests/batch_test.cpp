@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "observations/textdatei.h"
 #include "projekt_version.h"
 #include "tests/support/dateien.h"
 
@@ -385,3 +387,118 @@ TEST_F(OrbalinBatch, MeldungenZeilenweise) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PDF's text as pdftotext -layout gives it (poppler-utils), runs of
+// blanks made one: the tool spaces columns by their position on the page.
+std::string PdfText(const fs::path& pdf) {
+  const std::string befehl = "pdftotext -layout -enc UTF-8 " + Quote(pdf.string()) + " -";
+  std::FILE* rohr = ::popen(befehl.c_str(), "r");
+  if (!rohr) return {};
+  std::string text;
+  char puffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(puffer, 1, sizeof puffer, rohr)) > 0) text.append(puffer, n);
+  EXPECT_EQ(::pclose(rohr), 0) << "pdftotext (poppler-utils) fehlt oder scheiterte";
+  return text;
+}
+
+std::string EinLeerzeichen(const std::string& s) {
+  std::string r;
+  for (char c : s) {
+    if (c == ' ' && !r.empty() && r.back() == ' ') continue;
+    r += c;
+  }
+  return r;
+}
+
+}  // namespace
+
+// The protocol as PDF, without any display: the same stdout, stderr and
+// files as without --pdf, and a PDF with header, page numbers and every
+// line of the protocol.
+TEST_F(OrbalinBatch, ProtokollAlsPdf) {
+#ifndef ORBALIN_PDF
+  GTEST_SKIP() << "built without Qt";
+#else
+  const std::string ohneAnzeige = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+  const Ergebnis ohne = Starte({Pfad("Messung.DAT"), Pfad("B.DAT")});
+  const Ergebnis mit =
+      Starte({"--pdf", Pfad("P.pdf"), Pfad("Messung.DAT"), Pfad("A.DAT")}, ohneAnzeige);
+  EXPECT_EQ(mit.status, 0) << mit.err;
+  EXPECT_EQ(mit.out, ohne.out);
+  EXPECT_EQ(mit.err, ohne.err);
+  EXPECT_EQ(LiesBytes(ordner / "A.LST"), LiesBytes(ordner / "B.LST"));
+
+  const std::string text = PdfText(ordner / "P.pdf");
+  std::vector<std::string> seiten;
+  for (std::size_t a = 0, e = 0; (e = text.find('\f', a)) != std::string::npos; a = e + 1)
+    seiten.push_back(EinLeerzeichen(text.substr(a, e - a)));
+  ASSERT_GE(seiten.size(), 2u);
+  for (std::size_t s = 0; s < seiten.size(); ++s) {
+    SCOPED_TRACE(s + 1);
+    EXPECT_NE(seiten[s].find(std::string("Orbalin ") + PROJEKT_VERSION), std::string::npos);
+    // A long path is shortened in its middle; the name stays.
+    EXPECT_NE(seiten[s].find("/A.LST"), std::string::npos) << seiten[s].substr(0, 300);
+    EXPECT_NE(
+        seiten[s].find("Seite " + std::to_string(s + 1) + " von " + std::to_string(seiten.size())),
+        std::string::npos);
+  }
+  std::string alles;
+  for (const std::string& s : seiten) alles += s;
+  const observations::Textinhalt protokoll = observations::LiesTextdatei(Pfad("A.LST"));
+  ASSERT_GT(protokoll.zeilen.size(), 20u);
+  std::size_t ab = 0;
+  for (const std::string& zeile : protokoll.zeilen) {
+    std::string z = EinLeerzeichen(zeile);
+    while (!z.empty() && z.back() == ' ') z.pop_back();
+    while (!z.empty() && z.front() == ' ') z.erase(0, 1);
+    if (z.empty()) continue;
+    // In order, each after the one before.
+    const std::size_t da = alles.find(z, ab);
+    ASSERT_NE(da, std::string::npos) << z;
+    ab = da + z.size();
+  }
+#endif
+}
+
+TEST_F(OrbalinBatch, PdfFehler) {
+#ifndef ORBALIN_PDF
+  GTEST_SKIP() << "built without Qt";
+#else
+  const std::string dat = LiesBytes(ordner / "Messung.DAT");
+  struct Fall {
+    const char* name;
+    std::vector<std::string> argumente;
+    int status;
+    const char* imFehler;
+  };
+  const std::vector<Fall> faelle = {
+      {"ohne Namen", {Pfad("Messung.DAT"), Pfad("A.DAT"), "--pdf"}, 2, "--pdf verlangt"},
+      {"auf die Eingabe",
+       {"--pdf", Pfad("Messung.DAT"), Pfad("Messung.DAT"), Pfad("A.DAT")},
+       1,
+       "würde die Eingabedatei"},
+      {"auf das Protokoll",
+       {"--pdf", Pfad("A.LST"), Pfad("Messung.DAT"), Pfad("A.DAT")},
+       1,
+       "würde das Protokoll"},
+      {"Ordner fehlt",
+       {"--pdf", Pfad("fehlt/P.pdf"), Pfad("Messung.DAT"), Pfad("A.DAT")},
+       1,
+       "fehlt/P.pdf"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const Ergebnis e = Starte(f.argumente);
+    EXPECT_EQ(e.status, f.status);
+    EXPECT_NE(e.err.find(f.imFehler), std::string::npos) << e.err;
+    EXPECT_EQ(LiesBytes(ordner / "Messung.DAT"), dat);
+    // A refused call or name writes nothing at all.
+    if (f.status == 2 || std::string(f.imFehler).starts_with("würde")) {
+      EXPECT_FALSE(fs::exists(ordner / "A.LST"));
+    }
+  }
+#endif
+}

@@ -76,6 +76,7 @@ TForm1::TForm1(Laufroutine lauf, std::unique_ptr<gui::Rueckfragen> rueckfragen, 
   setFont(Fensterschrift(8));
   BaueFenster();
   BaueMenue();
+  BaueDruck();
   BaueSuche();
   FormHelp = new TFormHelp(*rueckfragen_, this);
   setWindowTitle(QStringLiteral("Orbalin Ver ") + QStringLiteral(PROJEKT_VERSION));

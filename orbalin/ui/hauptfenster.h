@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/druck.h"
 #include "gui/rueckfragen.h"
 #include "orbalin/host.h"
 #include "orbalin/lauf.h"
@@ -89,6 +90,11 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   void KoordinatenZeileMarkieren(std::size_t zeile, Farbe farbe, unsigned stil) override;
 
   RichEditAnsicht* AktivesEdit() const { return aktivesEdit_; }
+  // What printing shows now: the page in front (Messdaten, Koordinaten;
+  // the protocol on every other page) with its marks, and the PDF name
+  // suggested beside the protocol.
+  gui::Druckauftrag Druckinhalt() const;
+  QString PdfVorschlag() const;
   QString Titel() const;
   bool LaeuftGerade() const { return imLauf_; }
 
@@ -97,6 +103,8 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QAction* ToolButtonRechne;
   QAction* ToolButtonHelp;
   QAction* ToolButtonEnde;
+  QAction* ToolButtonDrucken;
+  QAction* ToolButtonPdf;
   QAction* AktionSicherung;  // "Sicherungskopie anlegen"
   QTabWidget* PageControl1;
   QWidget* TabSheet1;
@@ -139,6 +147,8 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   void Lschen1Click();
   void Allemarkieren1Click();
   void ButtonAbbrechenClick();
+  void ToolButtonDruckenClick();
+  void ToolButtonPdfClick();
   // Protokoll at the sphere's section, Messdaten at its centre line.
   void ZeigeKugel(const orbalin::Kugelzeile& zeile);
 
@@ -167,6 +177,9 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   static void Ausfuehren(RichEditAnsicht* ansicht, std::vector<Ansichtsschritt>& schritte);
   void BaueFenster();
   void BaueMenue();
+  void BaueDruck();
+  // The view printing shows, and its name in messages.
+  const QPlainTextEdit* Druckansicht(QString* name = nullptr) const;
   void BaueSuche();
   void ZeigeKontextmenue(RichEditAnsicht* ansicht, QPoint wo);
   void ProtokollAnzeigen();

@@ -1,0 +1,141 @@
+#include "gui/druckdialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeySequence>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QToolBar>
+
+#include "gui/text.h"
+#include "observations/beobachtung.h"
+#include "observations/textdatei.h"
+
+namespace gui {
+
+namespace {
+
+// Without an icon theme the style has no printer and no PDF: both are
+// drawn here, a sheet over a printer and a sheet marked in red.
+QIcon Gezeichnet(bool drucker) {
+  QPixmap bild(32, 32);
+  bild.fill(Qt::transparent);
+  QPainter p(&bild);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(60, 60, 60), 1.5));
+  if (drucker) {
+    p.setBrush(QColor(250, 250, 250));
+    p.drawRect(QRectF(9, 3, 14, 12));
+    p.setBrush(QColor(120, 120, 130));
+    p.drawRoundedRect(QRectF(3, 13, 26, 11), 2, 2);
+    p.setBrush(QColor(250, 250, 250));
+    p.drawRect(QRectF(9, 20, 14, 9));
+    p.setPen(QPen(QColor(120, 120, 120), 1));
+    p.drawLine(QPointF(11, 23.5), QPointF(21, 23.5));
+    p.drawLine(QPointF(11, 26), QPointF(19, 26));
+  } else {
+    p.setBrush(QColor(250, 250, 250));
+    p.drawPolygon(QPolygonF(
+        {QPointF(6, 2), QPointF(20, 2), QPointF(26, 8), QPointF(26, 30), QPointF(6, 30)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 30, 30));
+    p.drawRect(QRectF(3, 15, 22, 10));
+    p.setPen(Qt::white);
+    QFont f;
+    f.setPixelSize(9);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRectF(3, 15, 22, 10), Qt::AlignCenter, QStringLiteral("PDF"));
+  }
+  p.end();
+  return QIcon(bild);
+}
+
+QAction* Aktion(QToolBar* leiste, QAction* vor, const char* name, const QString& thema,
+                bool drucker, const QString& text, const QKeySequence& taste,
+                const QString& tasteDeutsch) {
+  auto* a = new QAction(QIcon::fromTheme(thema, Gezeichnet(drucker)), text,
+                        leiste->parentWidget() ? leiste->parentWidget() : leiste);
+  a->setObjectName(QLatin1String(name));
+  a->setShortcut(taste);
+  a->setShortcutContext(Qt::WindowShortcut);
+  a->setToolTip(text + QStringLiteral(" (") + tasteDeutsch + u')');
+  leiste->insertAction(vor, a);
+  return a;
+}
+
+// Keeps the wait cursor up while a long printout is laid out.
+struct Warten {
+  Warten() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Warten() { QApplication::restoreOverrideCursor(); }
+  Warten(const Warten&) = delete;
+  Warten& operator=(const Warten&) = delete;
+};
+
+}  // namespace
+
+Druckaktionen LegeDruckaktionenAn(QToolBar* leiste, QAction* vor) {
+  return {
+      Aktion(leiste, vor, "AktionDrucken", QStringLiteral("document-print"), true,
+             QStringLiteral("Drucken"), QKeySequence::Print, QStringLiteral("Strg+P")),
+      Aktion(leiste, vor, "AktionPdf", QStringLiteral("application-pdf"), false,
+             QStringLiteral("Als PDF speichern"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+             QStringLiteral("Strg+Umschalt+P"))};
+}
+
+bool DruckeMitDialog(QWidget* eltern, Rueckfragen& rueckfragen, const QString& titel,
+                     const Druckauftrag& auftrag, const QString& pdfVorschlag) {
+  QPrinter drucker(QPrinter::HighResolution);
+  RichteSeiteEin(drucker);
+  // With no printer the dialog offers only a PDF file: the same name as
+  // "Als PDF speichern" offers. A name would turn a real printer into a file.
+  if (!pdfVorschlag.isEmpty() && QPrinterInfo::availablePrinters().isEmpty())
+    drucker.setOutputFileName(QFileInfo(pdfVorschlag).absoluteFilePath());
+  drucker.setDocName(auftrag.datei.isEmpty() ? auftrag.programm
+                                             : QFileInfo(auftrag.datei).fileName());
+  if (!rueckfragen.Druckdialog(eltern, drucker)) return false;
+  int seiten = 0;
+  {
+    const Warten warten;
+    seiten = Drucke(auftrag, drucker);
+  }
+  if (seiten == 0) {
+    const QString ziel =
+        drucker.outputFileName().isEmpty() ? drucker.printerName() : drucker.outputFileName();
+    rueckfragen.Fehler(
+        eltern, titel,
+        QStringLiteral("Drucken nicht möglich: „%1“ nimmt keinen Auftrag an.").arg(ziel));
+    return false;
+  }
+  return true;
+}
+
+QString SpeichereAlsPdf(QWidget* eltern, Rueckfragen& rueckfragen, const QString& titel,
+                        const Druckauftrag& auftrag, const QString& vorschlag) {
+  const auto ziel =
+      rueckfragen.WaehleSpeicherziel(eltern, QStringLiteral("PDF-Dateien (*.pdf)"), vorschlag);
+  if (!ziel) return {};
+  try {
+    const Warten warten;
+    SchreibePdf(auftrag, *ziel);
+  } catch (const observations::Dateifehler& e) {
+    rueckfragen.Fehler(eltern, titel, Q(e.what()));
+    return {};
+  }
+  return *ziel;
+}
+
+QString PdfNameNeben(const QString& datei, const QString& zusatz) {
+  if (datei.trimmed().isEmpty()) return {};
+  // "OUT." from OUT.DAT; the dot is taken off again for the suffix.
+  QString basis = Q(observations::Ausgabebasis(S(datei)));
+  basis.chop(1);
+  return basis + zusatz + QStringLiteral(".pdf");
+}
+
+}  // namespace gui

@@ -1,0 +1,146 @@
+// Printing and PDF from Orbalin's window: the view in front with its marks.
+
+#include <QAction>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include "gui/tests/antworten.h"
+#include "gui/tests/pdftext.h"
+#include "orbalin/ui/hauptfenster.h"
+#include "projekt_version.h"
+
+using orbalin::ui::TForm1;
+
+namespace {
+
+struct Offen {
+  gui::test::Antworten a;
+  TForm1 f{&orbalin::ScanneUndRechne, std::make_unique<gui::test::Vorgaben>(a)};
+  QTemporaryDir ordner;
+  Offen() {
+    f.show();
+    f.activateWindow();
+    (void)QTest::qWaitForWindowActive(&f);
+    f.EditEindat->setText(ordner.filePath(QStringLiteral("Messung.DAT")));
+    f.EditAusdat->setText(ordner.filePath(QStringLiteral("OUT.DAT")));
+    f.EditKoorDat->setText(ordner.filePath(QStringLiteral("Messung.KOR")));
+  }
+  // What a run leaves in the three views, one mark in each data view.
+  void Fuelle() {
+    f.Memo1->setPlainText(QStringLiteral("Orbalin Punkt K1\nXM=    49.981"));
+    f.RichEditMessdat->Setzen({QStringLiteral("-ST1 1.5"), QStringLiteral("K7  RI 100.0000 KUG")});
+    f.Markiere(f.RichEditMessdat, QStringLiteral("K7  RI 100.0000 KUG"), orbalin::kRot,
+               orbalin::kFett);
+    f.RichEditKoo->Setzen({QStringLiteral("*Punktnummer"), QStringLiteral("  K7  4  5  6 KUG")});
+    f.MarkiereZeile(f.RichEditKoo, 1, orbalin::kRot, orbalin::kFett);
+  }
+};
+
+bool HatRot(const gui::Druckzeile& z) {
+  for (const auto& r : z.formate)
+    if (r.format.foreground().color() == QColor(255, 0, 0) && r.format.fontWeight() == QFont::Bold)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+class DruckTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The window reads its settings; never the user's.
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  void Knoepfe() {
+    Offen o;
+    QCOMPARE(o.f.ToolButtonDrucken->toolTip(), QStringLiteral("Drucken (Strg+P)"));
+    QCOMPARE(o.f.ToolButtonPdf->toolTip(), QStringLiteral("Als PDF speichern (Strg+Umschalt+P)"));
+    QVERIFY(!o.f.ToolButtonDrucken->icon().isNull());
+    QVERIFY(!o.f.ToolButtonPdf->icon().isNull());
+    QVERIFY(o.f.ToolBar1->actions().contains(o.f.ToolButtonDrucken));
+    QVERIFY(o.f.ToolBar1->actions().contains(o.f.ToolButtonPdf));
+  }
+
+  // Ctrl+P and Ctrl+Shift+P reach their dialogs; with nothing to print a
+  // message says so and no dialog opens.
+  void TastenErreichenDieDialoge() {
+    Offen o;
+    o.f.PageControl1->setCurrentIndex(1);
+    QTest::keyClick(&o.f, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(&o.f, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(o.a.druckdialoge, 0);
+    QVERIFY(o.a.vorschlaege.isEmpty());
+    QCOMPARE(o.a.meldungen.size(), 2);
+    QVERIFY2(o.a.meldungen[0].contains(QStringLiteral("Protokoll")), qPrintable(o.a.meldungen[0]));
+
+    o.Fuelle();
+    QTest::keyClick(&o.f, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(o.a.druckdialoge, 1);
+    QTest::keyClick(&o.f, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(o.a.vorschlaege, QStringList{o.ordner.filePath(QStringLiteral("OUT.pdf"))});
+    QCOMPARE(o.a.meldungen.size(), 2);
+  }
+
+  // Each page prints its own view under its own file name, marks included;
+  // the PDF name is suggested beside the protocol.
+  void JedeAnsichtMitIhremNamen() {
+    Offen o;
+    o.Fuelle();
+    struct Fall {
+      int seite;
+      QString datei;
+      QString vorschlag;
+      QString zeile;
+      bool rot;
+    };
+    const Fall faelle[] = {
+        {0, QStringLiteral("OUT.LST"), QStringLiteral("OUT.pdf"), QStringLiteral("XM=    49.981"),
+         false},
+        {1, QStringLiteral("OUT.LST"), QStringLiteral("OUT.pdf"), QStringLiteral("XM=    49.981"),
+         false},
+        {2, QStringLiteral("OUT.DAT"), QStringLiteral("OUT_Messdaten.pdf"),
+         QStringLiteral("K7  RI 100.0000 KUG"), true},
+        {3, QStringLiteral("Messung.KOR"), QStringLiteral("OUT_Koordinaten.pdf"),
+         QStringLiteral("  K7  4  5  6 KUG"), true},
+    };
+    for (const Fall& fall : faelle) {
+      qInfo("Seite %d", fall.seite);
+      o.f.PageControl1->setCurrentIndex(fall.seite);
+      const gui::Druckauftrag a = o.f.Druckinhalt();
+      QCOMPARE(a.programm, QStringLiteral("Orbalin"));
+      QCOMPARE(a.version, QStringLiteral(PROJEKT_VERSION));
+      QCOMPARE(a.datei, o.ordner.filePath(fall.datei));
+      QCOMPARE(o.f.PdfVorschlag(), o.ordner.filePath(fall.vorschlag));
+      QCOMPARE(a.zeilen.size(), 2);
+      QCOMPARE(a.zeilen[1].text, fall.zeile);
+      QCOMPARE(HatRot(a.zeilen[1]), fall.rot);
+      QVERIFY(!HatRot(a.zeilen[0]));
+    }
+  }
+
+  void MessdatenAlsPdf() {
+    Offen o;
+    o.Fuelle();
+    o.f.PageControl1->setCurrentIndex(2);
+    const QString pdf = o.ordner.filePath(QStringLiteral("M.pdf"));
+    o.a.speicherziele = {pdf};
+    o.f.ToolButtonPdf->trigger();
+    QVERIFY(o.a.fehler.isEmpty());
+    const QString text = gui::test::PdfText(pdf);
+    QCOMPARE(gui::test::Seitenzahl(text), 1);
+    QVERIFY(text.contains(QStringLiteral("Orbalin ") + QStringLiteral(PROJEKT_VERSION)));
+    QVERIFY(text.contains(QStringLiteral("OUT.DAT")));
+    QVERIFY(text.contains(QStringLiteral("Seite 1 von 1")));
+    QVERIFY(text.contains(QStringLiteral("-ST1 1.5")));
+    QVERIFY(gui::test::RotePunkte(gui::test::ErsteSeite(pdf)) > 0);
+    QVERIFY(o.f.StatusBar1->currentMessage().contains(pdf));
+  }
+};
+
+QTEST_MAIN(DruckTest)
+#include "druck_test.moc"

@@ -1,0 +1,116 @@
+// Printing and PDF from Tessavo's window: the point table, the report and
+// the block kept for a figure.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "gui/tests/antworten.h"
+#include "gui/tests/pdftext.h"
+#include "gui/zeilenansicht.h"
+#include "tessavo/fenster.h"
+
+class DruckTest : public QObject {
+  Q_OBJECT
+
+  // A window past its start-up example: four points and their report.
+  struct Offen {
+    gui::test::Antworten a;
+    TForm1 f{std::make_unique<gui::test::Vorgaben>(a)};
+    QTemporaryDir ordner;
+    Offen() {
+      f.show();
+      f.activateWindow();
+      (void)QTest::qWaitForWindowActive(&f);
+      f.FormActivate();
+    }
+  };
+
+ private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  void Knoepfe() {
+    Offen o;
+    QCOMPARE(o.f.AktionDrucken->toolTip(), QStringLiteral("Drucken (Strg+P)"));
+    QCOMPARE(o.f.AktionPdf->toolTip(), QStringLiteral("Als PDF speichern (Strg+Umschalt+P)"));
+    QVERIFY(o.f.ToolBar1->actions().contains(o.f.AktionDrucken));
+    QTest::keyClick(&o.f, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(o.a.druckdialoge, 1);
+    QTest::keyClick(&o.f, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(o.a.vorschlaege, QStringList{QStringLiteral("Tessavo.pdf")});
+    o.f.Edit2->setText(o.ordner.filePath(QStringLiteral("kugel.txt")));
+    o.f.AktionPdf->trigger();
+    QCOMPARE(o.a.vorschlaege.last(), o.ordner.filePath(QStringLiteral("kugel.pdf")));
+  }
+
+  // The grid's rows as a table (header bold), the figure's block, then the
+  // report line by line.
+  void TabelleBildBericht() {
+    Offen o;
+    const QStringList bericht = o.f.Memo1->Zeilen();
+    QVERIFY(!bericht.isEmpty());
+    int gezeichnet = 0;
+    QRectF block;
+    o.f.SetzeDruckbild(
+        [&](QPainter& p, const QRectF& r) {
+          ++gezeichnet;
+          block = r;
+          p.drawEllipse(r.center(), 10, 10);
+        },
+        50);
+    o.f.Edit2->setText(QStringLiteral("/messungen/Kugel 7.txt"));
+    const gui::Druckauftrag a = o.f.Druckinhalt();
+    QCOMPARE(a.programm, QStringLiteral("Tessavo"));
+    QCOMPARE(a.datei, QStringLiteral("/messungen/Kugel 7.txt"));
+    QVERIFY(a.zeilen[0].text.startsWith(QStringLiteral("Punkt")));
+    QVERIFY(a.zeilen[0].text.contains(QStringLiteral("vZ")));
+    QCOMPARE(a.zeilen[0].formate.size(), 1);
+    // Header, rule, one line per filled grid row, a blank line.
+    int zeilen = 0;
+    for (int r = 0; r < o.f.StringGrid1->rowCount(); ++r)
+      if (!o.f.StringGrid1->item(r, 1)->text().trimmed().isEmpty()) ++zeilen;
+    QVERIFY(zeilen >= 4);
+    for (int r = 0; r < zeilen; ++r)
+      QVERIFY(a.zeilen[2 + r].text.contains(o.f.StringGrid1->item(r, 1)->text().trimmed()));
+    QCOMPARE(a.zeilen[2 + zeilen].text, QString());
+    QCOMPARE(a.bild.vorZeile, 3 + zeilen);
+    QCOMPARE(a.bild.hoeheMm, 50.0);
+    QStringList schluss;
+    for (qsizetype i = a.zeilen.size() - bericht.size(); i < a.zeilen.size(); ++i)
+      schluss << a.zeilen[i].text;
+    QCOMPARE(schluss, bericht);
+
+    const QString pdf = o.ordner.filePath(QStringLiteral("t.pdf"));
+    o.a.speicherziele = {pdf};
+    QTest::keyClick(&o.f, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(o.a.fehler.isEmpty());
+    QCOMPARE(gezeichnet, 1);
+    QVERIFY(block.height() > 0);
+    const QString text = gui::test::PdfText(pdf);
+    QVERIFY(text.contains(QStringLiteral("Tessavo")));
+    QVERIFY(text.contains(QStringLiteral("Kugel 7.txt")));
+    QVERIFY(text.contains(QStringLiteral("Seite 1 von ")));
+    QVERIFY(text.contains(bericht.first().simplified().section(u' ', 0, 0)));
+  }
+
+  // Without points and report there is nothing to print, and it is said.
+  void LeerSagtEsNur() {
+    Offen o;
+    o.f.StringGrid1->clearContents();
+    o.f.Memo1->Leeren();
+    o.f.AktionDrucken->trigger();
+    o.f.AktionPdf->trigger();
+    QCOMPARE(o.a.druckdialoge, 0);
+    QVERIFY(o.a.vorschlaege.isEmpty());
+    QCOMPARE(o.a.meldungen.size(), 2);
+  }
+};
+
+QTEST_MAIN(DruckTest)
+#include "druck_test.moc"
