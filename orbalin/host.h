@@ -77,6 +77,8 @@ class Host {
 // all, so a run's memory stays with the coordinate list.
 class HostOhneAnsichten : public Host {
  public:
+  // True when this host still wants the protocol's lines (for a PDF, say).
+  virtual bool ProtokollGewuenscht() const { return false; }
   void ProtokollLeeren() override {}
   void ProtokollAnhaengen(const std::string&) override {}
   void MessdatenSetzen(const std::vector<std::string>&) override {}

@@ -42,7 +42,9 @@ class Lauf {
         threads_(threads),
         melde_([this](const std::string& t) { Melde(t); }),
         // A host without views would only drop what the run builds for them.
-        mitAnsichten_(dynamic_cast<HostOhneAnsichten*>(&host) == nullptr) {}
+        mitAnsichten_(dynamic_cast<HostOhneAnsichten*>(&host) == nullptr),
+        mitProtokoll_(mitAnsichten_ ||
+                      static_cast<HostOhneAnsichten&>(host).ProtokollGewuenscht()) {}
 
   bool Ausfuehren(const std::string& eingabedatei, const std::string& ausgabedatei,
                   const std::string& koordinatendatei);
@@ -50,7 +52,7 @@ class Lauf {
  private:
   void Protokoll(std::string_view zeile) {
     if (protokoll_) protokoll_->Zeile(zeile);
-    if (mitAnsichten_) host_.ProtokollAnhaengen(std::string(zeile));
+    if (mitProtokoll_) host_.ProtokollAnhaengen(std::string(zeile));
     ++protokollzeilen_;
   }
   void Melde(const std::string& text);
@@ -70,6 +72,7 @@ class Lauf {
   unsigned threads_;
   text::Meldungsziel melde_;
   bool mitAnsichten_;
+  bool mitProtokoll_;
   // Written while the run goes; replaced at the end, dropped on failure.
   std::optional<observations::Textschreiber> beobachtungen_;
   std::optional<observations::Textschreiber> protokoll_;

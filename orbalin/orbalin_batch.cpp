@@ -159,6 +159,7 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
 
   // The protocol's lines are kept only for a PDF.
   void SammleProtokoll() { sammeln_ = true; }
+  bool ProtokollGewuenscht() const override { return sammeln_; }
   void ProtokollLeeren() override { protokoll_.clear(); }
   void ProtokollAnhaengen(const std::string& zeile) override {
     if (sammeln_) protokoll_.push_back(zeile);
