@@ -1,7 +1,12 @@
 #include "gui/tests/antworten.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QThread>
+#include <QUrl>
+#include <QWidget>
 
 namespace gui::test {
 
@@ -52,6 +57,18 @@ bool Vorgaben::Frage(QWidget*, const QString& titel, const QString& text) {
   const bool ja = a_.fragen.front();
   a_.fragen.pop_front();
   return ja;
+}
+
+bool LegeAb(QWidget* ziel, const QStringList& dateien) {
+  QMimeData daten;
+  QList<QUrl> urls;
+  for (const QString& d : dateien) urls.append(QUrl::fromLocalFile(d));
+  daten.setUrls(urls);
+  QDragEnterEvent hinein(QPoint(5, 5), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ziel, &hinein);
+  QDropEvent ab(QPointF(5, 5), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ziel, &ab);
+  return hinein.isAccepted();
 }
 
 }  // namespace gui::test
