@@ -106,6 +106,8 @@ QToolButton* ZuletztKnopf(QWidget* eltern, ZuletztMenue* menue) {
   k->setToolTip(QStringLiteral("Zuletzt verwendet"));
   k->setArrowType(Qt::DownArrow);
   k->setPopupMode(QToolButton::InstantPopup);
+  // The arrow says it all; the style's extra menu mark only crowds it.
+  k->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
   k->setFocusPolicy(Qt::StrongFocus);
   k->setMenu(menue);
   return k;
