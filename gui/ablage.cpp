@@ -1,5 +1,6 @@
 #include "gui/ablage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -43,14 +44,21 @@ QString NichtUebernommen(const QString& regel, const QStringList& uebrig) {
 
 DateiAblage::DateiAblage(QWidget* fenster, std::function<bool()> bereit,
                          std::function<void(const QStringList&)> ablegen)
-    : QObject(fenster), bereit_(std::move(bereit)), ablegen_(std::move(ablegen)) {
+    : QObject(fenster),
+      fenster_(fenster),
+      bereit_(std::move(bereit)),
+      ablegen_(std::move(ablegen)) {
   fenster->setAcceptDrops(true);
-  fenster->installEventFilter(this);
-  for (QWidget* w : fenster->findChildren<QWidget*>()) w->installEventFilter(this);
+  // Through the application, so that widgets added later are covered too.
+  QCoreApplication::instance()->installEventFilter(this);
 }
 
 bool DateiAblage::eventFilter(QObject* objekt, QEvent* ereignis) {
-  switch (ereignis->type()) {
+  const QEvent::Type art = ereignis->type();
+  if (art != QEvent::DragEnter && art != QEvent::DragMove && art != QEvent::Drop) return false;
+  auto* ziel = qobject_cast<QWidget*>(objekt);
+  if (!ziel || ziel->window() != fenster_) return false;
+  switch (art) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* e = static_cast<QDragMoveEvent*>(ereignis);

@@ -33,7 +33,7 @@ class DateiAblage : public QObject {
  public:
   // `bereit` says whether files are taken now (not while a command works);
   // `ablegen` gets the dropped files. Watches `fenster` and every widget in
-  // it; call once its widgets are built.
+  // it, also those added later.
   DateiAblage(QWidget* fenster, std::function<bool()> bereit,
               std::function<void(const QStringList&)> ablegen);
 
@@ -41,6 +41,7 @@ class DateiAblage : public QObject {
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
  private:
+  QWidget* fenster_;
   std::function<bool()> bereit_;
   std::function<void(const QStringList&)> ablegen_;
 };

@@ -95,7 +95,7 @@ void TForm1::HilfeZeigen() {
                      "Rechne (F5): aus den Punkten im Gitter\n"
                      "Rechne Datei: aus der Datei im Dateifeld, im gewählten Datenformat\n"
                      "Polarauswertung: eine ganze Beobachtungsdatei\n"
-                     "Konvert: die feste Datei Tessavo/Konvert.beb\n\n"
+                     "Konvert: die feste Datei ~/Tessavo/Konvert.beb\n\n"
                      "Strg+O: Datei auswählen, auch mit Doppelklick oder \"…\"\n"
                      "Eine Datei kann auch auf das Fenster gezogen werden.\n"
                      "Umschalt+F10: Kontextmenü, Strg+Tab: andere Seite\n"

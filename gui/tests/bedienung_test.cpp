@@ -116,27 +116,37 @@ class BedienungTest : public QObject {
     dateien.setUrls({QUrl::fromLocalFile(QStringLiteral("/m/a.DAT")),
                      QUrl(QStringLiteral("https://example.org/b.DAT")),
                      QUrl::fromLocalFile(QStringLiteral("/m/c.KOR"))});
-    const auto ablegen = [&](const QMimeData& daten) {
+    const auto ablegen = [&](const QMimeData& daten, QWidget* ziel) {
       QDragEnterEvent hinein(QPoint(2, 2), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(feld, &hinein);
+      QApplication::sendEvent(ziel, &hinein);
       QDropEvent ab(QPointF(2, 2), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(feld, &ab);
+      QApplication::sendEvent(ziel, &ab);
       return hinein.isAccepted();
     };
-    QVERIFY(ablegen(dateien));
+    QVERIFY(ablegen(dateien, feld));
     QCOMPARE(abgelegt, (QList<QStringList>{{QDir::toNativeSeparators("/m/a.DAT"),
                                             QDir::toNativeSeparators("/m/c.KOR")}}));
     QVERIFY(feld->text().isEmpty());
 
     bereit = false;
-    QVERIFY(!ablegen(dateien));
+    QVERIFY(!ablegen(dateien, feld));
     QCOMPARE(abgelegt.size(), 1);
 
+    // A field added later is covered as well; another window is not.
     bereit = true;
+    auto* spaeter = new QLineEdit(&fenster);
+    QMimeData eine;
+    eine.setUrls({QUrl::fromLocalFile(QStringLiteral("/m/d.DAT"))});
+    QVERIFY(ablegen(eine, spaeter));
+    QCOMPARE(abgelegt.size(), 2);
+    QLineEdit fremd;
+    ablegen(eine, &fremd);
+    QCOMPARE(abgelegt.size(), 2);
+
     QMimeData text;
     text.setText(QStringLiteral("nur Text"));
-    ablegen(text);
-    QCOMPARE(abgelegt.size(), 1);
+    ablegen(text, feld);
+    QCOMPARE(abgelegt.size(), 2);
   }
 
   // Eight at most, newest first, one entry per main file however written.
