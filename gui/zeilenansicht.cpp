@@ -11,11 +11,13 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "gui/fundstellen.h"
+
 namespace gui {
 
 namespace {
 constexpr int kRand = 3;  // pixels left of the text
-}
+}  // namespace
 
 Zeilenansicht::Zeilenansicht(QWidget* eltern) : QAbstractScrollArea(eltern) {
   setFocusPolicy(Qt::StrongFocus);
@@ -34,6 +36,7 @@ void Zeilenansicht::Leeren() {
   ende_ = -1;
   Bereiche();
   viewport()->update();
+  emit Geaendert();
 }
 
 void Zeilenansicht::Anhaengen(const QStringList& zeilen) {
@@ -45,10 +48,15 @@ void Zeilenansicht::Anhaengen(const QStringList& zeilen) {
   Bereiche();
   if (amEnde) senkrecht->setValue(senkrecht->maximum());
   viewport()->update();
+  emit Geaendert();
+}
+
+int Zeilenansicht::SichtbareZeilen() const {
+  return std::max(1, viewport()->height() / Zeilenhoehe());
 }
 
 void Zeilenansicht::Bereiche() {
-  const int sichtbar = std::max(1, viewport()->height() / Zeilenhoehe());
+  const int sichtbar = SichtbareZeilen();
   QScrollBar* senkrecht = verticalScrollBar();
   senkrecht->setRange(0, static_cast<int>(std::max<qsizetype>(0, zeilen_.size() - sichtbar)));
   senkrecht->setPageStep(sichtbar);
@@ -79,6 +87,56 @@ void Zeilenansicht::paintEvent(QPaintEvent*) {
       maler.setPen(p.color(QPalette::Text));
     }
     maler.drawText(links, static_cast<int>(y) + grundlinie, zeilen_[i]);
+    if (!muster_.isEmpty()) MaleFunde(maler, i, static_cast<int>(y), links);
+  }
+}
+
+void Zeilenansicht::MaleFunde(QPainter& maler, qsizetype zeile, int y, int links) const {
+  const QString& text = zeilen_[zeile];
+  const qsizetype laenge = muster_.size();
+  const QFontMetrics m = fontMetrics();
+  const int grundlinie = m.ascent();
+  const auto funde =
+      fall_ == Qt::CaseSensitive ? Fundstellen(text, muster_) : Fundstellen(Falte(text), muster_);
+  for (const qsizetype s : funde) {
+    const int x = links + m.horizontalAdvance(text, static_cast<int>(s));
+    const QString fund = text.mid(s, laenge);
+    const bool aktuell = zeile == fundZeile_ && s == fundSpalte_;
+    maler.fillRect(QRect(x, y, m.horizontalAdvance(fund), Zeilenhoehe()), Fundfarbe(aktuell));
+    // Dark on the light highlight, also in a selected line.
+    maler.setPen(Qt::black);
+    maler.drawText(x, y + grundlinie, fund);
+  }
+}
+
+void Zeilenansicht::SetzeHervorhebung(const QString& muster, Qt::CaseSensitivity fall,
+                                      qsizetype zeile, qsizetype spalte) {
+  muster_ = fall == Qt::CaseSensitive ? muster : Falte(muster);
+  fall_ = fall;
+  fundZeile_ = zeile;
+  fundSpalte_ = spalte;
+  viewport()->update();
+}
+
+bool Zeilenansicht::ZeileSichtbar(qsizetype zeile) const {
+  const qsizetype oben = verticalScrollBar()->value();
+  return zeile >= oben && zeile < oben + SichtbareZeilen();
+}
+
+void Zeilenansicht::ZeigeStelle(qsizetype zeile, qsizetype spalte, qsizetype laenge) {
+  if (zeile < 0 || zeile >= zeilen_.size()) return;
+  if (!ZeileSichtbar(zeile)) {
+    verticalScrollBar()->setValue(static_cast<int>(zeile - SichtbareZeilen() / 2));
+  }
+  const QString& text = zeilen_[zeile];
+  const QFontMetrics m = fontMetrics();
+  const int von =
+      kRand + m.horizontalAdvance(text, static_cast<int>(std::min(spalte, text.size())));
+  const int bis = von + m.horizontalAdvance(text.mid(spalte, laenge));
+  QScrollBar* waagrecht = horizontalScrollBar();
+  const int breite = viewport()->width();
+  if (von < waagrecht->value() + kRand || bis > waagrecht->value() + breite) {
+    waagrecht->setValue(std::max(0, bis - breite < von - kRand ? von - breite / 3 : von - kRand));
   }
 }
 

@@ -5,13 +5,25 @@
 // or Ctrl+A and copied with Ctrl+C or the context menu.
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
+
+class QPainter;
 
 namespace gui {
 
+// The find highlight's colours, light enough to read the text on; the
+// current match stands apart from the others and from a selection.
+inline QColor Fundfarbe(bool aktuell) {
+  return aktuell ? QColor(255, 150, 50) : QColor(255, 236, 139);
+}
+
 class Zeilenansicht : public QAbstractScrollArea {
+  Q_OBJECT
+
  public:
   explicit Zeilenansicht(QWidget* eltern = nullptr);
 
@@ -32,6 +44,22 @@ class Zeilenansicht : public QAbstractScrollArea {
   // The selected lines to the clipboard.
   void Kopiere() const;
 
+  // A find highlight painted behind the text, never part of it: every
+  // occurrence of the pattern in the lines on screen, the one starting at
+  // (zeile, spalte) stronger. An empty pattern paints none.
+  void SetzeHervorhebung(const QString& muster, Qt::CaseSensitivity fall, qsizetype zeile,
+                         qsizetype spalte);
+  void LoescheHervorhebung() { SetzeHervorhebung(QString(), Qt::CaseSensitive, -1, -1); }
+  // Scrolls just enough to show `laenge` characters from (zeile, spalte);
+  // a line out of view comes to the middle.
+  void ZeigeStelle(qsizetype zeile, qsizetype spalte, qsizetype laenge);
+  // Whether line `zeile` is wholly on screen.
+  bool ZeileSichtbar(qsizetype zeile) const;
+
+ signals:
+  // The lines have changed.
+  void Geaendert();
+
  protected:
   void paintEvent(QPaintEvent* ereignis) override;
   void resizeEvent(QResizeEvent* ereignis) override;
@@ -43,13 +71,19 @@ class Zeilenansicht : public QAbstractScrollArea {
 
  private:
   int Zeilenhoehe() const;
+  int SichtbareZeilen() const;
   qsizetype ZeileBei(int y) const;
   void Bereiche();
+  void MaleFunde(QPainter& maler, qsizetype zeile, int y, int links) const;
 
   QStringList zeilen_;
   qsizetype breiteste_ = 0;  // characters of the longest line
   qsizetype anker_ = 0;      // selection: from anker_ to ende_
   qsizetype ende_ = -1;
+  QString muster_;  // folded when the case does not matter
+  Qt::CaseSensitivity fall_ = Qt::CaseSensitive;
+  qsizetype fundZeile_ = -1;  // the current match of the find highlight
+  qsizetype fundSpalte_ = -1;
 };
 
 }  // namespace gui

@@ -91,21 +91,27 @@ bool SollSchreiben(const std::string& pfad, const std::function<bool(const std::
 
 bool SchreibeKoordinatendatei(const std::string& pfad, const std::vector<std::string>& zeilen,
                               Kodierung kodierung,
-                              const std::function<bool(const std::string&)>& frage) {
+                              const std::function<bool(const std::string&)>& frage,
+                              std::string* sicherung) {
+  if (sicherung != nullptr) sicherung->clear();
   if (!SollSchreiben(pfad, frage)) return false;
-  SchreibeTextdatei(pfad, zeilen, kodierung);
+  SchreibeTextdatei(pfad, zeilen, kodierung, sicherung);
   return true;
 }
 
 bool SchreibeKoordinatendatei(const std::string& pfad, const Koordinatenliste& liste,
                               Kodierung kodierung,
-                              const std::function<bool(const std::string&)>& frage) {
+                              const std::function<bool(const std::string&)>& frage,
+                              std::string* sicherung) {
+  if (sicherung != nullptr) sicherung->clear();
   if (!SollSchreiben(pfad, frage)) return false;
   Textschreiber schreiber(pfad, kodierung);
+  schreiber.SichereAlteDatei(sicherung != nullptr);
   schreiber.Zeile(kKoordinatenkopf);
   for (const TKoord& k : liste.Eintraege())
     schreiber.FormatierteZeile([&](std::string& ziel) { FormatiereKoordinate(ziel, k); });
   schreiber.Uebernehmen();
+  if (sicherung != nullptr) *sicherung = schreiber.Sicherung();
   return true;
 }
 

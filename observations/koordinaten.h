@@ -61,14 +61,18 @@ void FormatiereKoordinate(std::string& ziel, const TKoord& k);
 
 // Asks "Koordinatendatei überschreiben" through `frage` when the file exists
 // and writes only on Yes; writes nothing for an empty name. Returns true
-// when the file was written. Throws Dateifehler when writing fails.
+// when the file was written. Throws Dateifehler when writing fails. With
+// `sicherung` the old file is kept as NAME.bak and `*sicherung` receives
+// the backup's path ("" when none was made).
 bool SchreibeKoordinatendatei(const std::string& pfad, const std::vector<std::string>& zeilen,
                               Kodierung kodierung,
-                              const std::function<bool(const std::string&)>& frage);
+                              const std::function<bool(const std::string&)>& frage,
+                              std::string* sicherung = nullptr);
 // The same for the lines of FormatiereKoordinaten, formatted straight into
 // the file.
 bool SchreibeKoordinatendatei(const std::string& pfad, const Koordinatenliste& liste,
                               Kodierung kodierung,
-                              const std::function<bool(const std::string&)>& frage);
+                              const std::function<bool(const std::string&)>& frage,
+                              std::string* sicherung = nullptr);
 
 }  // namespace observations

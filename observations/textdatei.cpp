@@ -515,6 +515,82 @@ int OeffneGeraet(const std::string& ziel) {
   }
 }
 
+// Copies the old file to `temp` (created anew), synced, with its mode bits
+// and, where allowed, its owner. 0 or the errno of the failing call.
+int KopiereAlteDatei(const std::string& ziel, const std::string& temp, const struct stat& alt) {
+  Deskriptor ein(::open(ziel.c_str(), O_RDONLY | O_CLOEXEC));
+  if (ein.Nummer() < 0) return errno;
+  Deskriptor aus(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (aus.Nummer() < 0) return errno;
+  std::array<char, 1 << 16> puffer{};
+  for (;;) {
+    const ssize_t n = ::read(ein.Nummer(), puffer.data(), puffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    if (const int fehler = SchreibeAlles(
+            aus.Nummer(), std::string_view(puffer.data(), static_cast<std::size_t>(n))))
+      return fehler;
+  }
+  if (alt.st_uid != ::geteuid() || alt.st_gid != ::getegid())
+    static_cast<void>(::fchown(aus.Nummer(), alt.st_uid, alt.st_gid));
+  if (::fchmod(aus.Nummer(), alt.st_mode & 07777) != 0) return errno;
+  if (::fsync(aus.Nummer()) != 0) return errno;
+  return aus.Schliesse();
+}
+
+// The old file has gone meanwhile: there is nothing to keep.
+constexpr int kNichtsZuSichern = -1;
+
+// Puts the old file `ziel` in the place of `sicherung`, whole or not at all:
+// a hard link (or a copy where links do not work) under a temporary name,
+// then renamed. The old file keeps its own name meanwhile. 0 or an errno.
+int LegeSicherungAn(const std::string& ziel, const std::string& sicherung) {
+  const std::filesystem::path pfad(sicherung);
+  std::filesystem::path ordner = pfad.parent_path();
+  if (ordner.empty()) ordner = ".";
+  const std::string basis = pfad.filename().string();
+
+  // A folder in the backup's place, or a backup the user write-protected,
+  // stays as it is; the file is then not replaced either.
+  struct stat bisher {};
+  if (::stat(sicherung.c_str(), &bisher) == 0) {
+    if (S_ISDIR(bisher.st_mode)) return EISDIR;
+    if (::faccessat(AT_FDCWD, sicherung.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  }
+  struct stat alt {};
+  if (::stat(ziel.c_str(), &alt) != 0) return errno == ENOENT ? kNichtsZuSichern : errno;
+
+  RaeumeVerwaisteAuf(ordner, basis);
+  std::string temp;
+  auto lege = [&](auto&& anlegen) {
+    int fehler = EEXIST;
+    for (int versuch = 0; versuch < 100 && fehler == EEXIST; ++versuch) {
+      temp = TemporaererName(ordner, basis);
+      fehler = anlegen();
+    }
+    // A copy that failed half way is not left behind.
+    if (fehler != 0 && fehler != EEXIST) ::unlink(temp.c_str());
+    return fehler;
+  };
+  int fehler = -1;
+  // A file with further names gets a copy: a change made through one of
+  // them must not reach the backup.
+  if (alt.st_nlink == 1)
+    fehler = lege([&] { return ::link(ziel.c_str(), temp.c_str()) == 0 ? 0 : errno; });
+  // Drives without hard links (FAT, some network shares) get a copy too.
+  if (fehler != 0) fehler = lege([&] { return KopiereAlteDatei(ziel, temp, alt); });
+  if (fehler != 0) return fehler;
+  if (::rename(temp.c_str(), sicherung.c_str()) != 0) {
+    fehler = errno;
+    ::unlink(temp.c_str());
+    return fehler;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void SetzePipefrist(std::chrono::milliseconds frist) {
@@ -749,6 +825,18 @@ void Textschreiber::Uebernehmen() {
       fd_ = -1;
       if (::close(fd) != 0) fehler = errno;
     }
+    // The backup only once the new file is complete: a failed run leaves
+    // the old one, and no backup.
+    if (fehler == 0 && sichern_ && hatteDatei_) {
+      const std::string sicherung = ziel_ + std::string(kSicherungsendung);
+      const int f = LegeSicherungAn(ziel_, sicherung);
+      if (f == 0) {
+        sicherung_ = sicherung;
+      } else if (f != kNichtsZuSichern) {
+        Verwerfen();
+        WirfSchreibfehler(sicherung, Grund(f));
+      }
+    }
     if (fehler == 0 && ::rename(temp_.c_str(), ziel_.c_str()) != 0) fehler = errno;
     if (fehler != 0) fehler_ = Grund(fehler);
   }
@@ -768,6 +856,15 @@ void Textschreiber::Uebernehmen() {
   if (ordnerFd.Nummer() >= 0) ::fsync(ordnerFd.Nummer());
 }
 
+void Textschreiber::Pruefe() {
+  if (fertig_) return;
+  Leere();
+  if (fehler_.empty()) return;
+  const std::string grund = fehler_;
+  Verwerfen();
+  WirfSchreibfehler(pfad_, grund);
+}
+
 void Textschreiber::Verwerfen() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -778,10 +875,21 @@ void Textschreiber::Verwerfen() {
 }
 
 void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& zeilen,
-                       Kodierung kodierung) {
+                       Kodierung kodierung, std::string* sicherung) {
   Textschreiber schreiber(pfad, kodierung);
+  schreiber.SichereAlteDatei(sicherung != nullptr);
   for (const auto& z : zeilen) schreiber.Zeile(z);
   schreiber.Uebernehmen();
+  if (sicherung != nullptr) *sicherung = schreiber.Sicherung();
+}
+
+std::string Sicherungsname(const std::string& pfad, const std::string& sicherung) {
+  const std::filesystem::path p(pfad);
+  const std::filesystem::path s(sicherung);
+  if (s.parent_path() == p.parent_path() &&
+      s.filename().string() == p.filename().string() + std::string(kSicherungsendung))
+    return s.filename().string();
+  return sicherung;
 }
 
 bool DateiExistiert(const std::string& pfad) {

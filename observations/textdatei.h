@@ -109,6 +109,20 @@ class Textschreiber {
     ZeileBeenden(anfang);
   }
 
+  // Keep the file that Uebernehmen() replaces as "NAME.bak" beside it (for
+  // a link: beside the file it leads to), one generation. The backup is
+  // made only once the new file is complete, as a hard link or a synced
+  // copy under a temporary name that is then renamed, so there is never a
+  // half-written backup nor a moment without either the old file or its
+  // backup. If it cannot be made, the file is not replaced. Off by default.
+  void SichereAlteDatei(bool an) { sichern_ = an; }
+  // After Uebernehmen(): the backup written, "" when none (switched off, no
+  // old file, or a pipe or device).
+  const std::string& Sicherung() const { return sicherung_; }
+
+  // Writes out what is buffered and throws Dateifehler (dropping the
+  // temporary file) for any error so far; the target is not yet replaced.
+  void Pruefe();
   // Flushes, syncs and renames over the target. Throws Dateifehler; the
   // temporary file is then removed and the old file is unchanged.
   void Uebernehmen();
@@ -133,6 +147,8 @@ class Textschreiber {
   unsigned altModus_ = 0;
   unsigned altBesitzer_ = 0;
   unsigned altGruppe_ = 0;
+  bool sichern_ = false;
+  std::string sicherung_;
   bool fertig_ = false;
   bool begonnen_ = false;  // the first line has been looked at
   std::string fehler_;     // the first error's reason
@@ -140,9 +156,19 @@ class Textschreiber {
   std::string umwandlung_;
 };
 
-// Throws Dateifehler; the old file is then unchanged.
+// Throws Dateifehler; the old file is then unchanged. With `sicherung` an
+// old file is first kept as NAME.bak (Textschreiber::SichereAlteDatei) and
+// `*sicherung` receives the backup's path, "" when none was made.
 void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& zeilen,
-                       Kodierung kodierung = Kodierung::Windows1252);
+                       Kodierung kodierung = Kodierung::Windows1252,
+                       std::string* sicherung = nullptr);
+
+// What a backup's name ends in: MESSUNG.DAT is kept as MESSUNG.DAT.bak.
+inline constexpr std::string_view kSicherungsendung = ".bak";
+// A backup as the protocol names it: the file name alone where it lies
+// beside the file as named (pfad), else its whole path (a link's target
+// elsewhere).
+std::string Sicherungsname(const std::string& pfad, const std::string& sicherung);
 
 // True when a file (not a folder) of that name exists; false for "".
 bool DateiExistiert(const std::string& pfad);

@@ -38,6 +38,9 @@ class Host {
   virtual void SetzeStatustext(const std::string& text) = 0;
   // The a-priori standard deviation of a sphere point (m) for the blunder hint.
   virtual double Genauigkeit() const { return core::kStandardSigma; }
+  // Whether an observation or coordinate file that is replaced is first
+  // kept as NAME.bak beside it. Asked once, when the files are written.
+  virtual bool SicherungAnlegen() const { return true; }
 
   // Now and then during the scan: lines scanned of all lines, spheres centred.
   virtual void MeldeFortschritt(std::size_t /*zeile*/, std::size_t /*zeilen*/,

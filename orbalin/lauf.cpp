@@ -53,6 +53,9 @@ class Lauf {
   // Returns true when the sphere was centred.
   bool Zentriere(observations::Arbeitsliste& liste, std::size_t n);
   bool SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei);
+  void SchreibeKoordinaten(const std::string& koordinatendatei, std::string* sicherung);
+  // The protocol line for a backup made of `datei`; none for "".
+  void ProtokolliereSicherung(const std::string& datei, const std::string& sicherung);
 
   Host& host_;
   text::Meldungsziel melde_;
@@ -229,27 +232,51 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
         "nicht geschrieben.");
     return false;
   }
+  const bool sichern = host_.SicherungAnlegen();
   if (!observations::DateiExistiert(ausgabedatei) ||
       host_.FrageBestaetigung("Beobachtungsdatei überschreiben")) {
+    beobachtungen_->SichereAlteDatei(sichern);
     beobachtungen_->Uebernehmen();
+    ProtokolliereSicherung(ausgabedatei, beobachtungen_->Sicherung());
   } else {
     beobachtungen_->Verwerfen();
   }
+  // The protocol takes its place last, so that it names the coordinate
+  // file's backup too; an error in it still ends the run here.
+  protokoll_->Pruefe();
+  std::string sicherung;
+  try {
+    SchreibeKoordinaten(koordinatendatei, sichern ? &sicherung : nullptr);
+  } catch (const observations::Dateifehler&) {
+    // What comes before the failed file in the order is written.
+    protokoll_->Uebernehmen();
+    throw;
+  }
+  ProtokolliereSicherung(koordinatendatei, sicherung);
   protokoll_->Uebernehmen();
+  return true;
+}
 
+void Lauf::SchreibeKoordinaten(const std::string& koordinatendatei, std::string* sicherung) {
   const auto kodierung = koordinatenkodierung_.value_or(observations::Kodierung::Windows1252);
   const auto frage = [this](const std::string& f) { return host_.FrageBestaetigung(f); };
   if (!mitAnsichten_) {
-    observations::SchreibeKoordinatendatei(koordinatendatei, koordinaten_, kodierung, frage);
-    return true;
+    observations::SchreibeKoordinatendatei(koordinatendatei, koordinaten_, kodierung, frage,
+                                           sicherung);
+    return;
   }
   const std::vector<std::string> koordinatenzeilen =
       observations::FormatiereKoordinaten(koordinaten_);
   host_.KoordinatenSetzen(koordinatenzeilen);
   for (std::size_t index : markierteZeilen_)
     host_.KoordinatenZeileMarkieren(index + 1, kRot, kFett);
-  observations::SchreibeKoordinatendatei(koordinatendatei, koordinatenzeilen, kodierung, frage);
-  return true;
+  observations::SchreibeKoordinatendatei(koordinatendatei, koordinatenzeilen, kodierung, frage,
+                                         sicherung);
+}
+
+void Lauf::ProtokolliereSicherung(const std::string& datei, const std::string& sicherung) {
+  if (sicherung.empty()) return;
+  Protokoll(text::Fmt(text::kSicherungGeschrieben, observations::Sicherungsname(datei, sicherung)));
 }
 
 }  // namespace

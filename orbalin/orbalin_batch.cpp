@@ -25,12 +25,12 @@ constexpr int kDateifehler = 1;
 constexpr int kAufruffehler = 2;
 
 constexpr std::string_view kAufruf =
-    "Aufruf: orbalin-batch [--overwrite | --keep] [--sigma MM] EINGABE.DAT AUSGABE.DAT "
-    "[KOORDINATEN.KOR]\n";
+    "Aufruf: orbalin-batch [--overwrite | --keep] [--no-backup] [--sigma MM] EINGABE.DAT "
+    "AUSGABE.DAT [KOORDINATEN.KOR]\n";
 
 constexpr std::string_view kHilfe =
-    "Aufruf: orbalin-batch [--overwrite | --keep] [--sigma MM] EINGABE.DAT AUSGABE.DAT "
-    "[KOORDINATEN.KOR]\n"
+    "Aufruf: orbalin-batch [--overwrite | --keep] [--no-backup] [--sigma MM] EINGABE.DAT "
+    "AUSGABE.DAT [KOORDINATEN.KOR]\n"
     "\n"
     "Rechnet eine Messung wie \"Scannen und Rechnen\" in Orbalin: sucht jede Folge von\n"
     "drei oder mehr Beobachtungen zum selben Punkt, berechnet den Kugelmittelpunkt,\n"
@@ -46,11 +46,15 @@ constexpr std::string_view kHilfe =
     "                    oder Koordinatendatei\n"
     "  KOORDINATEN.KOR   die ergänzte Koordinatendatei (ohne Angabe keine)\n"
     "Jede Datei wird erst vollständig geschrieben und dann ausgetauscht; scheitert das\n"
-    "Schreiben, bleibt die alte Datei unverändert.\n"
+    "Schreiben, bleibt die alte Datei unverändert. Eine ersetzte Beobachtungs- oder\n"
+    "Koordinatendatei bleibt als Sicherungskopie daneben erhalten: AUSGABE.DAT.bak,\n"
+    "KOORDINATEN.KOR.bak (eine Generation, die vorige Sicherung wird ersetzt); das\n"
+    "Protokoll nennt jede geschriebene Sicherung.\n"
     "\n"
     "Optionen:\n"
     "  --overwrite   vorhandene Beobachtungs- und Koordinatendatei ohne Rückfrage ersetzen\n"
     "  --keep        vorhandene Beobachtungs- und Koordinatendatei nie ersetzen\n"
+    "  --no-backup   keine Sicherungskopie (.bak) der ersetzten Dateien anlegen\n"
     "  --sigma MM    Genauigkeit eines Kugelpunkts in mm für den Hinweis auf grobe\n"
     "                Fehler (Vorgabe 3)\n"
     "  --help        diese Hilfe zeigen\n"
@@ -80,10 +84,11 @@ enum class Antwort { Fragen, Ja, Nein };
 // The views exist only in the window.
 class Konsolenhost : public orbalin::HostOhneAnsichten {
  public:
-  Konsolenhost(Antwort antwort, double sigma, std::string ausgabedatei,
+  Konsolenhost(Antwort antwort, double sigma, bool sichern, std::string ausgabedatei,
                std::string koordinatendatei)
       : antwort_(antwort),
         sigma_(sigma),
+        sichern_(sichern),
         ausgabedatei_(std::move(ausgabedatei)),
         koordinatendatei_(std::move(koordinatendatei)) {}
 
@@ -121,6 +126,7 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
 
   void SetzeStatustext(const std::string& text) override { status_ = text; }
   double Genauigkeit() const override { return sigma_; }
+  bool SicherungAnlegen() const override { return sichern_; }
   const std::string& Statustext() const { return status_; }
 
  private:
@@ -131,6 +137,7 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
 
   Antwort antwort_;
   double sigma_;
+  bool sichern_;
   std::string ausgabedatei_;
   std::string koordinatendatei_;
   std::string status_;
@@ -147,6 +154,7 @@ int Hauptprogramm(int argc, char** argv) {
   if (ProjektVersionGefragt("Orbalin", argc, argv)) return kErfolg;
   Antwort antwort = Antwort::Fragen;
   double sigma = core::kStandardSigma;
+  bool sichern = true;
   std::vector<std::string> dateien;
   bool optionenEnde = false;
   for (int i = 1; i < argc; ++i) {
@@ -161,6 +169,10 @@ int Hauptprogramm(int argc, char** argv) {
         return Aufruffehler("--overwrite und --keep schließen einander aus");
       }
       antwort = neu;
+      continue;
+    }
+    if (!optionenEnde && arg == "--no-backup") {
+      sichern = false;
       continue;
     }
     if (!optionenEnde && arg == "--sigma") {
@@ -186,7 +198,7 @@ int Hauptprogramm(int argc, char** argv) {
   }
   if (dateien.size() == 2) dateien.emplace_back();
 
-  Konsolenhost host(antwort, sigma, dateien[1], dateien[2]);
+  Konsolenhost host(antwort, sigma, sichern, dateien[1], dateien[2]);
   const bool ok = orbalin::ScanneUndRechne(dateien[0], dateien[1], dateien[2], host) ==
                   orbalin::Laufende::kFertig;
   if (!host.Statustext().empty()) Schreibe(stdout, host.Statustext() + "\n");

@@ -1,5 +1,6 @@
 // tessavo-batch: Tessavo's file commands without a window.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -51,8 +52,8 @@ class BatchHost : public tessavo::SpeicherHost {
 const char* const kHilfe =
     "Aufruf:\n"
     "  tessavo-batch rechne-datei --format N [--sigma MM] DATEI\n"
-    "  tessavo-batch polarauswertung [--sigma MM] DATEI\n"
-    "  tessavo-batch konvert [EINGABE.beb AUSGABE.Kor]\n"
+    "  tessavo-batch polarauswertung [--sigma MM] [--no-backup] DATEI\n"
+    "  tessavo-batch konvert [--no-backup] [EINGABE.beb AUSGABE.Kor]\n"
     "  tessavo-batch --help\n"
     "  tessavo-batch --version\n"
     "\n"
@@ -69,9 +70,15 @@ const char* const kHilfe =
     "                   Ohne Dateinamen: ~/Tessavo/Konvert.beb nach\n"
     "                   ~/Tessavo/Konvert.Kor.\n"
     "\n"
+    "Eine ersetzte TXT-Datei der Polarauswertung oder Ausgabe von konvert bleibt\n"
+    "als Sicherungskopie daneben erhalten (DATEI.TXT.bak, Konvert.Kor.bak; eine\n"
+    "Generation). Die Zeile \"Sicherung der alten Datei: ...\" steht dann am Ende\n"
+    "der LST-Datei, bei konvert auf der Standardausgabe.\n"
+    "\n"
     "Optionen:\n"
     "  --sigma MM       Genauigkeit eines Kugelpunkts in mm für den Hinweis auf\n"
     "                   grobe Fehler (Vorgabe 3).\n"
+    "  --no-backup      keine Sicherungskopie (.bak) der ersetzten Datei anlegen.\n"
     "\n"
     "Datenformate:\n"
     "  0 Nr X Y Z R     1 Nr Y X Z R     2 Nr Ri S dH R   3 Nr Ri S  Zd R\n"
@@ -148,21 +155,25 @@ int RechneDatei(const std::vector<std::string>& args, double sigma) {
   return Ende(s);
 }
 
-int Polarauswertung(const std::vector<std::string>& args, double sigma) {
+int Polarauswertung(const std::vector<std::string>& args, double sigma, bool sichern) {
   if (args.size() != 1 || args[0].empty())
     return FalscherAufruf("polarauswertung verlangt genau einen Dateinamen.");
   BatchHost host(sigma, false);
+  host.sicherung = sichern;
   tessavo::Programm programm(host);
   return Ende(programm.Polarauswertung(args[0]));
 }
 
-int Konvert(const std::vector<std::string>& args) {
-  BatchHost host;
-  tessavo::Programm programm(host);
-  if (args.empty()) return Ende(programm.Konvert());
-  if (args.size() != 2)
+int Konvert(const std::vector<std::string>& args, bool sichern) {
+  if (!args.empty() && args.size() != 2)
     return FalscherAufruf("konvert verlangt keine oder zwei Dateinamen (Eingabe und Ausgabe).");
-  return Ende(programm.Konvert(args[0], args[1]));
+  BatchHost host;
+  host.sicherung = sichern;
+  tessavo::Programm programm(host);
+  const tessavo::Status s = args.empty() ? programm.Konvert() : programm.Konvert(args[0], args[1]);
+  // The memo holds nothing but the line naming a backup.
+  for (const std::string& z : host.MemoZeilen()) Schreibe(stdout, z);
+  return Ende(s);
 }
 
 int Hauptprogramm(int argc, char** argv) {
@@ -183,8 +194,11 @@ int Hauptprogramm(int argc, char** argv) {
       !NimmGenauigkeit(args, sigma, fehler))
     return FalscherAufruf(fehler);
   if (befehl == "rechne-datei") return RechneDatei(args, sigma);
-  if (befehl == "polarauswertung") return Polarauswertung(args, sigma);
-  if (befehl == "konvert") return Konvert(args);
+  const auto ohneSicherung = std::remove(args.begin(), args.end(), std::string("--no-backup"));
+  const bool sichern = ohneSicherung == args.end();
+  args.erase(ohneSicherung, args.end());
+  if (befehl == "polarauswertung") return Polarauswertung(args, sigma, sichern);
+  if (befehl == "konvert") return Konvert(args, sichern);
   return FalscherAufruf("Unbekannter Befehl \"" + text::Zitat(befehl) + "\".");
 }
 

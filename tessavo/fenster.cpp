@@ -35,6 +35,8 @@
 #include "core/genauigkeit.h"
 #include "gui/anwendung.h"
 #include "gui/schrift.h"
+#include "gui/sicherung.h"
+#include "gui/suchleiste.h"
 #include "gui/text.h"
 #include "tessavo/programm.h"
 #include "text/texte.h"
@@ -155,6 +157,10 @@ class FensterHost : public tessavo::Host {
 
   bool AbbruchVerlangt() override { return f_.abbruch_; }
 
+  bool SicherungAnlegen() const override {
+    return Warte([this] { return f_.AktionSicherung->isChecked(); });
+  }
+
   void SetzeStatustext(const std::string& text) override {
     Schreibe([this, t = Q(text)] { f_.StatusBar1->showMessage(t); });
   }
@@ -261,6 +267,7 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   ToolBar1->setFloatable(false);
   ToolBar1->toggleViewAction()->setVisible(false);
   addToolBar(Qt::TopToolBarArea, ToolBar1);
+  AktionSicherung = gui::SicherungsSchalter(ToolBar1);
   setContextMenuPolicy(Qt::NoContextMenu);
 
   StatusBar1 = new QStatusBar(this);
@@ -371,6 +378,7 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   auto* seite2 = new QVBoxLayout(TabSheet2);
   seite2->setContentsMargins(0, 0, 0, 0);
   seite2->addWidget(Memo1);
+  BaueSuche();
 
   setTabOrder(Edit2, ButtonDateiWahl);
   setTabOrder(ButtonDateiWahl, ButtonZuletzt);
@@ -546,6 +554,16 @@ void TForm1::Edit2DblClick() {
 void TForm1::changeEvent(QEvent* ereignis) {
   QMainWindow::changeEvent(ereignis);
   if (ereignis->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TForm1::BaueSuche() {
+  Suchleiste1 = new gui::Suchleiste(TabSheet2);
+  TabSheet2->layout()->addWidget(Suchleiste1);
+  Suchleiste1->Anmelden(this);
+  Suchleiste1->Binde(Memo1);
+  // The report is the one view: finding brings it to the front.
+  Suchleiste1->BeimOeffnen([this] { PageControl1->setCurrentWidget(TabSheet2); });
+  ToolBar1->addAction(Suchleiste1->Suchaktion());
 }
 
 void TForm1::OrdneAn() {

@@ -12,6 +12,7 @@
 #include "gui/zeilenansicht.h"
 #include "gui/zuletzt.h"
 
+class QAction;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -26,6 +27,10 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
+
+namespace gui {
+class Suchleiste;
+}
 
 namespace tessavo {
 class Programm;
@@ -65,6 +70,7 @@ class TForm1 : public QMainWindow {
   bool Beschaeftigt() const { return arbeiter_ != nullptr; }
 
   QToolBar* ToolBar1 = nullptr;
+  QAction* AktionSicherung = nullptr;  // "Sicherungskopie anlegen"
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
   QWidget* TabSheet2 = nullptr;
@@ -83,6 +89,7 @@ class TForm1 : public QMainWindow {
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;
   gui::Zeilenansicht* Memo1 = nullptr;
+  gui::Suchleiste* Suchleiste1 = nullptr;  // under the report
   // In the status bar while a command works.
   QProgressBar* Fortschritt = nullptr;
   QPushButton* Abbrechen = nullptr;
@@ -125,6 +132,7 @@ class TForm1 : public QMainWindow {
   // The example sets the reflector height; the remembered one follows it.
   void NachDemStartbeispiel();
   void MerkeFelder();
+  void BaueSuche();
   // Keeps a valid entry for the next start and shows it in its shortest form.
   void UebernimmGenauigkeit();
   // Runs `befehl` on a worker thread; the window stays live meanwhile.

@@ -98,6 +98,7 @@ void TForm1::HilfeZeigen() {
                      "Konvert: die feste Datei ~/Tessavo/Konvert.beb\n\n"
                      "Strg+O: Datei auswählen, auch mit Doppelklick oder \"…\"\n"
                      "Eine Datei kann auch auf das Fenster gezogen werden.\n"
+                     "Strg+F: Suchen im Bericht, F3: nächster Fund\n"
                      "Umschalt+F10: Kontextmenü, Strg+Tab: andere Seite\n"
                      "Strg+Q: Beenden"));
 }

@@ -335,12 +335,20 @@ Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe)
                                static_cast<double>(Y), static_cast<double>(Z), R));
   }
   // Lines converted before a bad value are kept; the message comes after.
+  std::string sicherung;
   try {
-    observations::SchreibeTextdatei(ausgabe, zeilen, observations::Kodierung::Windows1252);
+    observations::SchreibeTextdatei(ausgabe, zeilen, observations::Kodierung::Windows1252,
+                                    host_.SicherungAnlegen() ? &sicherung : nullptr);
   } catch (const observations::Dateifehler& e) {
     if (!fehler.empty()) host_.Meldung(fehler);
     host_.Meldung(e.what());
     return Status::Dateifehler;
+  }
+  if (!sicherung.empty()) {
+    const std::string zeile =
+        text::Fmt(text::kSicherungGeschrieben, observations::Sicherungsname(ausgabe, sicherung));
+    host_.MemoZeile(zeile);
+    host_.SetzeStatustext(zeile);
   }
   if (!fehler.empty()) {
     host_.Meldung(fehler);
@@ -366,6 +374,7 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   // Both files are written while the scan goes and replace the old ones
   // only at the end; a cancelled command drops them.
   observations::Textschreiber txt(basis + "TXT", eingabe.kodierung());
+  txt.SichereAlteDatei(host_.SicherungAnlegen());
   observations::Textschreiber lst(basis + "LST", observations::Kodierung::Windows1252);
   struct Protokollziel {
     observations::Textschreiber*& ziel;
@@ -399,6 +408,13 @@ Status Programm::Polarauswertung(const std::string& pfad) {
     host_.SetzeStatustext(text::Fmt("%d weitere Meldungen nur im Protokoll", meldungen_.Still()));
   try {
     txt.Uebernehmen();
+    if (!txt.Sicherung().empty()) {
+      const std::string zeile =
+          text::Fmt(text::kSicherungGeschrieben,
+                    observations::Sicherungsname(basis + "TXT", txt.Sicherung()));
+      host_.MemoZeile(zeile);
+      lst.Zeile(zeile);
+    }
     lst.Uebernehmen();
   } catch (const observations::Dateifehler& e) {
     host_.Meldung(e.what());

@@ -59,6 +59,10 @@ class Host {
   // Asked between lines; true ends the command before it writes anything.
   virtual bool AbbruchVerlangt() { return false; }
   virtual void SetzeStatustext(const std::string& /*text*/) {}
+  // Whether an observation or coordinate file that a command replaces
+  // ("Polarauswertung"'s TXT file, "Konvert"'s output) is first kept as
+  // NAME.bak beside it.
+  virtual bool SicherungAnlegen() const { return true; }
 };
 
 // The grid and fields kept in memory: tessavo-batch and the tests.
@@ -77,9 +81,11 @@ class SpeicherHost : public Host {
   std::vector<std::string> MemoZeilen() const override { return memo_; }
   void Meldung(const std::string& text) override { meldungen.push_back(text); }
   double Genauigkeit() const override { return sigma; }
+  bool SicherungAnlegen() const override { return sicherung; }
 
   std::vector<std::string> meldungen;
   double sigma = core::kStandardSigma;  // m
+  bool sicherung = true;
 
  private:
   std::vector<std::vector<std::string>> zellen_;  // [row][column]
@@ -134,13 +140,15 @@ class Programm {
   Status Rechne();
   // "Rechne Datei": layout file `pfad` in layout `format`.
   Status RechneDatei(const std::string& pfad, int format);
-  // "Konvert": layout-4 observations into local coordinates (station at 100/100/100).
+  // "Konvert": layout-4 observations into local coordinates (station at
+  // 100/100/100). A backup of the old output is named in the memo.
   Status Konvert(const std::string& eingabe, const std::string& ausgabe);
   Status Konvert() {
     const Konvertpfade p = StandardKonvertpfade();
     return Konvert(p.eingabe, p.ausgabe);
   }
-  // "Polarauswertung": writes `pfad` less 3 characters + "TXT" and "LST".
+  // "Polarauswertung": writes `pfad` less 3 characters + "TXT" and "LST";
+  // a backup of the old TXT file is named at the end of the report.
   Status Polarauswertung(const std::string& pfad);
 
  private:

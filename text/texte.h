@@ -21,4 +21,7 @@ inline constexpr const char* kKeinSpeicher =
     "Nicht genug Arbeitsspeicher: der Befehl wurde abgebrochen, es wurde keine weitere Datei "
     "geschrieben.";
 
+// Protocol line naming the backup of a file that was replaced.
+inline constexpr const char* kSicherungGeschrieben = "Sicherung der alten Datei: %s";
+
 }  // namespace text

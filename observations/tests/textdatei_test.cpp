@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -35,6 +36,28 @@ std::set<std::string> Inhalt(const fs::path& ordner) {
 }
 
 bool IstRoot() { return ::geteuid() == 0; }
+
+// A file size limit while it lives, its signal ignored: writes beyond it
+// fail as on a full disk, for root too.
+class Dateigrenze {
+ public:
+  explicit Dateigrenze(rlim_t bytes) : handler_(::signal(SIGXFSZ, SIG_IGN)) {
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &vorher_), 0);
+    struct rlimit klein = vorher_;
+    klein.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &klein), 0);
+  }
+  ~Dateigrenze() {
+    ::setrlimit(RLIMIT_FSIZE, &vorher_);
+    ::signal(SIGXFSZ, handler_);
+  }
+  Dateigrenze(const Dateigrenze&) = delete;
+  Dateigrenze& operator=(const Dateigrenze&) = delete;
+
+ private:
+  struct rlimit vorher_ {};
+  void (*handler_)(int);
+};
 
 class TextdateiTest : public ::testing::Test {
  protected:
@@ -256,15 +279,10 @@ TEST_F(TextdateiTest, AbbruchMittenImSchreibenLaesstAlteDateiStehen) {
   SchreibeBytes(p, alt);
   const std::vector<std::string> zeilen(10000, std::string(80, 'x'));
 
-  struct rlimit vorher {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &vorher), 0);
-  auto* alter_handler = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit klein = vorher;
-  klein.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &klein), 0);
-  EXPECT_THROW(observations::SchreibeTextdatei(p.string(), zeilen), observations::Dateifehler);
-  ::setrlimit(RLIMIT_FSIZE, &vorher);
-  ::signal(SIGXFSZ, alter_handler);
+  {
+    const Dateigrenze grenze(4096);
+    EXPECT_THROW(observations::SchreibeTextdatei(p.string(), zeilen), observations::Dateifehler);
+  }
 
   EXPECT_EQ(LiesBytes(p), alt);
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"gross.dat"});
@@ -324,6 +342,147 @@ TEST_F(TextdateiTest, SymbolischeVerknuepfungBleibtErhalten) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(LiesBytes(ziel), "neu\r\n");
   EXPECT_EQ(Inhalt(ordner_ / "echt"), std::set<std::string>{"k.kor"});
+}
+
+// The old file is kept as NAME.bak with its bytes and mode bits, one
+// generation; a file that did not exist leaves no backup.
+TEST_F(TextdateiTest, SicherungskopieDerAltenDatei) {
+  const fs::path p = ordner_ / "a.dat";
+  SchreibeBytes(p, "eins\n\xFC");
+  ::chmod(p.c_str(), 0640);
+  std::string sicherung = "vorher";
+  observations::SchreibeTextdatei(p.string(), {"zwei"}, Kodierung::Windows1252, &sicherung);
+  EXPECT_EQ(sicherung, p.string() + ".bak");
+  EXPECT_EQ(LiesBytes(p), "zwei\r\n");
+  EXPECT_EQ(LiesBytes(ordner_ / "a.dat.bak"), "eins\n\xFC");
+  struct stat st {};
+  ASSERT_EQ(::stat((ordner_ / "a.dat.bak").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  observations::SchreibeTextdatei(p.string(), {"drei"}, Kodierung::Windows1252, &sicherung);
+  EXPECT_EQ(LiesBytes(ordner_ / "a.dat.bak"), "zwei\r\n");
+  // Without the request the backup stays as it was.
+  observations::SchreibeTextdatei(p.string(), {"vier"});
+  EXPECT_EQ(LiesBytes(ordner_ / "a.dat.bak"), "zwei\r\n");
+  EXPECT_EQ(Inhalt(ordner_), (std::set<std::string>{"a.dat", "a.dat.bak"}));
+
+  observations::SchreibeTextdatei((ordner_ / "neu.dat").string(), {"x"}, Kodierung::Windows1252,
+                                  &sicherung);
+  EXPECT_EQ(sicherung, "");
+  EXPECT_EQ(Inhalt(ordner_), (std::set<std::string>{"a.dat", "a.dat.bak", "neu.dat"}));
+}
+
+// A writer that is dropped (a cancelled run) or fails (the file size limit
+// stops root too) leaves the old file and makes no backup.
+TEST_F(TextdateiTest, OhneUebernahmeKeineSicherung) {
+  const fs::path p = ordner_ / "a.dat";
+  const std::string alt = "K1 1.000 2.000 3.000\r\n";
+  for (const bool scheitert : {false, true}) {
+    SCOPED_TRACE(scheitert ? "Schreibfehler" : "verworfen");
+    SchreibeBytes(p, alt);
+    observations::Textschreiber w(p.string());
+    w.SichereAlteDatei(true);
+    {
+      const std::optional<Dateigrenze> grenze =
+          scheitert ? std::optional<Dateigrenze>(std::in_place, 4096) : std::nullopt;
+      for (int i = 0; i < 20000; ++i) w.Zeile(std::string(80, 'x'));
+      if (scheitert) {
+        EXPECT_THROW(w.Uebernehmen(), observations::Dateifehler);
+      } else {
+        w.Verwerfen();
+      }
+    }
+    EXPECT_EQ(w.Sicherung(), "");
+    EXPECT_EQ(LiesBytes(p), alt);
+    EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"a.dat"});
+  }
+}
+
+// A file with a second name gets a copy as backup: a later change through
+// that name must not reach it. The copy keeps the mode bits.
+TEST_F(TextdateiTest, SicherungEinerMehrfachVerknuepftenDateiIstEineKopie) {
+  const fs::path p = ordner_ / "a.dat";
+  SchreibeBytes(p, "alt\r\n");
+  ::chmod(p.c_str(), 0604);
+  fs::create_hard_link(p, ordner_ / "zweitname.dat");
+  std::string sicherung;
+  observations::SchreibeTextdatei(p.string(), {"neu"}, Kodierung::Windows1252, &sicherung);
+  SchreibeBytes(ordner_ / "zweitname.dat", "geändert\r\n");
+  EXPECT_EQ(LiesBytes(ordner_ / "a.dat.bak"), "alt\r\n");
+  EXPECT_EQ(LiesBytes(p), "neu\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat((ordner_ / "a.dat.bak").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  EXPECT_EQ(st.st_nlink, 1u);
+  EXPECT_EQ(Inhalt(ordner_), (std::set<std::string>{"a.dat", "a.dat.bak", "zweitname.dat"}));
+}
+
+// Through a link: the file it leads to is backed up beside itself.
+TEST_F(TextdateiTest, SicherungBeimZielEinerVerknuepfung) {
+  fs::create_directory(ordner_ / "echt");
+  const fs::path ziel = ordner_ / "echt" / "k.kor";
+  SchreibeBytes(ziel, "alt\r\n");
+  const fs::path link = ordner_ / "link.kor";
+  fs::create_symlink("echt/k.kor", link);
+  std::string sicherung;
+  observations::SchreibeTextdatei(link.string(), {"neu"}, Kodierung::Windows1252, &sicherung);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(LiesBytes(ziel), "neu\r\n");
+  EXPECT_EQ(LiesBytes(ordner_ / "echt" / "k.kor.bak"), "alt\r\n");
+  EXPECT_EQ(fs::path(sicherung), fs::canonical(ordner_ / "echt" / "k.kor.bak"));
+  EXPECT_EQ(Inhalt(ordner_), (std::set<std::string>{"echt", "link.kor"}));
+}
+
+// Where the backup cannot be made, the file is not replaced either.
+TEST_F(TextdateiTest, SicherungUnmoeglichDateiBleibt) {
+  const fs::path p = ordner_ / "a.dat";
+  SchreibeBytes(p, "alt\r\n");
+  SchreibeBytes(ordner_ / "b.dat", "alt\r\n");
+  fs::create_directory(ordner_ / "a.dat.bak");
+  SchreibeBytes(ordner_ / "b.dat.bak", "vorige\r\n");
+  fs::permissions(ordner_ / "b.dat.bak", fs::perms::owner_read);
+  struct Fall {
+    std::string name;
+    std::string grund;
+    bool nur_ohne_root;
+  };
+  const Fall faelle[] = {
+      {"a.dat", "Ist ein Verzeichnis", false},
+      {"b.dat", "Keine Berechtigung", true},  // a backup the user write-protected
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    if (f.nur_ohne_root && IstRoot()) continue;
+    const auto vorher = Inhalt(ordner_);
+    std::string sicherung;
+    const std::string pfad = (ordner_ / f.name).string();
+    try {
+      observations::SchreibeTextdatei(pfad, {"neu"}, Kodierung::Windows1252, &sicherung);
+      ADD_FAILURE() << "keine Ausnahme";
+    } catch (const observations::Dateifehler& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Die Datei „" + pfad + ".bak“ kann nicht geschrieben werden: " + f.grund);
+    }
+    EXPECT_EQ(LiesBytes(pfad), "alt\r\n");
+    EXPECT_EQ(Inhalt(ordner_), vorher);
+  }
+}
+
+TEST(Sicherungsname, NurDerNameWennSieDanebenLiegt) {
+  struct Fall {
+    std::string pfad, sicherung, name;
+  };
+  const Fall faelle[] = {
+      {"/m/MESSUNG.DAT", "/m/MESSUNG.DAT.bak", "MESSUNG.DAT.bak"},
+      {"MESSUNG.DAT", "MESSUNG.DAT.bak", "MESSUNG.DAT.bak"},
+      {"sub/K.KOR", "sub/K.KOR.bak", "K.KOR.bak"},
+      // A link's target: elsewhere, or beside it under another name.
+      {"/m/K.KOR", "/daten/echt.KOR.bak", "/daten/echt.KOR.bak"},
+      {"/m/K.KOR", "/m/echt.KOR.bak", "/m/echt.KOR.bak"},
+      {"/m/K.KOR", "/n/K.KOR.bak", "/n/K.KOR.bak"},
+  };
+  for (const Fall& f : faelle)
+    EXPECT_EQ(observations::Sicherungsname(f.pfad, f.sicherung), f.name) << f.pfad;
 }
 
 TEST_F(TextdateiTest, DateiExistiert) {

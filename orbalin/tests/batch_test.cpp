@@ -86,6 +86,7 @@ TEST_F(OrbalinBatch, HilfeAufDeutsch) {
   const Ergebnis e = Starte({"--help"});
   EXPECT_EQ(e.status, 0);
   EXPECT_NE(e.out.find("Aufruf: orbalin-batch [--overwrite | --keep]"), std::string::npos);
+  EXPECT_NE(e.out.find("--no-backup"), std::string::npos);
   EXPECT_NE(e.out.find("Rückgabewert"), std::string::npos);
   EXPECT_EQ(e.err, "");
 }
@@ -259,8 +260,39 @@ TEST_F(OrbalinBatch, VollePlatteUndAbbruchBeimSchreiben) {
   const Ergebnis danach = Starte(argumente);
   EXPECT_EQ(danach.status, 0) << danach.err;
   std::set<std::string> erwartet = vorher;
-  erwartet.insert("A.LST");
+  // The failed runs made no backup; this one does, of the old files.
+  erwartet.insert({"A.LST", "A.DAT.bak", "Messung.KOR.bak"});
   EXPECT_EQ(Namen(ordner), erwartet);
+  EXPECT_EQ(LiesBytes(ordner / "A.DAT.bak"), alt);
+  EXPECT_EQ(LiesBytes(ordner / "Messung.KOR.bak"), altKor);
+}
+
+// Replacing the field data keeps the old file as .bak and says so in the
+// protocol, not on the console; --no-backup keeps nothing.
+TEST_F(OrbalinBatch, SicherungskopieUndNoBackup) {
+  const std::string roh = LiesBytes(ordner / "Messung.DAT");
+  const std::string altKor = LiesBytes(ordner / "Messung.KOR");
+  const Ergebnis mit =
+      Starte({"--overwrite", Pfad("Messung.DAT"), Pfad("Messung.DAT"), Pfad("Messung.KOR")});
+  EXPECT_EQ(mit.status, 0) << mit.err;
+  EXPECT_EQ(mit.err, "");
+  EXPECT_EQ(mit.out.find("Sicherung"), std::string::npos) << mit.out;
+  EXPECT_EQ(LiesBytes(ordner / "Messung.DAT.bak"), roh);
+  EXPECT_EQ(LiesBytes(ordner / "Messung.KOR.bak"), altKor);
+  const std::string lst = LiesBytes(ordner / "Messung.LST");
+  EXPECT_TRUE(
+      lst.ends_with("Sicherung der alten Datei: Messung.DAT.bak\r\n"
+                    "Sicherung der alten Datei: Messung.KOR.bak\r\n"))
+      << lst;
+
+  const std::string ersterLauf = LiesBytes(ordner / "Messung.DAT");
+  const Ergebnis ohne = Starte({"--no-backup", "--overwrite", Pfad("Messung.DAT"),
+                                Pfad("Messung.DAT"), Pfad("Messung.KOR")});
+  EXPECT_EQ(ohne.status, 0) << ohne.err;
+  // The backup of the first run stays as it was.
+  EXPECT_EQ(LiesBytes(ordner / "Messung.DAT.bak"), roh);
+  EXPECT_NE(LiesBytes(ordner / "Messung.DAT"), ersterLauf);
+  EXPECT_EQ(LiesBytes(ordner / "Messung.LST").find("Sicherung"), std::string::npos);
 }
 
 // A protocol name equal to the output is refused before anything is done.

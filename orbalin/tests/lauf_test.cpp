@@ -155,32 +155,126 @@ TEST(OrbalinLauf, KodierungBleibtErhalten) {
   }
 }
 
+// The golden protocol of grenzen without its last line, which names the
+// coordinate file's backup.
+std::string GrenzenProtokollOhneSicherung() {
+  const std::string lst = LiesBytes(kGolden / "grenzen" / "erwartet" / "AUS.LST");
+  const std::string letzte = "Sicherung der alten Datei: KOORD.KOR.bak\r\n";
+  EXPECT_TRUE(lst.ends_with(letzte));
+  return lst.substr(0, lst.size() - letzte.size());
+}
+
 // The answers decide which of the two asked-for files is replaced; the
-// protocol is replaced without asking.
+// protocol is replaced without asking. A replaced file is kept as .bak
+// unless the host switched that off, and the protocol names each backup.
 TEST(OrbalinLauf, AntwortenEntscheidenWasErsetztWird) {
   const std::string altDat = "alte Ausgabe\r\n";
   const std::string altKor = LiesBytes(kGolden / "grenzen" / "KOORD.KOR");
   const std::string neuDat = LiesBytes(kGolden / "grenzen" / "erwartet" / "AUS.DAT");
   const std::string neuKor = LiesBytes(kGolden / "grenzen" / "erwartet" / "KOORD.KOR");
+  const std::string protokoll = GrenzenProtokollOhneSicherung();
   struct Fall {
-    bool dat, kor;
+    bool dat, kor, sichern;
   };
-  for (const Fall f :
-       {Fall{true, true}, Fall{false, true}, Fall{true, false}, Fall{false, false}}) {
+  for (const Fall f : {Fall{true, true, true}, Fall{false, true, true}, Fall{true, false, true},
+                       Fall{false, false, true}, Fall{true, true, false}}) {
     SCOPED_TRACE(std::string("Beobachtungsdatei ") + (f.dat ? "Ja" : "Nein") +
-                 ", Koordinatendatei " + (f.kor ? "Ja" : "Nein"));
+                 ", Koordinatendatei " + (f.kor ? "Ja" : "Nein") +
+                 (f.sichern ? ", mit Sicherung" : ", ohne Sicherung"));
     Arbeitsordner ordner;
     ordner.Kopiere("grenzen");
     SchreibeBytes(ordner.pfad() / "AUS.DAT", altDat);
     SchreibeBytes(ordner.pfad() / "AUS.LST", "altes Protokoll\r\n");
     Testhost host({f.dat, f.kor});
+    host.sicherung = f.sichern;
     EXPECT_EQ(Laufende::kFertig,
               ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
     EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT"), f.dat ? neuDat : altDat);
     EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), f.kor ? neuKor : altKor);
+    const bool datGesichert = f.dat && f.sichern;
+    const bool korGesichert = f.kor && f.sichern;
+    EXPECT_EQ(fs::exists(ordner.pfad() / "AUS.DAT.bak"), datGesichert);
+    EXPECT_EQ(fs::exists(ordner.pfad() / "KOORD.KOR.bak"), korGesichert);
+    if (datGesichert) {
+      EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT.bak"), altDat);
+    }
+    if (korGesichert) {
+      EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR.bak"), altKor);
+    }
+    // The protocol is never backed up.
+    EXPECT_FALSE(fs::exists(ordner.pfad() / "AUS.LST.bak"));
     EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.LST"),
-              LiesBytes(kGolden / "grenzen" / "erwartet" / "AUS.LST"));
+              protokoll + (datGesichert ? "Sicherung der alten Datei: AUS.DAT.bak\r\n" : "") +
+                  (korGesichert ? "Sicherung der alten Datei: KOORD.KOR.bak\r\n" : ""));
+    EXPECT_EQ(Verbinde(host.protokoll),
+              Verbinde(observations::LiesTextdatei(ordner / "AUS.LST").zeilen));
   }
+}
+
+// One generation: a second run keeps what the first one wrote, and only
+// that.
+TEST(OrbalinLauf, ZweiterLaufErsetztDieSicherung) {
+  Arbeitsordner ordner;
+  ordner.Kopiere("grenzen");
+  for (int lauf = 1; lauf <= 2; ++lauf) {
+    SCOPED_TRACE(lauf);
+    Testhost host(lauf == 1 ? std::deque<bool>{true} : std::deque<bool>{true, true});
+    EXPECT_EQ(Laufende::kFertig,
+              ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+  }
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT.bak"),
+            LiesBytes(kGolden / "grenzen" / "erwartet" / "AUS.DAT"));
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR.bak"),
+            LiesBytes(kGolden / "grenzen" / "erwartet" / "KOORD.KOR"));
+  EXPECT_EQ(Dateien(ordner.pfad()),
+            (std::set<std::string>{"AUS.DAT", "AUS.DAT.bak", "AUS.LST", "EIN.DAT", "KOORD.KOR",
+                                   "KOORD.KOR.bak"}));
+}
+
+// A linked coordinate file: the file it leads to is backed up beside
+// itself, the link stays, and the protocol names the backup's whole path.
+TEST(OrbalinLauf, VerknuepfteKoordinatendateiWirdBeimZielGesichert) {
+  Arbeitsordner ordner;
+  ordner.Kopiere("grenzen");
+  fs::create_directory(ordner.pfad() / "echt");
+  fs::rename(ordner.pfad() / "KOORD.KOR", ordner.pfad() / "echt" / "K.KOR");
+  fs::create_symlink("echt/K.KOR", ordner.pfad() / "KOORD.KOR");
+  Testhost host({true});
+  EXPECT_EQ(Laufende::kFertig,
+            ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+  EXPECT_TRUE(fs::is_symlink(ordner.pfad() / "KOORD.KOR"));
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "echt" / "K.KOR"),
+            LiesBytes(kGolden / "grenzen" / "erwartet" / "KOORD.KOR"));
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "echt" / "K.KOR.bak"),
+            LiesBytes(kGolden / "grenzen" / "KOORD.KOR"));
+  EXPECT_FALSE(fs::exists(ordner.pfad() / "KOORD.KOR.bak"));
+  const fs::path echt = fs::canonical(ordner.pfad() / "echt" / "K.KOR.bak");
+  ASSERT_FALSE(host.protokoll.empty());
+  EXPECT_EQ(host.protokoll.back(), "Sicherung der alten Datei: " + echt.string());
+}
+
+// A backup that cannot be made (a folder in its place) keeps the file it
+// was for: the coordinate file stays, the run ends with the reason, and
+// the protocol, written before in the order, names the backup made so far.
+TEST(OrbalinLauf, SicherungScheitertDateiBleibt) {
+  Arbeitsordner ordner;
+  ordner.Kopiere("grenzen");
+  SchreibeBytes(ordner.pfad() / "AUS.DAT", "alt\r\n");
+  fs::create_directory(ordner.pfad() / "KOORD.KOR.bak");
+  Testhost host({true, true});
+  EXPECT_EQ(Laufende::kDateifehler,
+            ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR"), LiesBytes(kGolden / "grenzen" / "KOORD.KOR"));
+  EXPECT_TRUE(fs::is_directory(ordner.pfad() / "KOORD.KOR.bak"));
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT.bak"), "alt\r\n");
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.LST"),
+            GrenzenProtokollOhneSicherung() + "Sicherung der alten Datei: AUS.DAT.bak\r\n");
+  ASSERT_FALSE(host.log.empty());
+  EXPECT_EQ(host.log.back(), "Fehler: Die Datei „" + (ordner / "KOORD.KOR.bak") +
+                                 "“ kann nicht geschrieben werden: Ist ein Verzeichnis");
+  EXPECT_EQ(Dateien(ordner.pfad()),
+            (std::set<std::string>{"AUS.DAT", "AUS.DAT.bak", "AUS.LST", "EIN.DAT", "KOORD.KOR",
+                                   "KOORD.KOR.bak"}));
 }
 
 bool Beschreibbar(const fs::path& ordner) {

@@ -38,6 +38,7 @@ class Testhost : public Host {
   }
   void SetzeStatustext(const std::string& text) override { log.push_back("Status: " + text); }
   double Genauigkeit() const override { return sigma; }
+  bool SicherungAnlegen() const override { return sicherung; }
 
   void ProtokollLeeren() override {
     protokoll.clear();
@@ -76,6 +77,7 @@ class Testhost : public Host {
   // Answers to the run's messages, in order; OK once they run out.
   std::deque<Antwort> meldungsantworten;
   double sigma = core::kStandardSigma;
+  bool sicherung = true;
 
  private:
   std::deque<bool> antworten_;

@@ -29,6 +29,8 @@
 #include "core/genauigkeit.h"
 #include "gui/anwendung.h"
 #include "gui/schrift.h"
+#include "gui/sicherung.h"
+#include "gui/suchleiste.h"
 #include "gui/text.h"
 #include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hilfefenster.h"
@@ -73,6 +75,7 @@ TForm1::TForm1(Laufroutine lauf, std::unique_ptr<gui::Rueckfragen> rueckfragen, 
   setFont(Fensterschrift(8));
   BaueFenster();
   BaueMenue();
+  BaueSuche();
   FormHelp = new TFormHelp(*rueckfragen_, this);
   setWindowTitle(QStringLiteral("Orbalin Ver ") + QStringLiteral(PROJEKT_VERSION));
   PageControl1->setCurrentIndex(0);
@@ -116,6 +119,7 @@ void TForm1::BaueFenster() {
   connect(ToolButtonRechne, &QAction::triggered, this, &TForm1::ToolButtonRechneClick);
   connect(ToolButtonHelp, &QAction::triggered, this, &TForm1::ToolButtonHelpClick);
   connect(ToolButtonEnde, &QAction::triggered, this, &TForm1::ToolButtonEndeClick);
+  AktionSicherung = gui::SicherungsSchalter(ToolBar1);
 
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -268,6 +272,24 @@ void TForm1::BaueMenue() {
   connect(RichEditKoo, &RichEditAnsicht::KontextmenueAngefordert, this, &TForm1::ZeigeKontextmenue);
 }
 
+void TForm1::BaueSuche() {
+  Suchleiste1 = new gui::Suchleiste;
+  Suchleiste1->Anmelden(this);
+  ToolBar1->insertAction(ToolButtonHelp, Suchleiste1->Suchaktion());
+  auto* mitte = new QWidget;
+  auto* spalte = new QVBoxLayout(mitte);
+  spalte->setContentsMargins(0, 0, 0, 0);
+  spalte->setSpacing(0);
+  spalte->addWidget(takeCentralWidget(), 1);
+  spalte->addWidget(Suchleiste1);
+  setCentralWidget(mitte);
+  // The text view of the page in front, if it has one.
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+    QWidget* seite = PageControl1->currentWidget();
+    Suchleiste1->Binde(seite ? seite->findChild<QPlainTextEdit*>() : nullptr);
+  });
+}
+
 void TForm1::ZeigeKontextmenue(RichEditAnsicht* ansicht, QPoint wo) {
   // The menu acts on the view it was opened on.
   aktivesEdit_ = ansicht;
@@ -341,6 +363,7 @@ void TForm1::ToolButtonRechneClick() {
   UebernimmGenauigkeit();
   laufSigma_ = sigma_;
   VermerkeZuletzt();
+  laufSicherung_ = AktionSicherung->isChecked();
   imLauf_ = true;
   schliessenNachLauf_ = false;
   abbruch_ = false;

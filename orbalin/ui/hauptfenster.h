@@ -32,6 +32,10 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
+namespace gui {
+class Suchleiste;
+}
+
 namespace orbalin::ui {
 
 class TFormHelp;
@@ -73,6 +77,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   bool FrageBestaetigung(const std::string& text) override;
   void SetzeStatustext(const std::string& text) override;
   double Genauigkeit() const override;
+  bool SicherungAnlegen() const override { return laufSicherung_; }
   void MeldeFortschritt(std::size_t zeile, std::size_t zeilen, std::size_t kugeln) override;
   bool AbbruchVerlangt() override;
   void ProtokollLeeren() override;
@@ -102,6 +107,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QAction* ToolButtonRechne;
   QAction* ToolButtonHelp;
   QAction* ToolButtonEnde;
+  QAction* AktionSicherung;  // "Sicherungskopie anlegen"
   QTabWidget* PageControl1;
   QWidget* TabSheet1;
   QLabel* Label1;
@@ -131,6 +137,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QToolButton* ButtonKoorDatWahl;  // "…": the coordinate file's dialog
   gui::ZuletztMenue* MenueZuletzt;
   QAction* AktionOeffnen;  // Ctrl+O
+  gui::Suchleiste* Suchleiste1;  // under the pages; searches the view in front
 
  public slots:
   void EditEindatDblClick();
@@ -175,6 +182,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   static void Ausfuehren(RichEditAnsicht* ansicht, std::vector<Ansichtsschritt>& schritte);
   void BaueFenster();
   void BaueMenue();
+  void BaueSuche();
   void ZeigeKontextmenue(RichEditAnsicht* ansicht, QPoint wo);
   void ProtokollAnzeigen();
   // A valid entry in "Genauigkeit [mm]" is kept for the next start; any
@@ -195,6 +203,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   bool imLauf_ = false;
   double sigma_ = core::kStandardSigma;      // m
   double laufSigma_ = core::kStandardSigma;  // the field's value when the run began
+  bool laufSicherung_ = true;                // the backup switch when the run began
   bool schliessenNachLauf_ = false;
   bool lageGemerkt_ = false;
   gui::ZuletztVerwendet zuletzt_;

@@ -129,17 +129,6 @@ QTextCharFormat Zeichenformat(Farbe farbe, unsigned stil) {
 
 }  // namespace
 
-QString Falte(const QString& text) {
-  QString ergebnis(text);
-  for (QChar& c : ergebnis) {
-    if (!c.isSurrogate()) {
-      const char32_t f = QChar::toCaseFolded(static_cast<char32_t>(c.unicode()));
-      if (f <= 0xFFFF) c = QChar(static_cast<char16_t>(f));
-    }
-  }
-  return ergebnis;
-}
-
 std::vector<std::vector<Fundstelle>> FindeAlle(const std::vector<QString>& zeilen,
                                                const std::vector<QString>& muster) {
   std::vector<std::vector<Fundstelle>> funde(muster.size());

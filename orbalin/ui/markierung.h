@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/fundstellen.h"
 #include "orbalin/host.h"
 
 namespace orbalin::ui {
@@ -24,8 +25,7 @@ struct Fundstelle {
   qsizetype spalte;
 };
 
-// Letter case removed unit by unit, so positions stay the same.
-QString Falte(const QString& text);
+using gui::Falte;
 
 // For each pattern (already folded, none empty) its occurrences in the
 // folded lines, line by line from left to right; each search goes on right

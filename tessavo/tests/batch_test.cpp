@@ -136,10 +136,45 @@ TEST_F(BatchTest, PolarauswertungNamen) {
   EXPECT_FALSE(fs::exists(ordner_ / "RESLST"));
 }
 
+// A second evaluation and a second conversion keep the old outputs as
+// .bak, each named once; --no-backup keeps none.
+TEST_F(BatchTest, SicherungskopieUndNoBackup) {
+  const std::string kugel = "K 0 1 100 0.5\nK 100 1 100 0.5\nK 200 1 100 0.5\nK 300 1 100 0.5\n";
+  const std::string polar = Datei("m.dat", kugel);
+  const std::string beb = Datei("k.beb", "7 0.0000 100.0000 10.000 0.050\r\n");
+  const std::string kor = "'" + (ordner_ / "k.Kor").string() + "'";
+  ASSERT_EQ(Starte("polarauswertung " + polar), 0) << Err();
+  ASSERT_EQ(Starte("konvert " + beb + " " + kor), 0) << Err();
+  EXPECT_EQ(Aus(), "");  // nothing to keep yet
+  EXPECT_FALSE(fs::exists(ordner_ / "m.TXT.bak"));
+  EXPECT_FALSE(fs::exists(ordner_ / "k.Kor.bak"));
+  const std::string txt = LiesBytes(ordner_ / "m.TXT");
+  const std::string koordinaten = LiesBytes(ordner_ / "k.Kor");
+
+  tests::support::SchreibeBytes(ordner_ / "k.Kor", "von Hand\r\n");
+  ASSERT_EQ(Starte("konvert " + beb + " " + kor), 0) << Err();
+  EXPECT_EQ(Aus(), "Sicherung der alten Datei: k.Kor.bak\n");
+  EXPECT_EQ(LiesBytes(ordner_ / "k.Kor.bak"), "von Hand\r\n");
+  ASSERT_EQ(Starte("polarauswertung " + polar), 0) << Err();
+  EXPECT_EQ(Aus(), "");
+  EXPECT_EQ(LiesBytes(ordner_ / "m.TXT.bak"), txt);
+  EXPECT_TRUE(LiesBytes(ordner_ / "m.LST").ends_with("Sicherung der alten Datei: m.TXT.bak\r\n"));
+
+  for (const char* n : {"m.TXT.bak", "k.Kor.bak"}) fs::remove(ordner_ / n);
+  ASSERT_EQ(Starte("polarauswertung --no-backup " + polar), 0) << Err();
+  ASSERT_EQ(Starte("konvert --no-backup " + beb + " " + kor), 0) << Err();
+  EXPECT_EQ(Aus(), "");
+  EXPECT_FALSE(fs::exists(ordner_ / "m.TXT.bak"));
+  EXPECT_FALSE(fs::exists(ordner_ / "k.Kor.bak"));
+  EXPECT_EQ(LiesBytes(ordner_ / "k.Kor"), koordinaten);
+  EXPECT_EQ(LiesBytes(ordner_ / "m.LST").find("Sicherung"), std::string::npos);
+}
+
 TEST_F(BatchTest, HilfeAufDeutsch) {
   ASSERT_EQ(Starte("--help"), 0);
   EXPECT_NE(Aus().find("Aufruf:"), std::string::npos);
   EXPECT_NE(Aus().find("~/Tessavo/Konvert.beb"), std::string::npos);
+  EXPECT_NE(Aus().find("--no-backup"), std::string::npos);
 }
 
 TEST_F(BatchTest, Version) {

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QDropEvent>
 #include <QFile>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -25,10 +27,13 @@
 #include <QThread>
 #include <QToolButton>
 #include <QUrl>
+#include <QToolBar>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "gui/sicherung.h"
+#include "gui/suchleiste.h"
 #include "gui/tests/antworten.h"
 #include "gui/text.h"
 #include "tessavo/fenster.h"
@@ -280,6 +285,42 @@ class FensterTest : public QObject {
     QCOMPARE(Zelle(o.f, 0, 2), QString("P 1"));
   }
 
+  // "Sicherungskopie anlegen": on at first, reaches "Polarauswertung", and
+  // is kept for the next start.
+  void sicherungsschalter() {
+    const QString schluessel = QLatin1String(gui::kSicherungSchluessel);
+    QSettings().remove(schluessel);
+    const Arbeitsordner d("tessavo_fenster_sicherung");
+    Schreibe(d, "S1.dat", LiesBytes(TESSAVO_DATEN "/polar.dat"));
+    Schreibe(d, "S1.TXT", "alt\r\n");
+    const std::filesystem::path bak = d.pfad() / "S1.TXT.bak";
+    {
+      Offen o;
+      auto* kasten = o.f.ToolBar1->findChild<QCheckBox*>(QStringLiteral("SicherungAnlegen"));
+      QVERIFY(kasten != nullptr);
+      QVERIFY(kasten->isVisible());
+      QCOMPARE(kasten->text(), QStringLiteral("Sicherungskopie anlegen"));
+      QVERIFY(kasten->isChecked());
+      QVERIFY(o.f.AktionSicherung->isChecked());
+      o.f.Edit2->setText(gui::Q(d / "S1.dat"));
+      QTest::mouseClick(o.f.Button4, Qt::LeftButton);
+      Fertig(o.f);
+      QCOMPARE(LiesBytes(bak), std::string("alt\r\n"));
+      QVERIFY(o.f.Memo1->Text().endsWith("\nSicherung der alten Datei: S1.TXT.bak"));
+
+      std::filesystem::remove(bak);
+      QTest::mouseClick(kasten, Qt::LeftButton);
+      QVERIFY(!o.f.AktionSicherung->isChecked());
+      QTest::mouseClick(o.f.Button4, Qt::LeftButton);
+      Fertig(o.f);
+      QVERIFY(!std::filesystem::exists(bak));
+      QVERIFY(!o.f.Memo1->Text().contains("Sicherung der alten Datei"));
+    }
+    Offen neu;  // the next start
+    QVERIFY(!neu.f.AktionSicherung->isChecked());
+    QSettings().remove(schluessel);
+  }
+
   // At the designed size the controls stand in the designed order and the
   // start-up example shows whole; widened and taller the grid takes the
   // room; shrunk, the minimum size keeps everything readable.
@@ -308,6 +349,29 @@ class FensterTest : public QObject {
     Groesse(f, 100, 100);
     QVERIFY(f.width() > 100 && f.height() > 100);
     PruefeAnordnung(f);
+  }
+
+  // Ctrl+F on the first page brings the report to the front with the find
+  // bar under it; a match far down is scrolled into view.
+  void sucheImBericht() {
+    Offen o;
+    TForm1& f = o.f;
+    QStringList zeilen;
+    for (int i = 0; i < 2000; ++i) zeilen << QStringLiteral("Punkt %1").arg(i);
+    f.Memo1->Leeren();
+    f.Memo1->Anhaengen(zeilen);
+    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    QVERIFY(f.ToolBar1->actions().contains(f.Suchleiste1->Suchaktion()));
+    f.Edit1->setFocus();
+    QTest::keyClick(f.Edit1, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(f.PageControl1->currentWidget(), f.TabSheet2);
+    QVERIFY(f.Suchleiste1->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), f.Suchleiste1->Feld());
+    f.Memo1->verticalScrollBar()->setValue(0);
+    QTest::keyClicks(f.Suchleiste1->Feld(), QStringLiteral("punkt 1500"));
+    QCOMPARE(f.Suchleiste1->Zaehler(), QStringLiteral("1 von 1"));
+    QVERIFY(f.Memo1->ZeileSichtbar(1500));
+    QVERIFY(!f.Memo1->ZeileSichtbar(0));
   }
 
   // The report lines up its columns.

@@ -480,6 +480,7 @@ TEST_F(TessavoTest, PolarauswertungGolden) {
   EXPECT_EQ(LiesBytes(ordner_ / "polar.TXT"), LiesBytes(daten / "erwartet_lauf1.TXT"));
   EXPECT_EQ(LiesBytes(ordner_ / "polar.LST"), LiesBytes(daten / "erwartet_lauf1.LST"));
   EXPECT_EQ(LiesBytes(ordner_ / "polar.dat"), LiesBytes(daten / "polar.dat"));
+  EXPECT_FALSE(fs::exists(ordner_ / "polar.TXT.bak"));  // there was no old file
   // The last run's points stay in the list, named after the run.
   EXPECT_EQ(programm.Punkte.size(), 5u);
   EXPECT_EQ(programm.Punkte[0].PktNr, "K3");
@@ -490,6 +491,10 @@ TEST_F(TessavoTest, PolarauswertungGolden) {
   EXPECT_EQ(host.meldungen, std::vector<std::string>{"Kugelmittelnpunkt Fehler"});
   EXPECT_EQ(LiesBytes(ordner_ / "polar.TXT"), LiesBytes(daten / "erwartet_lauf2.TXT"));
   EXPECT_EQ(LiesBytes(ordner_ / "polar.LST"), LiesBytes(daten / "erwartet_lauf2.LST"));
+  // The input it replaced is kept, and the report's last line says so.
+  EXPECT_EQ(LiesBytes(ordner_ / "polar.TXT.bak"), LiesBytes(daten / "erwartet_lauf1.TXT"));
+  EXPECT_EQ(host.MemoZeilen().back(), "Sicherung der alten Datei: polar.TXT.bak");
+  EXPECT_FALSE(fs::exists(ordner_ / "polar.LST.bak"));
 }
 
 TEST_F(TessavoTest, PolarauswertungKleineDateien) {
@@ -645,6 +650,73 @@ TEST_F(TessavoTest, PolarauswertungFortschrittUndAbbruch) {
     EXPECT_EQ(p.Polarauswertung(pfad), Status::Abgebrochen);
     EXPECT_FALSE(fs::exists(ordner_ / "lang.TXT"));
     EXPECT_FALSE(fs::exists(ordner_ / "lang.LST"));
+  }
+}
+
+// The old TXT file is kept as .bak unless switched off; a cancelled command
+// keeps no backup and leaves the old file.
+TEST_F(TessavoTest, PolarauswertungSichertDieAlteTxtDatei) {
+  const std::string kugel = "K 0 1 100 0.5\nK 100 1 100 0.5\nK 200 1 100 0.5\nK 300 1 100 0.5\n";
+  const std::string zeile = "Sicherung der alten Datei: k.TXT.bak";
+  struct Fall {
+    const char* name;
+    bool alteDatei;
+    bool sicherung;
+    int abbruchNach;  // cancel requests answered No before a Yes
+    Status status;
+    bool gesichert;
+  };
+  const Fall faelle[] = {
+      {"mit alter Datei", true, true, 1 << 30, Status::Ok, true},
+      {"abgeschaltet", true, false, 1 << 30, Status::Ok, false},
+      {"ohne alte Datei", false, true, 1 << 30, Status::Ok, false},
+      {"abgebrochen", true, true, 0, Status::Abgebrochen, false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    for (const char* n : {"k.TXT", "k.TXT.bak", "k.LST"}) fs::remove(ordner_ / n);
+    if (f.alteDatei) Datei("k.TXT", "alt\r\n");
+    LaufHost lauf;
+    lauf.sicherung = f.sicherung;
+    lauf.abbruchNach = f.abbruchNach;
+    Programm p(lauf);
+    ASSERT_EQ(p.Polarauswertung(Datei("k.dat", kugel)), f.status);
+    EXPECT_EQ(fs::exists(ordner_ / "k.TXT.bak"), f.gesichert);
+    if (f.gesichert) {
+      EXPECT_EQ(LiesBytes(ordner_ / "k.TXT.bak"), "alt\r\n");
+      EXPECT_TRUE(LiesBytes(ordner_ / "k.LST").ends_with(zeile + "\r\n"));
+      EXPECT_EQ(lauf.MemoZeilen().back(), zeile);
+    } else if (f.status == Status::Ok) {
+      EXPECT_EQ(LiesBytes(ordner_ / "k.LST").find("Sicherung"), std::string::npos);
+    } else {
+      EXPECT_EQ(LiesBytes(ordner_ / "k.TXT"), "alt\r\n");
+    }
+  }
+}
+
+// "Konvert" keeps its old output as .bak and names it in the memo and the
+// status bar.
+TEST_F(TessavoTest, KonvertSichertDieAlteAusgabe) {
+  const std::string ein = Datei("K.beb", "7 0.0000 100.0000 10.000 0.050\r\n");
+  for (const bool sicherung : {true, false}) {
+    SCOPED_TRACE(sicherung);
+    fs::remove(ordner_ / "K.Kor.bak");
+    Datei("K.Kor", "alt\r\n");
+    LaufHost lauf;
+    lauf.sicherung = sicherung;
+    Programm p(lauf);
+    ASSERT_EQ(p.Konvert(ein, Pfad("K.Kor")), Status::Ok);
+    EXPECT_EQ(LiesBytes(ordner_ / "K.Kor"),
+              "    7      110.000      100.000      100.000      0.050\r\n");
+    EXPECT_EQ(fs::exists(ordner_ / "K.Kor.bak"), sicherung);
+    if (sicherung) {
+      EXPECT_EQ(LiesBytes(ordner_ / "K.Kor.bak"), "alt\r\n");
+      EXPECT_EQ(lauf.MemoZeilen(),
+                std::vector<std::string>{"Sicherung der alten Datei: K.Kor.bak"});
+      EXPECT_EQ(lauf.status, "Sicherung der alten Datei: K.Kor.bak");
+    } else {
+      EXPECT_TRUE(lauf.MemoZeilen().empty());
+    }
   }
 }
 

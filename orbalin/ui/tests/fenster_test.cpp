@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -24,7 +25,10 @@
 #include <atomic>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
+#include "gui/sicherung.h"
+#include "gui/suchleiste.h"
 #include "gui/tests/antworten.h"
 #include "gui/text.h"
 #include "orbalin/ui/anwendung.h"
@@ -601,6 +605,60 @@ class FensterTest : public QObject {
     QVERIFY(qobject_cast<RichEditAnsicht*>(f.Memo1) == nullptr);
   }
 
+  // Ctrl+F opens the find bar on the view in front and focuses its field;
+  // on the input page there is nothing to search. Finding leaves the red
+  // marks as the run set them.
+  void SucheInDenAnsichten() {
+    Antworten a;
+    TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.EditEindat->setText(QStringLiteral("x.DAT"));
+    f.EditKoorDat->setText(QStringLiteral("k.KOR"));
+    Rechne(f);
+    gui::Suchleiste* leiste = f.Suchleiste1;
+    QVERIFY(f.ToolBar1->actions().contains(leiste->Suchaktion()));
+    QVERIFY(leiste->Suchaktion()->toolTip().contains(QStringLiteral("Strg+F")));
+
+    QTest::keyClick(f.EditEindat, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!leiste->isVisible());
+
+    const QStringList vorher = Formate(f.RichEditMessdat);
+    f.PageControl1->setCurrentIndex(2);
+    f.RichEditMessdat->setFocus();
+    QTest::keyClick(f.RichEditMessdat, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(leiste->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), leiste->Feld());
+    QTest::keyClicks(leiste->Feld(), QStringLiteral("k7"));
+    QCOMPARE(leiste->Zaehler(), QStringLiteral("1 von 4"));
+    // The first match lies in the marked line.
+    QCOMPARE(f.RichEditMessdat->textCursor().block().blockNumber(), 1);
+    QVERIFY(!f.RichEditMessdat->extraSelections().isEmpty());
+    QCOMPARE(Formate(f.RichEditMessdat), vorher);
+    QVERIFY(RotFett(f.RichEditMessdat, 1, 0));
+    QTest::keyClick(leiste->Feld(), Qt::Key_F3);
+    QCOMPARE(leiste->Zaehler(), QStringLiteral("2 von 4"));
+    QCOMPARE(Formate(f.RichEditMessdat), vorher);
+
+    // The bar follows the page: the protocol's matches, none on the input.
+    f.PageControl1->setCurrentIndex(1);
+    QVERIFY(leiste->isVisible());
+    QCOMPARE(leiste->Zaehler(), QStringLiteral("Nicht gefunden"));
+    leiste->Feld()->setText(QStringLiteral("K.KOR"));
+    QCOMPARE(leiste->Zaehler(), QStringLiteral("1 von 1"));
+    QVERIFY(f.Memo1->textCursor().selectedText() == QStringLiteral("k.KOR"));
+    f.PageControl1->setCurrentIndex(0);
+    QVERIFY(!leiste->isVisible());
+    f.PageControl1->setCurrentIndex(3);
+    QVERIFY(leiste->isVisible());
+    QTest::keyClick(f.RichEditKoo, Qt::Key_F, Qt::ControlModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), leiste->Feld());
+    QTest::keyClick(leiste->Feld(), Qt::Key_Escape);
+    QVERIFY(!leiste->isVisible());
+    QCOMPARE(QApplication::focusWidget(), f.RichEditKoo);
+  }
+
   void HilfeWirdBeiJedemOeffnenNeuGelesen() {
     const tests::support::Arbeitsordner ordner("orbalin_ui_hilfe");
     const QString pfad = Pfad(ordner, "HELP.RTF");
@@ -744,7 +802,60 @@ class FensterTest : public QObject {
         QCOMPARE(Lies(kor), korVorher);
       }
       if (fall.ausgabe || !fall.ja) QCOMPARE(Lies(dat), datVorher);
+      // What a Yes replaced is kept beside it, and the protocol says so.
+      const bool datGesichert = fall.ja && !fall.ausgabe;
+      QCOMPARE(QFile::exists(dat + QStringLiteral(".bak")), datGesichert);
+      QCOMPARE(QFile::exists(kor + QStringLiteral(".bak")), fall.ja);
+      if (datGesichert) QCOMPARE(Lies(dat + QStringLiteral(".bak")), datVorher);
+      if (fall.ja) {
+        QCOMPARE(Lies(kor + QStringLiteral(".bak")), korVorher);
+        QVERIFY(f.Memo1->toPlainText().endsWith(
+            QStringLiteral("\nSicherung der alten Datei: KLEIN.KOR.bak")));
+      }
+      QCOMPARE(f.Memo1->toPlainText().contains(
+                   QStringLiteral("Sicherung der alten Datei: KLEIN.DAT.bak")),
+               datGesichert);
     }
+  }
+
+  // "Sicherungskopie anlegen": a check box in the tool bar, on at first; the
+  // run gets the state it had when the run began, and it is kept for the
+  // next start.
+  void SicherungsSchalter() {
+    const QString schluessel = QLatin1String(gui::kSicherungSchluessel);
+    QSettings().remove(schluessel);
+    Antworten a;
+    std::vector<bool> gesehen;
+    const auto lauf = [&gesehen](const std::string&, const std::string&, const std::string&,
+                                 orbalin::Host& host) {
+      gesehen.push_back(host.SicherungAnlegen());
+      return orbalin::Laufende::kFertig;
+    };
+    {
+      TForm1 f(lauf, std::make_unique<Vorgaben>(a));
+      f.show();
+      auto* kasten = f.ToolBar1->findChild<QCheckBox*>(QStringLiteral("SicherungAnlegen"));
+      QVERIFY(kasten != nullptr);
+      QVERIFY(kasten->isVisible());
+      QCOMPARE(kasten->text(), QStringLiteral("Sicherungskopie anlegen"));
+      QVERIFY(kasten->isChecked());
+      QVERIFY(f.AktionSicherung->isCheckable());
+      QVERIFY(f.AktionSicherung->isChecked());
+      QSignalSpy ende(&f, &TForm1::LaufBeendet);
+      f.ToolButtonRechne->trigger();
+      QTRY_COMPARE(ende.count(), 1);
+      QTest::mouseClick(kasten, Qt::LeftButton);
+      QVERIFY(!f.AktionSicherung->isChecked());
+      f.ToolButtonRechne->trigger();
+      QTRY_COMPARE(ende.count(), 2);
+      QCOMPARE(gesehen, (std::vector<bool>{true, false}));
+    }
+    TForm1 neu(lauf, std::make_unique<Vorgaben>(a));
+    QVERIFY(!neu.AktionSicherung->isChecked());
+    neu.AktionSicherung->setChecked(true);
+    TForm1 dritte(lauf, std::make_unique<Vorgaben>(a));
+    QVERIFY(dritte.AktionSicherung->isChecked());
+    QSettings().remove(schluessel);
   }
 
   // The icon the set-up installs comes with the program.

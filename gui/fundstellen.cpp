@@ -1,0 +1,28 @@
+#include "gui/fundstellen.h"
+
+namespace gui {
+
+QString Falte(const QString& text) {
+  QString ergebnis(text);
+  for (QChar& c : ergebnis) {
+    const char16_t u = c.unicode();
+    // Views hold mostly ASCII: those need no table.
+    if (u < 0x80) {
+      if (u >= u'A' && u <= u'Z') c = QChar(static_cast<char16_t>(u + (u'a' - u'A')));
+    } else if (!c.isSurrogate()) {
+      const char32_t f = QChar::toCaseFolded(static_cast<char32_t>(u));
+      if (f <= 0xFFFF) c = QChar(static_cast<char16_t>(f));
+    }
+  }
+  return ergebnis;
+}
+
+std::vector<qsizetype> Fundstellen(QStringView text, QStringView muster) {
+  std::vector<qsizetype> funde;
+  if (muster.isEmpty()) return funde;
+  for (qsizetype s = text.indexOf(muster); s >= 0; s = text.indexOf(muster, s + muster.size()))
+    funde.push_back(s);
+  return funde;
+}
+
+}  // namespace gui

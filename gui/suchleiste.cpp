@@ -1,0 +1,470 @@
+#include "gui/suchleiste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+
+#include "gui/fundstellen.h"
+#include "gui/zeilenansicht.h"
+
+namespace gui {
+
+namespace {
+
+const QColor kNichtGefunden(255, 210, 210);
+// More matches on one screen than this are not told apart.
+constexpr std::size_t kHoechstensSichtbar = 2000;
+
+class Verbindungen {
+ public:
+  Verbindungen() = default;
+  Verbindungen(const Verbindungen&) = delete;
+  Verbindungen& operator=(const Verbindungen&) = delete;
+  ~Verbindungen() {
+    for (const QMetaObject::Connection& v : liste_) QObject::disconnect(v);
+  }
+  void operator+=(QMetaObject::Connection v) { liste_.push_back(std::move(v)); }
+
+ private:
+  std::vector<QMetaObject::Connection> liste_;
+};
+
+// A QPlainTextEdit: the current match is its selection, the others on
+// screen extra selections; the document's formats stay as they are.
+class TextfeldZiel final : public Suchziel {
+ public:
+  TextfeldZiel(QPlainTextEdit* ansicht, const std::function<void()>& geaendert)
+      : ansicht_(ansicht) {
+    verbindungen_ +=
+        QObject::connect(ansicht->document(), &QTextDocument::contentsChanged, [this, geaendert] {
+          Veraltet();
+          geaendert();
+        });
+    for (QScrollBar* leiste : {ansicht->verticalScrollBar(), ansicht->horizontalScrollBar()}) {
+      verbindungen_ += QObject::connect(leiste, &QScrollBar::valueChanged, [this] { Sichtbare(); });
+      verbindungen_ += QObject::connect(leiste, &QScrollBar::rangeChanged, [this] { Sichtbare(); });
+    }
+  }
+
+  QString Auswahl() const override {
+    const QString a = ansicht_->textCursor().selectedText();
+    return a.contains(QChar::ParagraphSeparator) ? QString() : a;
+  }
+
+  qsizetype Ausgangspunkt() override { return ansicht_->textCursor().selectionStart(); }
+
+  void Zeige(const std::vector<qsizetype>& funde, qsizetype aktuell, const QString& muster,
+             Qt::CaseSensitivity, bool rollen) override {
+    funde_ = aktuell < 0 ? nullptr : &funde;
+    aktuell_ = aktuell;
+    laenge_ = muster.size();
+    if (funde_ && rollen) {
+      QTextCursor c(ansicht_->document());
+      c.setPosition(static_cast<int>(funde[static_cast<std::size_t>(aktuell)]));
+      c.setPosition(static_cast<int>(funde[static_cast<std::size_t>(aktuell)] + laenge_),
+                    QTextCursor::KeepAnchor);
+      // A match off screen comes to the middle, not to the edge.
+      const bool sichtbar = ansicht_->viewport()->rect().contains(ansicht_->cursorRect(c));
+      ansicht_->setTextCursor(c);
+      if (!sichtbar) ansicht_->centerCursor();
+    }
+    Sichtbare();
+  }
+
+ private:
+  void Sichtbare() {
+    QList<QTextEdit::ExtraSelection> auswahl;
+    if (funde_ && !funde_->empty()) {
+      const QRect r = ansicht_->viewport()->rect();
+      const QTextBlock oben = ansicht_->cursorForPosition(r.topLeft()).block();
+      const QTextBlock unten = ansicht_->cursorForPosition(r.bottomRight()).block();
+      const qsizetype von = oben.position();
+      const qsizetype bis = unten.position() + unten.length();
+      const qsizetype ende = ansicht_->document()->characterCount();
+      auto it = std::lower_bound(funde_->begin(), funde_->end(), von);
+      for (std::size_t n = 0; it != funde_->end() && *it < bis && n < kHoechstensSichtbar;
+           ++it, ++n) {
+        if (*it + laenge_ >= ende) break;  // the view changed and is counted anew
+        auswahl.append(Hervorhebung(*it, Fundfarbe(false)));
+      }
+      const qsizetype stelle = (*funde_)[static_cast<std::size_t>(aktuell_)];
+      if (stelle + laenge_ < ende) auswahl.append(Hervorhebung(stelle, Fundfarbe(true)));
+    }
+    if (!auswahl.isEmpty() || !ansicht_->extraSelections().isEmpty())
+      ansicht_->setExtraSelections(auswahl);
+  }
+
+  QTextEdit::ExtraSelection Hervorhebung(qsizetype stelle, const QColor& farbe) const {
+    QTextEdit::ExtraSelection a;
+    a.cursor = QTextCursor(ansicht_->document());
+    a.cursor.setPosition(static_cast<int>(stelle));
+    a.cursor.setPosition(static_cast<int>(stelle + laenge_), QTextCursor::KeepAnchor);
+    a.format.setBackground(farbe);
+    return a;
+  }
+
+  QPlainTextEdit* ansicht_;
+  QString Hole() override { return ansicht_->document()->toPlainText(); }
+
+  Verbindungen verbindungen_;
+  const std::vector<qsizetype>* funde_ = nullptr;
+  qsizetype aktuell_ = -1;
+  qsizetype laenge_ = 0;
+};
+
+// A Zeilenansicht: it paints the highlight itself, line by line.
+class ZeilenZiel final : public Suchziel {
+ public:
+  ZeilenZiel(Zeilenansicht* ansicht, const std::function<void()>& geaendert) : ansicht_(ansicht) {
+    verbindungen_ += QObject::connect(ansicht, &Zeilenansicht::Geaendert, [this, geaendert] {
+      Veraltet();
+      geaendert();
+    });
+  }
+
+  QString Auswahl() const override {
+    const qsizetype erste = ansicht_->ErsteMarkierte();
+    if (erste != ansicht_->LetzteMarkierte() || erste < 0 || erste >= ansicht_->Zeilenzahl())
+      return QString();
+    return ansicht_->Zeilen()[erste].trimmed();
+  }
+
+  qsizetype Ausgangspunkt() override {
+    Text();
+    if (anfaenge_.empty()) return 0;
+    const qsizetype erste = ansicht_->ErsteMarkierte();
+    const bool markiert = erste <= ansicht_->LetzteMarkierte() && erste < ansicht_->Zeilenzahl();
+    const qsizetype zeile = markiert ? erste : ansicht_->verticalScrollBar()->value();
+    return anfaenge_[static_cast<std::size_t>(
+        std::clamp<qsizetype>(zeile, 0, static_cast<qsizetype>(anfaenge_.size()) - 1))];
+  }
+
+  void Zeige(const std::vector<qsizetype>& funde, qsizetype aktuell, const QString& muster,
+             Qt::CaseSensitivity fall, bool rollen) override {
+    if (aktuell < 0) {
+      ansicht_->LoescheHervorhebung();
+      return;
+    }
+    Text();
+    const qsizetype stelle = funde[static_cast<std::size_t>(aktuell)];
+    const auto nach = std::upper_bound(anfaenge_.begin(), anfaenge_.end(), stelle);
+    const qsizetype zeile = std::distance(anfaenge_.begin(), nach) - 1;
+    const qsizetype spalte = stelle - anfaenge_[static_cast<std::size_t>(zeile)];
+    ansicht_->SetzeHervorhebung(muster, fall, zeile, spalte);
+    if (rollen) ansicht_->ZeigeStelle(zeile, spalte, muster.size());
+  }
+
+ private:
+  // The line starts come with the text.
+  QString Hole() override {
+    anfaenge_.clear();
+    anfaenge_.reserve(static_cast<std::size_t>(ansicht_->Zeilenzahl()));
+    qsizetype stelle = 0;
+    for (const QString& z : ansicht_->Zeilen()) {
+      anfaenge_.push_back(stelle);
+      stelle += z.size() + 1;
+    }
+    return ansicht_->Text();
+  }
+
+  Zeilenansicht* ansicht_;
+  Verbindungen verbindungen_;
+  std::vector<qsizetype> anfaenge_;  // of each line in the text
+};
+
+// A page of text under a magnifying glass, unlike the run's magnifier.
+QIcon Lupe() {
+  QIcon bild;
+  for (const int groesse : {16, 24, 32, 48}) {
+    QPixmap p(groesse, groesse);
+    p.fill(Qt::transparent);
+    QPainter maler(&p);
+    maler.setRenderHint(QPainter::Antialiasing);
+    maler.scale(groesse / 16.0, groesse / 16.0);
+    maler.setPen(QPen(QColor(110, 110, 110), 1.0));
+    maler.setBrush(Qt::white);
+    maler.drawRect(QRectF(1.5, 0.5, 10, 13));
+    maler.setPen(QPen(QColor(140, 140, 140), 1.0));
+    for (const double y : {3.5, 5.5, 7.5}) maler.drawLine(QPointF(3.5, y), QPointF(9.5, y));
+    maler.setPen(QPen(QColor(50, 50, 50), 1.4));
+    maler.setBrush(QColor(255, 236, 139));
+    maler.drawEllipse(QPointF(9.5, 9.5), 3.2, 3.2);
+    maler.setPen(QPen(QColor(50, 50, 50), 2.2, Qt::SolidLine, Qt::RoundCap));
+    maler.drawLine(QPointF(11.9, 11.9), QPointF(14.8, 14.8));
+    maler.end();
+    bild.addPixmap(p);
+  }
+  return bild;
+}
+
+}  // namespace
+
+const QString& Suchziel::Text() {
+  if (!textGilt_) {
+    text_ = Hole();
+    textGilt_ = true;
+  }
+  return text_;
+}
+
+const QString& Suchziel::Gefaltet() {
+  if (!gefaltetGilt_) {
+    gefaltet_ = Falte(Text());
+    gefaltetGilt_ = true;
+  }
+  return gefaltet_;
+}
+
+Suchleiste::Suchleiste(QWidget* eltern) : QWidget(eltern) {
+  setObjectName(QStringLiteral("Suchleiste"));
+  auto* zeile = new QHBoxLayout(this);
+  zeile->setContentsMargins(4, 2, 2, 2);
+  zeile->setSpacing(6);
+
+  feld_ = new QLineEdit(this);
+  feld_->setObjectName(QStringLiteral("Suchfeld"));
+  feld_->setPlaceholderText(QStringLiteral("Suchen"));
+  feld_->setToolTip(QStringLiteral("Suchbegriff (Strg+F)"));
+  feld_->setClearButtonEnabled(true);
+  feld_->setMinimumWidth(160);
+  feld_->installEventFilter(this);
+  feldfarben_ = feld_->palette();
+  auto* beschriftung = new QLabel(QStringLiteral("&Suchen:"), this);
+  beschriftung->setBuddy(feld_);
+
+  zurueckKnopf_ = new QPushButton(QStringLiteral("Zurück"), this);
+  zurueckKnopf_->setToolTip(QStringLiteral("Voriger Fund (Umschalt+Eingabe, Umschalt+F3)"));
+  weiterKnopf_ = new QPushButton(QStringLiteral("Weiter"), this);
+  weiterKnopf_->setToolTip(QStringLiteral("Nächster Fund (Eingabe, F3)"));
+  for (QPushButton* k : {zurueckKnopf_, weiterKnopf_}) k->setAutoDefault(false);
+  grossKlein_ = new QCheckBox(QStringLiteral("&Groß-/Kleinschreibung beachten"), this);
+  zaehler_ = new QLabel(this);
+  zaehler_->setObjectName(QStringLiteral("Suchzaehler"));
+  zaehler_->setMinimumWidth(
+      zaehler_->fontMetrics().horizontalAdvance(QStringLiteral("888888 von 888888")));
+  schliessen_ = new QToolButton(this);
+  schliessen_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+  schliessen_->setAutoRaise(true);
+  schliessen_->setToolTip(QStringLiteral("Suchleiste schließen (Esc)"));
+
+  zeile->addWidget(beschriftung);
+  zeile->addWidget(feld_, 1);
+  zeile->addWidget(zurueckKnopf_);
+  zeile->addWidget(weiterKnopf_);
+  zeile->addWidget(grossKlein_);
+  zeile->addWidget(zaehler_);
+  zeile->addStretch(0);
+  zeile->addWidget(schliessen_);
+
+  suchen_ = new QAction(QStringLiteral("Suchen …"), this);
+  suchen_->setObjectName(QStringLiteral("Suchen"));
+  suchen_->setShortcut(QKeySequence::Find);
+  suchen_->setToolTip(QStringLiteral("Suchen (Strg+F)"));
+  suchen_->setIcon(Lupe());
+  weiter_ = new QAction(QStringLiteral("Weitersuchen"), this);
+  weiter_->setShortcut(Qt::Key_F3);
+  zurueck_ = new QAction(QStringLiteral("Rückwärts suchen"), this);
+  zurueck_->setShortcut(Qt::SHIFT | Qt::Key_F3);
+
+  nachzaehlen_ = new QTimer(this);
+  nachzaehlen_->setSingleShot(true);
+  nachzaehlen_->setInterval(150);
+
+  connect(suchen_, &QAction::triggered, this, &Suchleiste::Oeffnen);
+  connect(weiter_, &QAction::triggered, this, &Suchleiste::Weiter);
+  connect(zurueck_, &QAction::triggered, this, &Suchleiste::Zurueck);
+  connect(weiterKnopf_, &QPushButton::clicked, this, &Suchleiste::Weiter);
+  connect(zurueckKnopf_, &QPushButton::clicked, this, &Suchleiste::Zurueck);
+  connect(schliessen_, &QToolButton::clicked, this, &Suchleiste::Schliessen);
+  connect(feld_, &QLineEdit::textChanged, this, [this] { Suche(true); });
+  connect(grossKlein_, &QCheckBox::toggled, this, [this] { Suche(true); });
+  connect(nachzaehlen_, &QTimer::timeout, this, [this] {
+    // Stays near the match it was at and leaves the view where it is: a
+    // run may be filling it.
+    if (aktuell_ >= 0) ausgang_ = funde_[static_cast<std::size_t>(aktuell_)];
+    Suche(false);
+  });
+  hide();
+}
+
+Suchleiste::~Suchleiste() = default;
+
+void Suchleiste::Anmelden(QWidget* fenster) { fenster->addActions({suchen_, weiter_, zurueck_}); }
+
+Suchziel* Suchleiste::Ziel(QWidget* ansicht) {
+  if (!ansicht) return nullptr;
+  auto it = ziele_.find(ansicht);
+  if (it != ziele_.end()) return it->second.get();
+  const auto geaendert = [this, ansicht] {
+    if (ansicht == ansicht_ && offen_ && !nachzaehlen_->isActive()) nachzaehlen_->start();
+  };
+  std::unique_ptr<Suchziel> ziel;
+  if (auto* zeilen = qobject_cast<Zeilenansicht*>(ansicht)) {
+    ziel = std::make_unique<ZeilenZiel>(zeilen, geaendert);
+  } else if (auto* text = qobject_cast<QPlainTextEdit*>(ansicht)) {
+    ziel = std::make_unique<TextfeldZiel>(text, geaendert);
+  } else {
+    return nullptr;
+  }
+  connect(ansicht, &QObject::destroyed, this, [this, ansicht] {
+    if (ansicht == ansicht_) {
+      ansicht_ = nullptr;
+      ziel_ = nullptr;
+      Sichtbarkeit();
+    }
+    ziele_.erase(ansicht);
+  });
+  return ziele_.emplace(ansicht, std::move(ziel)).first->second.get();
+}
+
+void Suchleiste::Binde(QWidget* ansicht) {
+  if (ansicht == ansicht_) return;
+  if (ziel_) ziel_->Zeige(funde_, -1, QString(), Fall(), false);
+  ansicht_ = ansicht;
+  ziel_ = Ziel(ansicht);
+  if (!ziel_) ansicht_ = nullptr;
+  funde_.clear();
+  aktuell_ = -1;
+  Sichtbarkeit();
+  if (offen_ && ziel_) {
+    ausgang_ = ziel_->Ausgangspunkt();
+    Suche(true);
+  }
+}
+
+void Suchleiste::Sichtbarkeit() { setVisible(offen_ && ziel_); }
+
+Qt::CaseSensitivity Suchleiste::Fall() const {
+  return grossKlein_->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+}
+
+void Suchleiste::Oeffnen() {
+  if (vorher_) vorher_();
+  if (!ziel_) return;
+  offen_ = true;
+  Sichtbarkeit();
+  const QString auswahl = ziel_->Auswahl();
+  if (!auswahl.isEmpty()) {
+    const QSignalBlocker still(feld_);
+    feld_->setText(auswahl);
+  }
+  ausgang_ = ziel_->Ausgangspunkt();
+  feld_->setFocus(Qt::ShortcutFocusReason);
+  feld_->selectAll();
+  Suche(true);
+}
+
+void Suchleiste::Schliessen() {
+  if (!offen_) return;
+  const bool fokusHier = isAncestorOf(QApplication::focusWidget());
+  offen_ = false;
+  nachzaehlen_->stop();
+  if (ziel_) ziel_->Zeige(funde_, -1, QString(), Fall(), false);
+  funde_.clear();
+  aktuell_ = -1;
+  Sichtbarkeit();
+  if (fokusHier && ansicht_) ansicht_->setFocus(Qt::OtherFocusReason);
+}
+
+void Suchleiste::Weiter() { Schritt(+1); }
+
+void Suchleiste::Zurueck() { Schritt(-1); }
+
+void Suchleiste::Suche(bool rollen) {
+  if (!ziel_ || !offen_) return;
+  nachzaehlen_->stop();
+  const QString muster = feld_->text();
+  if (muster.isEmpty()) {
+    funde_.clear();
+  } else if (Fall() == Qt::CaseSensitive) {
+    funde_ = Fundstellen(ziel_->Text(), muster);
+  } else {
+    funde_ = Fundstellen(ziel_->Gefaltet(), Falte(muster));
+  }
+  if (funde_.empty()) {
+    aktuell_ = -1;
+  } else {
+    const auto ab = std::lower_bound(funde_.begin(), funde_.end(), ausgang_);
+    aktuell_ = ab == funde_.end() ? 0 : std::distance(funde_.begin(), ab);
+  }
+  Zeige(rollen);
+}
+
+void Suchleiste::Schritt(int richtung) {
+  if (vorher_) vorher_();
+  if (!ziel_) return;
+  // F3 on a closed bar opens it, as Ctrl+F does.
+  if (!offen_) {
+    Oeffnen();
+    return;
+  }
+  if (nachzaehlen_->isActive()) {
+    nachzaehlen_->stop();
+    if (aktuell_ >= 0) ausgang_ = funde_[static_cast<std::size_t>(aktuell_)];
+    Suche(false);
+  }
+  const auto n = static_cast<qsizetype>(funde_.size());
+  if (n == 0) return;
+  if (aktuell_ < 0) {
+    aktuell_ = richtung > 0 ? 0 : n - 1;
+  } else {
+    aktuell_ = (aktuell_ + richtung + n) % n;
+  }
+  ausgang_ = funde_[static_cast<std::size_t>(aktuell_)];
+  Zeige(true);
+}
+
+void Suchleiste::Zeige(bool rollen) {
+  if (ziel_) ziel_->Zeige(funde_, aktuell_, feld_->text(), Fall(), rollen);
+  zaehler_->setText(Zaehler());
+  QPalette farben = feldfarben_;
+  if (!feld_->text().isEmpty() && funde_.empty()) farben.setColor(QPalette::Base, kNichtGefunden);
+  feld_->setPalette(farben);
+}
+
+QString Suchleiste::Zaehler() const {
+  if (feld_->text().isEmpty()) return QString();
+  if (funde_.empty()) return QStringLiteral("Nicht gefunden");
+  return QStringLiteral("%1 von %2").arg(aktuell_ + 1).arg(funde_.size());
+}
+
+void Suchleiste::keyPressEvent(QKeyEvent* ereignis) {
+  if (ereignis->key() == Qt::Key_Escape) {
+    Schliessen();
+    return;
+  }
+  QWidget::keyPressEvent(ereignis);
+}
+
+bool Suchleiste::eventFilter(QObject* objekt, QEvent* ereignis) {
+  if (objekt == feld_ && ereignis->type() == QEvent::KeyPress) {
+    const auto* taste = static_cast<QKeyEvent*>(ereignis);
+    if (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) {
+      Schritt((taste->modifiers() & Qt::ShiftModifier) ? -1 : +1);
+      return true;
+    }
+    if (taste->key() == Qt::Key_Escape) {
+      Schliessen();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(objekt, ereignis);
+}
+
+}  // namespace gui
