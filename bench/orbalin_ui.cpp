@@ -114,6 +114,9 @@ class JaSager final : public gui::Rueckfragen {
   }
   void Fehler(QWidget*, const QString&, const QString&) override { ++meldungen; }
   bool Frage(QWidget*, const QString&, const QString&) override { return true; }
+  std::optional<QString> WaehleSpeicherziel(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
   int meldungen = 0;
 };
 

@@ -586,6 +586,10 @@ Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar
   // One redundant point cannot say which observation is wrong.
   a.widerspruch = n == 4 && a.m0 > kGrenze * sigma;
   ergebnis.grobeFehlerVerdacht = a.verdaechtig > 0 || a.widerspruch;
+  ergebnis.m0 = a.m0;
+  ergebnis.mittel = a.mittel;
+  ergebnis.verdaechtig = a.verdaechtig;
+  ergebnis.mitte = m;
 
   BerichteAusgleichung(bericht, P, n, a);
 

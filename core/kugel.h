@@ -1,6 +1,7 @@
 #pragma once
 // Sphere centre from points on its surface, at a known radius.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@ inline constexpr double kStandardSigma = 0.003;
 struct Kugelbefund {
   // A possible blunder was named, or the observations contradict each other.
   bool grobeFehlerVerdacht = false;
+  // Mean errors of the unit weight and of the centre, m; 0 without
+  // redundancy (n = 3) and on failure.
+  double m0 = 0;
+  Zentrum mittel;
+  // The point the blunder hint names (1..n); 0 when it names none.
+  std::size_t verdaechtig = 0;
+  // The centre in rectangular coordinates, also when Polar turned P[0] into
+  // polar values; zero on failure.
+  Zentrum mitte;
   // Why the computation failed, in German; empty on success.
   std::string grund;
 };

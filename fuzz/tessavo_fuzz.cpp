@@ -1,7 +1,9 @@
 // Tessavo's readers and commands on any file: "Rechne Datei" in every
 // layout, "Polarauswertung" and "Konvert". Nothing crashes, and no written
-// file and no memo line holds inf or nan unless the input did.
+// file and no memo line holds inf or nan unless the input did. The picture
+// of a computed sphere lands on finite pixels.
 
+#include <cmath>
 #include <string>
 
 #include "fuzz/hilfe.h"
@@ -20,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   for (const auto& z : host.MemoZeilen()) alles += z + "\n";
   for (int r = 0; r < host.Zeilenzahl(); ++r)
     for (int s = 0; s < tessavo::kSpalten; ++s) alles += host.Zelle(s, r) + " ";
+
+  if (const auto bild = tessavo::Entwirf(host.bild, {0, 0, 800, 600}, 14)) {
+    for (const tessavo::Ansicht* a : {&bild->grundriss, &bild->schnitt})
+      for (const tessavo::Bildpunkt& p : a->punkte)
+        fuzz::Pruefe(std::isfinite(p.ort.x + p.ort.y + p.ende.x + p.ende.y),
+                     "Bildpunkt nicht endlich");
+  }
 
   programm.Polarauswertung(ein);
   for (const auto& z : host.MemoZeilen()) alles += z + "\n";

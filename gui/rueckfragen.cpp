@@ -52,6 +52,19 @@ class Dialoge final : public Rueckfragen {
     return QMessageBox::question(eltern, titel, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
   }
+
+  std::optional<QString> WaehleSpeicherziel(QWidget* eltern, const QString& filter,
+                                            const QString& vorschlag) override {
+    QFileDialog dialog(eltern, QStringLiteral("Speichern unter"), vorschlag, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QFileInfo(vorschlag).suffix());
+    if (!vorschlag.isEmpty()) dialog.selectFile(vorschlag);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList gewaehlt = dialog.selectedFiles();
+    if (gewaehlt.isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(QFileInfo(gewaehlt.first()).absoluteFilePath());
+  }
 };
 
 }  // namespace

@@ -33,6 +33,10 @@ class Rueckfragen {
   virtual void Fehler(QWidget* eltern, const QString& titel, const QString& text) = 0;
   // Question icon, Yes and No; true only for Yes.
   virtual bool Frage(QWidget* eltern, const QString& titel, const QString& text) = 0;
+  // Save dialog titled "Speichern unter", opened at `vorschlag` (a path);
+  // asks before an existing file is replaced. Nothing on cancel.
+  virtual std::optional<QString> WaehleSpeicherziel(QWidget* eltern, const QString& filter,
+                                                    const QString& vorschlag) = 0;
 };
 
 // The real dialogs.

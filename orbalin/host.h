@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/kugel.h"
+#include "orbalin/uebersicht.h"
 #include "text/antwort.h"
 
 namespace orbalin {
@@ -48,6 +49,10 @@ class Host {
   // Asked between lines until the files are written; true ends the run and
   // leaves every file as it was. May be called from the run's own thread.
   virtual bool AbbruchVerlangt() { return false; }
+
+  // Once per sphere group, in the order of the file, failed ones included.
+  // May be called from the run's own thread.
+  virtual void KugelErfasst(const Kugelzeile& /*zeile*/) {}
 
   // The protocol view. The run keeps the lines itself and writes the file.
   virtual void ProtokollLeeren() = 0;

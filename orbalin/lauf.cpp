@@ -46,6 +46,7 @@ class Lauf {
   void Protokoll(const std::string& zeile) {
     if (protokoll_) protokoll_->Zeile(zeile);
     host_.ProtokollAnhaengen(zeile);
+    ++protokollzeilen_;
   }
   void Melde(const std::string& text);
   std::string Statustext() const;
@@ -75,6 +76,8 @@ class Lauf {
   text::Meldungslenker meldungen_;
   std::size_t zeilen_ = 0;
   std::size_t gescannt_ = 0;
+  std::size_t protokollzeilen_ = 0;
+  std::string standpunkt_;  // of the last station line, for the overview
 };
 
 std::string Lauf::Statustext() const {
@@ -156,6 +159,7 @@ void Lauf::Pruefe(std::string_view zeile) {
   observations::Beobachtungsfelder felder;
   felder.iH = station_.iH;
   const observations::Zeilenart art = observations::ZerlegeBeobachtung(zeile, felder, melde_);
+  if (art == observations::Zeilenart::Standpunkt) standpunkt_ = felder.punktnummer;
   if (!koordinaten_.empty()) {
     AktualisiereStationierung(station_, koordinaten_, art, felder.punktnummer, felder.Hz, felder.S,
                               felder.z, felder.iH);
@@ -183,11 +187,22 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
   }
   kugelpunkte_[0].PktNr = kugelpunkte_[1].PktNr;
 
-  const core::Bericht bericht{core::Berichtsart::Orbalin,
-                              [this](const std::string& t) { Protokoll(t); }};
+  // The overview finds the sphere at its first line with text.
+  std::size_t kopfzeile = std::string::npos;
+  const core::Bericht bericht{core::Berichtsart::Orbalin, [this, &kopfzeile](const std::string& t) {
+                                if (kopfzeile == std::string::npos && !t.empty())
+                                  kopfzeile = protokollzeilen_;
+                                Protokoll(t);
+                              }};
   core::Kugelbefund befund;
-  if (core::BerechneKugelmittelpunkt(kugelpunkte_, static_cast<int>(n), false, R, bericht,
-                                     host_.Genauigkeit(), &befund) != core::kErfolg) {
+  const core::Kugelergebnis ergebnis = core::BerechneKugelmittelpunkt(
+      kugelpunkte_, static_cast<int>(n), false, R, bericht, host_.Genauigkeit(), &befund);
+  Kugelzeile uebersicht = ErfasseKugel(kugelpunkte_, static_cast<int>(n), R, ergebnis, befund);
+  uebersicht.station = standpunkt_;
+  uebersicht.protokollzeile = kopfzeile == std::string::npos ? protokollzeilen_ : kopfzeile;
+  uebersicht.messdatenzeile = liste.Position();
+  if (ergebnis != core::kErfolg) {
+    host_.KugelErfasst(uebersicht);
     Melde(text::kKugelFehler);
     return false;
   }
@@ -220,8 +235,10 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
             KoordiniereMittelpunkt(station_, koordinaten_, punktnummer, polar.Hz, polar.S, polar.z,
                                    rest, [this](const std::string& t) { Protokoll(t); })) {
       markierteZeilen_.push_back(*zeile);
+      uebersicht.koordiniert = true;
     }
   }
+  host_.KugelErfasst(uebersicht);
   return true;
 }
 

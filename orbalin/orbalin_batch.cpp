@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "core/genauigkeit.h"
+#include "observations/beobachtung.h"
+#include "observations/dateischutz.h"
+#include "observations/textdatei.h"
 #include "orbalin/host.h"
 #include "orbalin/lauf.h"
+#include "orbalin/uebersicht.h"
 #include "projekt_version.h"
 #include "text/format.h"
 #include "text/hauptprogramm.h"
@@ -25,12 +29,12 @@ constexpr int kDateifehler = 1;
 constexpr int kAufruffehler = 2;
 
 constexpr std::string_view kAufruf =
-    "Aufruf: orbalin-batch [--overwrite | --keep] [--no-backup] [--sigma MM] EINGABE.DAT "
-    "AUSGABE.DAT [KOORDINATEN.KOR]\n";
+    "Aufruf: orbalin-batch [--overwrite | --keep] [--no-backup] [--sigma MM]\n"
+    "                     [--summary DATEI.csv] EINGABE.DAT AUSGABE.DAT [KOORDINATEN.KOR]\n";
 
 constexpr std::string_view kHilfe =
-    "Aufruf: orbalin-batch [--overwrite | --keep] [--no-backup] [--sigma MM] EINGABE.DAT "
-    "AUSGABE.DAT [KOORDINATEN.KOR]\n"
+    "Aufruf: orbalin-batch [--overwrite | --keep] [--no-backup] [--sigma MM]\n"
+    "                     [--summary DATEI.csv] EINGABE.DAT AUSGABE.DAT [KOORDINATEN.KOR]\n"
     "\n"
     "Rechnet eine Messung wie \"Scannen und Rechnen\" in Orbalin: sucht jede Folge von\n"
     "drei oder mehr Beobachtungen zum selben Punkt, berechnet den Kugelmittelpunkt,\n"
@@ -45,6 +49,10 @@ constexpr std::string_view kHilfe =
     "                    Rückfrage ersetzt, aber nie anstelle der Ausgabe-, Eingabe-\n"
     "                    oder Koordinatendatei\n"
     "  KOORDINATEN.KOR   die ergänzte Koordinatendatei (ohne Angabe keine)\n"
+    "  DATEI.csv         mit --summary eine Zeile je Kugel wie die Seite \"Übersicht\"\n"
+    "                    (Punkt, Standpunkt, n, R, m0, größtes |v|, mXM/mYM/mZM,\n"
+    "                    Koordinaten, Zustand); Semikolon als Trenner, Dezimalpunkt,\n"
+    "                    UTF-8 mit BOM; wird ohne Rückfrage ersetzt\n"
     "Jede Datei wird erst vollständig geschrieben und dann ausgetauscht; scheitert das\n"
     "Schreiben, bleibt die alte Datei unverändert. Eine ersetzte Beobachtungs- oder\n"
     "Koordinatendatei bleibt als Sicherungskopie daneben erhalten: AUSGABE.DAT.bak,\n"
@@ -57,6 +65,8 @@ constexpr std::string_view kHilfe =
     "  --no-backup   keine Sicherungskopie (.bak) der ersetzten Dateien anlegen\n"
     "  --sigma MM    Genauigkeit eines Kugelpunkts in mm für den Hinweis auf grobe\n"
     "                Fehler (Vorgabe 3)\n"
+    "  --summary DATEI.csv\n"
+    "                die Übersicht aller Kugeln als CSV-Datei schreiben\n"
     "  --help        diese Hilfe zeigen\n"
     "  --version     die Versionsnummer zeigen\n"
     "  --            alles Weitere sind Dateinamen, auch wenn sie mit \"-\" beginnen\n"
@@ -69,9 +79,9 @@ constexpr std::string_view kHilfe =
     "\n"
     "Rückgabewert:\n"
     "  0  der Lauf ist bis zum Ende gekommen\n"
-    "  1  eine Datei konnte nicht gelesen oder geschrieben werden, die Koordinatendatei\n"
-    "     blieb zu lange von einem anderen Lauf gesperrt, oder der Speicher reichte\n"
-    "     nicht (Grund auf stderr)\n"
+    "  1  eine Datei konnte nicht gelesen oder geschrieben werden (auch die Übersicht),\n"
+    "     die Koordinatendatei blieb zu lange von einem anderen Lauf gesperrt, oder der\n"
+    "     Speicher reichte nicht (Grund auf stderr)\n"
     "  2  falscher Aufruf\n";
 
 void Schreibe(std::FILE* ziel, std::string_view text) {
@@ -85,10 +95,11 @@ enum class Antwort { Fragen, Ja, Nein };
 class Konsolenhost : public orbalin::HostOhneAnsichten {
  public:
   Konsolenhost(Antwort antwort, double sigma, bool sichern, std::string ausgabedatei,
-               std::string koordinatendatei)
+               std::string koordinatendatei, bool mitUebersicht)
       : antwort_(antwort),
         sigma_(sigma),
         sichern_(sichern),
+        mitUebersicht_(mitUebersicht),
         ausgabedatei_(std::move(ausgabedatei)),
         koordinatendatei_(std::move(koordinatendatei)) {}
 
@@ -128,6 +139,10 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
   double Genauigkeit() const override { return sigma_; }
   bool SicherungAnlegen() const override { return sichern_; }
   const std::string& Statustext() const { return status_; }
+  void KugelErfasst(const orbalin::Kugelzeile& zeile) override {
+    if (mitUebersicht_) kugeln_.push_back(zeile);
+  }
+  const std::vector<orbalin::Kugelzeile>& Kugeln() const { return kugeln_; }
 
  private:
   std::string DateiZurFrage(const std::string& frage) const {
@@ -138,6 +153,8 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
   Antwort antwort_;
   double sigma_;
   bool sichern_;
+  bool mitUebersicht_;
+  std::vector<orbalin::Kugelzeile> kugeln_;
   std::string ausgabedatei_;
   std::string koordinatendatei_;
   std::string status_;
@@ -150,12 +167,33 @@ int Aufruffehler(std::string_view grund) {
   return kAufruffehler;
 }
 
+// The summary must not take the place of another file of the run.
+std::string Uebersichtskonflikt(const std::string& uebersicht,
+                                const std::vector<std::string>& dateien) {
+  const std::string protokoll = observations::Ausgabebasis(dateien[1]) + "LST";
+  const std::pair<std::string_view, const std::string&> andere[] = {
+      {"die Eingabedatei", dateien[0]},
+      {"die Ausgabedatei", dateien[1]},
+      {"die Koordinatendatei", dateien[2]},
+      {"das Protokoll", protokoll}};
+  for (const auto& [rolle, name] : andere) {
+    if (observations::GleicheDatei(uebersicht, name)) {
+      return text::Fmt(
+          "Die Übersicht „%s“ würde %s „%s“ überschreiben. Es wurde nichts gerechnet und "
+          "nichts geschrieben; bitte einen anderen Dateinamen wählen.",
+          uebersicht, rolle, name);
+    }
+  }
+  return {};
+}
+
 int Hauptprogramm(int argc, char** argv) {
   if (ProjektVersionGefragt("Orbalin", argc, argv)) return kErfolg;
   Antwort antwort = Antwort::Fragen;
   double sigma = core::kStandardSigma;
   bool sichern = true;
   std::vector<std::string> dateien;
+  std::optional<std::string> uebersicht;
   bool optionenEnde = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -183,6 +221,12 @@ int Hauptprogramm(int argc, char** argv) {
       sigma = *wert;
       continue;
     }
+    if (!optionenEnde && arg == "--summary") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0')
+        return Aufruffehler("--summary verlangt einen Dateinamen");
+      uebersicht = argv[++i];
+      continue;
+    }
     if (!optionenEnde && arg == "--") {
       optionenEnde = true;
       continue;
@@ -198,9 +242,24 @@ int Hauptprogramm(int argc, char** argv) {
   }
   if (dateien.size() == 2) dateien.emplace_back();
 
-  Konsolenhost host(antwort, sigma, sichern, dateien[1], dateien[2]);
-  const bool ok = orbalin::ScanneUndRechne(dateien[0], dateien[1], dateien[2], host) ==
-                  orbalin::Laufende::kFertig;
+  if (uebersicht) {
+    if (const std::string konflikt = Uebersichtskonflikt(*uebersicht, dateien); !konflikt.empty()) {
+      Schreibe(stderr, konflikt + "\n");
+      return kDateifehler;
+    }
+  }
+
+  Konsolenhost host(antwort, sigma, sichern, dateien[1], dateien[2], uebersicht.has_value());
+  bool ok = orbalin::ScanneUndRechne(dateien[0], dateien[1], dateien[2], host) ==
+            orbalin::Laufende::kFertig;
+  if (ok && uebersicht) {
+    try {
+      orbalin::SchreibeUebersicht(*uebersicht, host.Kugeln());
+    } catch (const observations::Dateifehler& fehler) {
+      Schreibe(stderr, std::string(fehler.what()) + "\n");
+      ok = false;
+    }
+  }
   if (!host.Statustext().empty()) Schreibe(stdout, host.Statustext() + "\n");
   return ok ? kErfolg : kDateifehler;
 }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -38,6 +39,7 @@
 #include "gui/sicherung.h"
 #include "gui/suchleiste.h"
 #include "gui/text.h"
+#include "tessavo/fenster_kugelbild.h"
 #include "tessavo/programm.h"
 #include "text/texte.h"
 
@@ -165,6 +167,10 @@ class FensterHost : public tessavo::Host {
     Schreibe([this, t = Q(text)] { f_.StatusBar1->showMessage(t); });
   }
 
+  void ZeigeBild(const tessavo::Bilddaten& bild) override {
+    Schreibe([this, b = bild]() mutable { f_.Kugelbild1->Zeige(std::move(b)); });
+  }
+
   // Hands what the worker wrote so far to the GUI thread.
   void Uebergib() {
     Memozeilen();
@@ -267,7 +273,6 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   ToolBar1->setFloatable(false);
   ToolBar1->toggleViewAction()->setVisible(false);
   addToolBar(Qt::TopToolBarArea, ToolBar1);
-  AktionSicherung = gui::SicherungsSchalter(ToolBar1);
   setContextMenuPolicy(Qt::NoContextMenu);
 
   StatusBar1 = new QStatusBar(this);
@@ -375,10 +380,26 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   QFont bericht = gui::Festbreit(QApplication::font().pointSize());
   bericht.setPixelSize(12);
   Memo1->setFont(bericht);
+  Kugelbild1 = new tessavo::Kugelbild(TabSheet2);
+  auto* teiler = new QSplitter(Qt::Horizontal, TabSheet2);
+  teiler->setChildrenCollapsible(false);
+  teiler->addWidget(Memo1);
+  teiler->addWidget(Kugelbild1);
+  // The report keeps the width of its lines; the picture takes what the
+  // window has beyond that.
+  teiler->setStretchFactor(0, 0);
+  teiler->setStretchFactor(1, 1);
+  // The report's longest lines have 78 characters.
+  const int spalten = QFontMetrics(bericht).horizontalAdvance(QString(80, QLatin1Char('8'))) +
+                      Memo1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                      2 * Memo1->frameWidth();
+  teiler->setSizes({spalten, Kugelbild1->sizeHint().width()});
   auto* seite2 = new QVBoxLayout(TabSheet2);
   seite2->setContentsMargins(0, 0, 0, 0);
-  seite2->addWidget(Memo1);
+  seite2->addWidget(teiler);
   BaueSuche();
+  // The switch after the commands' buttons.
+  AktionSicherung = gui::SicherungsSchalter(ToolBar1);
 
   setTabOrder(Edit2, ButtonDateiWahl);
   setTabOrder(ButtonDateiWahl, ButtonZuletzt);

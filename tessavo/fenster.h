@@ -33,8 +33,9 @@ class Suchleiste;
 }
 
 namespace tessavo {
+class Kugelbild;
 class Programm;
-}
+}  // namespace tessavo
 
 class FensterHost;
 
@@ -89,6 +90,8 @@ class TForm1 : public QMainWindow {
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;
   gui::Zeilenansicht* Memo1 = nullptr;
+  // Beside the report: the sphere of the last "Rechne" or "Rechne Datei".
+  tessavo::Kugelbild* Kugelbild1 = nullptr;
   gui::Suchleiste* Suchleiste1 = nullptr;  // under the report
   // In the status bar while a command works.
   QProgressBar* Fortschritt = nullptr;

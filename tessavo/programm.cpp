@@ -165,7 +165,10 @@ Status Programm::LiesFormat(const std::string& pfad, int format, double& R, bool
   const Format& f = kFormatTabelle[format];
   observations::Textpuffer inhalt;
   if (!Lade(pfad, inhalt)) return Status::Dateifehler;
-  if (leereMemo) host_.LeereMemo();
+  if (leereMemo) {
+    host_.LeereMemo();
+    host_.ZeigeBild(Bilddaten{});
+  }
   const std::vector<std::string> zeilen = inhalt.Zeilen();
 
   Punkte.resize(1);
@@ -236,12 +239,43 @@ void Programm::PunkteInsGitter(Beschriftung art) {
   }
 }
 
-int Programm::Berechne(bool polar, double R) {
+int Programm::Berechne(bool polar, double R, core::Kugelbefund* befund) {
   if (Punkte.empty()) Punkte.resize(1);
   const core::Bericht bericht{core::Berichtsart::Tessavo,
                               [this](const std::string& z) { Memo(z); }};
   return core::BerechneKugelmittelpunkt(Punkte, static_cast<int>(Punkte.size()) - 1, polar, R,
-                                        bericht, host_.Genauigkeit());
+                                        bericht, host_.Genauigkeit(), befund);
+}
+
+int Programm::BerechneMitBild(bool polar, double R, Beschriftung art) {
+  Bilddaten bild;
+  bild.R = R;
+  // Taken before the computation: with polar layouts it hands the points
+  // back as polar values.
+  if (Punkte.size() > 1) bild.punkte.assign(Punkte.begin() + 1, Punkte.end());
+  for (std::size_t i = 0; i < bild.punkte.size(); ++i) {
+    TPunkt& p = bild.punkte[i];
+    if (art == Beschriftung::Index) p.PktNr = "P" + std::to_string(i + 1);
+    if (polar) {
+      long double x = 0, y = 0;
+      core::AusRichtung(p.Y, p.X, x, y);
+      p.X = static_cast<double>(x);
+      p.Y = static_cast<double>(y);
+    }
+  }
+  core::Kugelbefund befund;
+  const int ergebnis = Berechne(polar, R, &befund);
+  if (ergebnis == core::kErfolg) {
+    bild.zentriert = true;
+    bild.mitte = befund.mitte;
+    for (std::size_t i = 0; i < bild.punkte.size(); ++i) bild.punkte[i].v = Punkte[i + 1].v;
+    if (befund.verdaechtig > 0) bild.verdaechtig = befund.verdaechtig - 1;
+  } else {
+    bild.punkte.clear();
+    bild.hinweis = "Kein Kugelmittelpunkt: " + befund.grund;
+  }
+  host_.ZeigeBild(bild);
+  return ergebnis;
 }
 
 void Programm::Startbeispiel() {
@@ -262,7 +296,8 @@ void Programm::Startbeispiel() {
   host_.SetzeZeilenzahl(6);
   static const char* const kKopf[kSpalten] = {"Punkt", "X", "Y", "Z", "vZ"};
   for (int s = 0; s < kSpalten; ++s) host_.SetzeZelle(s, 0, kKopf[s]);
-  if (Berechne(false, R) != core::kErfolg) host_.Meldung("Kugelmittelnpunkt Fehler");
+  if (BerechneMitBild(false, R, Beschriftung::Index) != core::kErfolg)
+    host_.Meldung("Kugelmittelnpunkt Fehler");
   PunkteInsGitter(Beschriftung::Index);
 }
 
@@ -277,7 +312,8 @@ Status Programm::Rechne() {
         text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Reflektorhöhe).", text::Zitat(feld)));
     return Status::Zahlfehler;
   }
-  if (Berechne(false, R) != core::kErfolg) host_.Meldung("Kugelmittelnpunkt Fehler");
+  if (BerechneMitBild(false, R, Beschriftung::Index) != core::kErfolg)
+    host_.Meldung("Kugelmittelnpunkt Fehler");
   PunkteInsGitter(Beschriftung::Index);
   return Status::Ok;
 }
@@ -289,7 +325,7 @@ Status Programm::RechneDatei(const std::string& pfad, int format) {
   const Status s = LiesFormat(pfad, format, R, polar, true);
   if (s != Status::Ok) return s;
   host_.SetzeRadius(text::KurzeZahl(R));
-  const bool zentriert = Berechne(polar, R) == core::kErfolg;
+  const bool zentriert = BerechneMitBild(polar, R, Beschriftung::Name) == core::kErfolg;
   if (!zentriert) host_.Meldung(text::kKugelFehler);
   const int n = static_cast<int>(Punkte.size()) - 1;
   host_.SetzeZeilenzahl(n + 2);
@@ -359,6 +395,9 @@ Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe)
 
 Status Programm::Polarauswertung(const std::string& pfad) {
   host_.LeereMemo();
+  Bilddaten keinBild;
+  keinBild.hinweis = "Die Polarauswertung rechnet viele Kugeln: ihre Ergebnisse stehen im Bericht.";
+  host_.ZeigeBild(keinBild);
   meldungen_ = text::Meldungslenker{};
   const std::string basis = Kopie255(observations::Ausgabebasis(pfad));
   const std::string konflikt = observations::Namenskonflikt(

@@ -12,6 +12,7 @@
 
 #include "core/kugel.h"
 #include "observations/textdatei.h"
+#include "tessavo/kugelbild_geometrie.h"
 #include "text/antwort.h"
 
 namespace observations {
@@ -59,6 +60,9 @@ class Host {
   // Asked between lines; true ends the command before it writes anything.
   virtual bool AbbruchVerlangt() { return false; }
   virtual void SetzeStatustext(const std::string& /*text*/) {}
+  // The sphere of "Rechne" or "Rechne Datei" for the picture; an empty one
+  // (with its hint) when the report no longer shows one sphere.
+  virtual void ZeigeBild(const Bilddaten& /*bild*/) {}
   // Whether an observation or coordinate file that a command replaces
   // ("Polarauswertung"'s TXT file, "Konvert"'s output) is first kept as
   // NAME.bak beside it.
@@ -81,9 +85,11 @@ class SpeicherHost : public Host {
   std::vector<std::string> MemoZeilen() const override { return memo_; }
   void Meldung(const std::string& text) override { meldungen.push_back(text); }
   double Genauigkeit() const override { return sigma; }
+  void ZeigeBild(const Bilddaten& b) override { bild = b; }
   bool SicherungAnlegen() const override { return sicherung; }
 
   std::vector<std::string> meldungen;
+  Bilddaten bild;
   double sigma = core::kStandardSigma;  // m
   bool sicherung = true;
 
@@ -157,7 +163,9 @@ class Programm {
   // A memo line; during "Polarauswertung" it also goes to the LST file.
   void Memo(const std::string& zeile);
   Status LiesFormat(const std::string& pfad, int format, double& R, bool& Polar, bool leereMemo);
-  int Berechne(bool polar, double R);
+  int Berechne(bool polar, double R, core::Kugelbefund* befund = nullptr);
+  // The same, and the sphere to the picture; Punkte as they were read.
+  int BerechneMitBild(bool polar, double R, Beschriftung art);
   // The steps of "Polarauswertung". Returns true when the group was centred.
   bool ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n);
   // A message of "Polarauswertung": a box, or only the memo once the user

@@ -59,6 +59,18 @@ bool Vorgaben::Frage(QWidget*, const QString& titel, const QString& text) {
   return ja;
 }
 
+std::optional<QString> Vorgaben::WaehleSpeicherziel(QWidget*, const QString& filter,
+                                                    const QString& vorschlag) {
+  Pruefe();
+  a_.filter.append(filter);
+  a_.vorschlaege.append(vorschlag);
+  if (a_.speicherziele.empty()) return std::nullopt;
+  const QString d = a_.speicherziele.front();
+  a_.speicherziele.pop_front();
+  if (d.isEmpty()) return std::nullopt;
+  return d;
+}
+
 bool LegeAb(QWidget* ziel, const QStringList& dateien) {
   QMimeData daten;
   QList<QUrl> urls;

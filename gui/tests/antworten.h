@@ -24,8 +24,11 @@ struct Antworten {
   QStringList meldungen;  // plain messages and those during a long command
   QStringList fehler;
   QStringList gefragt;
-  QStringList titel;      // of every message, error and question
-  int fremdeThreads = 0;  // dialogs asked for outside the window's thread
+  QStringList titel;  // of every message, error and question
+  // Each save dialog takes the next name; an empty one or none cancels.
+  std::deque<QString> speicherziele;
+  QStringList vorschlaege;  // what every save dialog suggested
+  int fremdeThreads = 0;    // dialogs asked for outside the window's thread
 };
 
 class Vorgaben final : public Rueckfragen {
@@ -37,6 +40,8 @@ class Vorgaben final : public Rueckfragen {
   Laufantwort Laufmeldung(QWidget* eltern, const QString& titel, const QString& text) override;
   void Fehler(QWidget* eltern, const QString& titel, const QString& text) override;
   bool Frage(QWidget* eltern, const QString& titel, const QString& text) override;
+  std::optional<QString> WaehleSpeicherziel(QWidget* eltern, const QString& filter,
+                                            const QString& vorschlag) override;
 
  private:
   void Pruefe();

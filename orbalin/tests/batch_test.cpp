@@ -71,6 +71,8 @@ TEST_F(OrbalinBatch, FalscherAufrufGibtStatus2) {
       {Pfad("Messung.DAT"), Pfad("A.DAT"), "--sigma"},
       {"--sigma", "0", Pfad("Messung.DAT"), Pfad("A.DAT")},
       {"--sigma", "3mm", Pfad("Messung.DAT"), Pfad("A.DAT")},
+      {Pfad("Messung.DAT"), Pfad("A.DAT"), "--summary"},
+      {"--summary", "", Pfad("Messung.DAT"), Pfad("A.DAT")},
   };
   for (const auto& argumente : faelle) {
     SCOPED_TRACE(::testing::PrintToString(argumente));
@@ -88,7 +90,70 @@ TEST_F(OrbalinBatch, HilfeAufDeutsch) {
   EXPECT_NE(e.out.find("Aufruf: orbalin-batch [--overwrite | --keep]"), std::string::npos);
   EXPECT_NE(e.out.find("--no-backup"), std::string::npos);
   EXPECT_NE(e.out.find("Rückgabewert"), std::string::npos);
+  EXPECT_NE(e.out.find("--summary DATEI.csv"), std::string::npos);
   EXPECT_EQ(e.err, "");
+}
+
+// --summary writes one row per sphere group, failed ones included, and
+// changes nothing else the run writes.
+TEST_F(OrbalinBatch, UebersichtAlsCsv) {
+  const fs::path fall = fs::path(ORBALIN_TESTDATEN) / "uebersicht";
+  for (const char* name : {"EIN.DAT", "KOORD.KOR"}) {
+    fs::copy_file(fall / name, ordner / name);
+    fs::copy_file(fall / name, ordner / ("2" + std::string(name)));
+  }
+  const Ergebnis ohne =
+      Starte({"--overwrite", Pfad("2EIN.DAT"), Pfad("2AUS.DAT"), Pfad("2KOORD.KOR")});
+  const Ergebnis mit = Starte({"--overwrite", "--summary", Pfad("U.csv"), Pfad("EIN.DAT"),
+                               Pfad("AUS.DAT"), Pfad("KOORD.KOR")});
+  EXPECT_EQ(mit.status, 0) << mit.err;
+  EXPECT_EQ(mit.out, ohne.out);
+  EXPECT_EQ(mit.err, ohne.err);
+  EXPECT_EQ(LiesBytes(ordner / "AUS.DAT"), LiesBytes(ordner / "2AUS.DAT"));
+  EXPECT_EQ(LiesBytes(ordner / "KOORD.KOR"), LiesBytes(ordner / "2KOORD.KOR"));
+
+  const std::string csv = LiesBytes(ordner / "U.csv");
+  EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFPunkt;Standpunkt;n;R [m];m0 [mm];")) << csv;
+  std::vector<std::string> zeilen;
+  for (std::size_t a = 0, e; (e = csv.find("\r\n", a)) != std::string::npos; a = e + 2)
+    zeilen.push_back(csv.substr(a, e - a));
+  ASSERT_EQ(zeilen.size(), 5u) << csv;
+  EXPECT_TRUE(zeilen[1].starts_with("K1;ST1;6;0.300;")) << zeilen[1];
+  EXPECT_TRUE(zeilen[1].ends_with(";ja;Verdacht auf groben Fehler")) << zeilen[1];
+  EXPECT_TRUE(zeilen[2].ends_with(";ja;ok")) << zeilen[2];
+  EXPECT_TRUE(
+      zeilen[3].starts_with("K3;ST2;4;0.010;;;;;;;nein;Fehler: Reflektorhöhe 0.010 zu klein"))
+      << zeilen[3];
+  EXPECT_TRUE(zeilen[4].starts_with("K4;ST2;3;0.100;;")) << zeilen[4];
+}
+
+// A summary name that leads to another file of the run is refused before
+// anything is computed; one that cannot be written ends with status 1.
+TEST_F(OrbalinBatch, UebersichtNamen) {
+  struct Fall {
+    std::string uebersicht;
+    const char* meldung;
+    bool gerechnet;
+  };
+  const Fall faelle[] = {
+      {Pfad("Messung.DAT"), "Die Übersicht", false}, {Pfad("A.DAT"), "Die Übersicht", false},
+      {Pfad("A.LST"), "Die Übersicht", false},       {Pfad("Messung.KOR"), "Die Übersicht", false},
+      {Pfad("fehlt/U.csv"), "fehlt/U.csv", true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.uebersicht);
+    const std::string kor = LiesBytes(ordner / "Messung.KOR");
+    const Ergebnis e = Starte({"--overwrite", "--summary", f.uebersicht, Pfad("Messung.DAT"),
+                               Pfad("A.DAT"), Pfad("Messung.KOR")});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.err.find(f.meldung), std::string::npos) << e.err;
+    EXPECT_EQ(fs::exists(ordner / "A.DAT"), f.gerechnet);
+    if (!f.gerechnet) {
+      EXPECT_EQ(LiesBytes(ordner / "Messung.KOR"), kor);
+    }
+    fs::remove(ordner / "A.DAT");
+    fs::remove(ordner / "A.LST");
+  }
 }
 
 // The version answers before any other option; after "--" it is a file name.

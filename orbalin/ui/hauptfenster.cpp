@@ -32,6 +32,7 @@
 #include "gui/sicherung.h"
 #include "gui/suchleiste.h"
 #include "gui/text.h"
+#include "observations/beobachtung.h"
 #include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hilfefenster.h"
 #include "projekt_version.h"
@@ -222,6 +223,11 @@ void TForm1::BaueFenster() {
   RichEditKoo->setFont(Festbreit(9));
   seite("TabSheet4", RichEditKoo, QStringLiteral("Koordinaten"));
 
+  Uebersicht = new Uebersichtsseite(*rueckfragen_);
+  Uebersicht->setObjectName(QStringLiteral("Uebersicht"));
+  seite("TabSheet5", Uebersicht, QStringLiteral("Übersicht"));
+  connect(Uebersicht, &Uebersichtsseite::KugelGewaehlt, this, &TForm1::ZeigeKugel);
+
   connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
   StatusBar1 = statusBar();
@@ -378,6 +384,7 @@ void TForm1::ToolButtonRechneClick() {
   protokollGeleert_ = false;
   messdatenSchritte_.clear();
   koordinatenSchritte_.clear();
+  uebersicht_.clear();
   ToolButtonRechne->setEnabled(false);
   Fortschritt->setRange(0, 0);
   Fortschritt->setFormat(QString());
@@ -430,17 +437,22 @@ void TForm1::LaufAbschliessen() {
     protokoll_ = QString();
     Ausfuehren(RichEditMessdat, messdatenSchritte_);
     Ausfuehren(RichEditKoo, koordinatenSchritte_);
+    Uebersicht->Modell()->Setzen(std::move(uebersicht_));
+    const std::string aus = S(EditAusdat->text());
+    if (!aus.empty()) Uebersicht->SetzeVorschlag(Q(observations::Ausgabebasis(aus) + "csv"));
   } else {
     // Nothing of a failed run stays on screen, so nothing stale is taken
     // for its result.
     Memo1->clear();
     RichEditMessdat->Setzen({});
     RichEditKoo->Setzen({});
+    Uebersicht->Modell()->Setzen({});
     StatusBar1->showMessage(QStringLiteral("Lauf abgebrochen: ") + grund);
   }
   protokoll_ = QString();
   messdatenSchritte_.clear();
   koordinatenSchritte_.clear();
+  uebersicht_ = {};
 
   Fortschritt->hide();
   ButtonAbbrechen->hide();
@@ -572,6 +584,21 @@ void TForm1::MeldeFortschritt(std::size_t zeile, std::size_t zeilen, std::size_t
 }
 
 bool TForm1::AbbruchVerlangt() { return abbruch_; }
+
+void TForm1::KugelErfasst(const Kugelzeile& zeile) {
+  if (imLauf_) {
+    uebersicht_.push_back(zeile);
+    return;
+  }
+  Uebersicht->Modell()->Anhaengen(zeile);
+}
+
+void TForm1::ZeigeKugel(const Kugelzeile& zeile) {
+  PageControl1->setCurrentWidget(Memo1->parentWidget());
+  ZeigeZeile(RichEditMessdat, zeile.messdatenzeile, 2);
+  ZeigeZeile(Memo1, zeile.protokollzeile, 0);
+  Memo1->setFocus();
+}
 
 void TForm1::ProtokollLeeren() {
   if (!imLauf_) {

@@ -17,6 +17,7 @@
 #include "orbalin/host.h"
 #include "orbalin/lauf.h"
 #include "orbalin/ui/markierung.h"
+#include "orbalin/ui/uebersicht.h"
 
 class QAction;
 class QLabel;
@@ -80,6 +81,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   bool SicherungAnlegen() const override { return laufSicherung_; }
   void MeldeFortschritt(std::size_t zeile, std::size_t zeilen, std::size_t kugeln) override;
   bool AbbruchVerlangt() override;
+  void KugelErfasst(const Kugelzeile& zeile) override;
   void ProtokollLeeren() override;
   void ProtokollAnhaengen(const std::string& zeile) override;
   void MessdatenSetzen(const std::vector<std::string>& zeilen) override;
@@ -121,6 +123,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QPlainTextEdit* Memo1;
   RichEditAnsicht* RichEditMessdat;
   RichEditAnsicht* RichEditKoo;
+  Uebersichtsseite* Uebersicht;
   QStatusBar* StatusBar1;
   QProgressBar* Fortschritt;  // lines scanned of all lines, while a run works
   QPushButton* ButtonAbbrechen;
@@ -156,6 +159,8 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   // Ctrl+O: the dialog of the focused file field, else the input file's.
   void DateiOeffnen();
   void ZuletztGewaehlt(int index);
+  // Protokoll at the sphere's section, Messdaten at its centre line.
+  void ZeigeKugel(const orbalin::Kugelzeile& zeile);
 
  signals:
   // A run has ended and its results (or the empty views) are shown.
@@ -221,6 +226,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   bool protokollGeleert_ = false;
   std::vector<Ansichtsschritt> messdatenSchritte_;
   std::vector<Ansichtsschritt> koordinatenSchritte_;
+  std::vector<Kugelzeile> uebersicht_;
 
   // Shared with the run's thread while it works.
   std::atomic<bool> abbruch_{false};

@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +39,7 @@
 #include "gui/tests/antworten.h"
 #include "gui/text.h"
 #include "tessavo/fenster.h"
+#include "tessavo/fenster_kugelbild.h"
 #include "tests/support/dateien.h"
 
 using gui::Laufantwort;
@@ -245,6 +248,52 @@ class FensterTest : public QObject {
     QCOMPARE(Zelle(o.f, 0, 3), QString("13"));
     // Cleared; two points leave only the reason.
     QCOMPARE(o.f.Memo1->Text(), QStringLiteral("Zu wenige Punkte (2), mindestens 3 nötig"));
+  }
+
+  // The picture beside the report follows "Rechne Datei", which works off
+  // the GUI thread, and shows the flagged point in its second colour.
+  void kugelbild() {
+    Offen o;
+    QVERIFY(o.f.Kugelbild1->Daten().zentriert);
+    QCOMPARE(o.f.Kugelbild1->Daten().punkte.size(), std::size_t{4});
+    QCOMPARE(o.f.Kugelbild1->parentWidget(), o.f.Memo1->parentWidget());
+
+    const Arbeitsordner d("tessavo_fenster_kugelbild");
+    o.f.Edit2->setText(Schreibe(d, "sechs.dat",
+                                "101 1000.4095 2000.0722 101.9563 2.000\n"
+                                "102 1000.1468 2000.8326 101.8130 2.000\n"
+                                "103 999.4649 2000.3090 101.9018 2.000\n"
+                                "104 999.1230 1999.4937 101.7539 2.000\n"
+                                "105 1000.1771 1999.5134 101.9326 2.000\n"
+                                "106 1000.7041 1999.7437 101.8547 2.000\n"));
+    QTest::mouseClick(o.f.Button3, Qt::LeftButton);
+    Fertig(o.f);
+    QApplication::processEvents();
+    const tessavo::Bilddaten& daten = o.f.Kugelbild1->Daten();
+    QVERIFY(daten.zentriert);
+    QCOMPARE(daten.punkte.size(), std::size_t{6});
+    QVERIFY(daten.verdaechtig.has_value());
+    QCOMPARE(daten.punkte[*daten.verdaechtig].PktNr, std::string("104"));
+
+    o.f.PageControl1->setCurrentWidget(o.f.TabSheet2);
+    Groesse(o.f, 1024, 700);
+    tessavo::Kugelbild* bild = o.f.Kugelbild1;
+    const QImage aufnahme = bild->grab().toImage();
+    const QFontMetricsF masse(bild->font(), bild);
+    const auto z = tessavo::Entwirf(daten, {0, 0, double(bild->width()), double(bild->height())},
+                                    masse.height());
+    QVERIFY(z.has_value());
+    const auto pixel = [&](const tessavo::Punkt2& p) {
+      return aufnahme.pixelColor(int(p.x), int(p.y));
+    };
+    const auto dunkel = [](const QColor& c) { return qGray(c.rgb()) < 100; };
+    QVERIFY(dunkel(pixel(z->grundriss.mitte)));
+    QVERIFY(dunkel(pixel(z->schnitt.mitte)));
+    const std::size_t v = *daten.verdaechtig;
+    QCOMPARE(pixel(z->grundriss.punkte[v].ort), tessavo::kBildVerdacht);
+    QCOMPARE(pixel(z->schnitt.punkte[v].ort), tessavo::kBildVerdacht);
+    QCOMPARE(pixel(z->grundriss.punkte[(v + 1) % 6].ort), tessavo::kBildPunkt);
+    QCOMPARE(aufnahme.pixelColor(1, aufnahme.height() / 2), QColor(Qt::white));
   }
 
   void konvert() {

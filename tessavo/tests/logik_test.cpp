@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -810,6 +811,87 @@ TEST_F(TessavoTest, MittelpunktzeileLang) {
   const std::string erste = txt.substr(0, txt.find("\r\n"));
   EXPECT_EQ(erste.size(), 255u);
   EXPECT_EQ(erste.rfind(name + "  ", 0), 0u);
+}
+
+// A line of layouts 0 to 7 at full precision, radius 2 m.
+std::string Zeile(int nr, double a, double b, double c) {
+  char puffer[128];
+  std::snprintf(puffer, sizeof puffer, "%d %.9f %.9f %.9f 2.000\n", nr, a, b, c);
+  return puffer;
+}
+
+// Six points of a 2 m sphere about (1000, 2000, 100), the fourth 25 mm off.
+const double kSechsPunkte[6][3] = {
+    {1000.4095, 2000.0722, 101.9563}, {1000.1468, 2000.8326, 101.8130},
+    {999.4649, 2000.3090, 101.9018},  {999.1230, 1999.4937, 101.7539},
+    {1000.1771, 1999.5134, 101.9326}, {1000.7041, 1999.7437, 101.8547},
+};
+
+// The picture gets rectangular coordinates whatever the layout: the same
+// sphere given as X Y Z and as direction, distance and height difference.
+TEST_F(TessavoTest, BildDerKugelInJedemFormat) {
+  std::string rechtwinklig, polar;
+  for (int i = 0; i < 6; ++i) {
+    const double* p = kSechsPunkte[i];
+    const double ri = std::atan2(p[1], p[0]) * 200 / M_PI;
+    rechtwinklig += Zeile(101 + i, p[0], p[1], p[2]);
+    polar += Zeile(101 + i, ri, std::hypot(p[0], p[1]), p[2]);
+  }
+  std::vector<tessavo::Bilddaten> bilder;
+  for (const auto& [format, inhalt] : {std::pair{0, rechtwinklig}, std::pair{5, polar}}) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(programm.RechneDatei(Datei("sechs.dat", inhalt), format), Status::Ok);
+    const tessavo::Bilddaten& b = host.bild;
+    ASSERT_TRUE(b.zentriert);
+    EXPECT_DOUBLE_EQ(b.R, 2);
+    EXPECT_NEAR(b.mitte.X, 1000, 0.05);
+    EXPECT_NEAR(b.mitte.Y, 2000, 0.05);
+    EXPECT_NEAR(b.mitte.Z, 100, 0.05);
+    ASSERT_EQ(b.punkte.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(b.punkte[i].PktNr, std::to_string(101 + i));
+      EXPECT_NEAR(b.punkte[i].X, kSechsPunkte[i][0], 1e-5);
+      EXPECT_NEAR(b.punkte[i].Y, kSechsPunkte[i][1], 1e-5);
+      EXPECT_NEAR(b.punkte[i].Z, kSechsPunkte[i][2], 1e-5);
+      // The grid's residual column, rounded to 0.1 mm.
+      EXPECT_NEAR(b.punkte[i].v, std::stod(host.Zelle(4, static_cast<int>(i) + 2)), 0.00005);
+    }
+    ASSERT_TRUE(b.verdaechtig);
+    EXPECT_EQ(b.punkte[*b.verdaechtig].PktNr, "104");
+    bilder.push_back(b);
+  }
+  EXPECT_NEAR(bilder[0].mitte.X, bilder[1].mitte.X, 1e-5);
+  EXPECT_NEAR(bilder[0].mitte.Y, bilder[1].mitte.Y, 1e-5);
+  EXPECT_NEAR(bilder[0].mitte.Z, bilder[1].mitte.Z, 1e-5);
+}
+
+// Whenever the report shows no single sphere, neither does the picture; it
+// says why.
+TEST_F(TessavoTest, BildFolgtDemBericht) {
+  programm.Startbeispiel();
+  ASSERT_TRUE(host.bild.zentriert);
+  ASSERT_EQ(host.bild.punkte.size(), 4u);
+  EXPECT_EQ(host.bild.punkte[0].PktNr, "P1");
+  EXPECT_FALSE(host.bild.verdaechtig);
+
+  host.SetzeZeilenzahl(4);
+  ASSERT_EQ(programm.Rechne(), Status::Ok);
+  EXPECT_FALSE(host.bild.zentriert);
+  EXPECT_TRUE(host.bild.punkte.empty());
+  EXPECT_EQ(host.bild.hinweis, "Kein Kugelmittelpunkt: Zu wenige Punkte (2), mindestens 3 nötig");
+
+  programm.Startbeispiel();
+  ASSERT_TRUE(host.bild.zentriert);
+  ASSERT_EQ(programm.Polarauswertung(Datei("p.dat", "K1 29.4269 11.2798 93.0138 0.050\n")),
+            Status::Ok);
+  EXPECT_FALSE(host.bild.zentriert);
+  EXPECT_NE(host.bild.hinweis.find("Polarauswertung"), std::string::npos);
+
+  // A file that does not parse leaves no picture of an earlier sphere.
+  ASSERT_EQ(programm.Rechne(), Status::Ok);
+  ASSERT_TRUE(host.bild.zentriert);
+  EXPECT_EQ(programm.RechneDatei(Datei("x.dat", "1 2 x 4 5\n"), 0), Status::Zahlfehler);
+  EXPECT_FALSE(host.bild.zentriert);
 }
 
 }  // namespace

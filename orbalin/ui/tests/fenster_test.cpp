@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QThread>
@@ -117,6 +118,10 @@ orbalin::Laufende KleinerLauf(const std::string& ein, const std::string& aus,
   host.MessdatenEinfuegen(1, "K7               RI  100.0000 DI     5.000 ZD  100.0000 RF 0.00 ");
   host.MessdatenMarkieren("K7               RI  100.0000 DI     5.000 ZD  100.0000 RF 0.00 ",
                           orbalin::kRot, orbalin::kFett);
+  orbalin::Kugelzeile kugel;
+  kugel.punkt = "K7";
+  kugel.n = 3;
+  host.KugelErfasst(kugel);
   host.ZeigeMeldung("Kugelmittelnpunkt Fehler");
   host.SetzeStatustext("1 Punkte zenrtiert");
   if (host.FrageBestaetigung("Beobachtungsdatei überschreiben")) host.ProtokollAnhaengen(aus);
@@ -184,7 +189,8 @@ class FensterTest : public QObject {
     QCOMPARE(f.PageControl1->currentIndex(), 0);
     QStringList seiten;
     for (int i = 0; i < f.PageControl1->count(); ++i) seiten << f.PageControl1->tabText(i);
-    QCOMPARE(seiten, (QStringList{"Eingabe", "Protokoll", "Messdaten", "Koordinaten"}));
+    QCOMPARE(seiten,
+             (QStringList{"Eingabe", "Protokoll", "Messdaten", "Koordinaten", "Übersicht"}));
     QVERIFY(f.EditEindat->text().isEmpty());
     QVERIFY(f.EditAusdat->text().isEmpty());
     QVERIFY(f.EditKoorDat->text().isEmpty());
@@ -341,6 +347,7 @@ class FensterTest : public QObject {
       QCOMPARE(f.RichEditMessdat->document()->blockCount(), 6);
       QVERIFY(!f.Memo1->toPlainText().isEmpty());
       QCOMPARE(f.StatusBar1->currentMessage(), QStringLiteral("1 Punkte zenrtiert"));
+      QCOMPARE(f.Uebersicht->Modell()->rowCount(), 1);
 
       art = fall.art;
       f.EditEindat->setText(QString::fromUtf8(fall.eingabe));
@@ -348,6 +355,8 @@ class FensterTest : public QObject {
       QVERIFY(f.Memo1->toPlainText().isEmpty());
       QVERIFY(f.RichEditMessdat->toPlainText().isEmpty());
       QVERIFY(f.RichEditKoo->toPlainText().isEmpty());
+      QCOMPARE(f.Uebersicht->Modell()->rowCount(), 0);
+      QCOMPARE(f.Uebersicht->Zaehlung()->text(), QStringLiteral("Keine Kugeln gerechnet"));
       QCOMPARE(f.StatusBar1->currentMessage(), fall.status);
       QVERIFY(f.ToolButtonRechne->isEnabled());
     }
@@ -816,6 +825,81 @@ class FensterTest : public QObject {
                    QStringLiteral("Sicherung der alten Datei: KLEIN.DAT.bak")),
                datGesichert);
     }
+  }
+
+  // A survey with a blunder and a failed sphere: the overview counts them,
+  // sorts the worst first, and a double-click or Enter on a row opens the
+  // protocol at the sphere's section and the observations at its line, both
+  // selected and in sight. The export writes what the page shows.
+  void UebersichtFuehrtZurKugel() {
+    const tests::support::Arbeitsordner ordner("orbalin_ui_uebersicht");
+    const QString dat = Pfad(ordner, "EIN.DAT");
+    const QString kor = Pfad(ordner, "KOORD.KOR");
+    QVERIFY(QFile::copy(QStringLiteral(ORBALIN_UEBERSICHT "/EIN.DAT"), dat));
+    QVERIFY(QFile::copy(QStringLiteral(ORBALIN_UEBERSICHT "/KOORD.KOR"), kor));
+    QFile::setPermissions(kor, QFile::ReadOwner | QFile::WriteOwner);
+    Antworten a;
+    a.fragen = {true};
+    a.speicherziele = {Pfad(ordner, "Liste.csv")};
+    TForm1 f(&orbalin::ScanneUndRechne, std::make_unique<Vorgaben>(a));
+    f.EditEindat->setText(dat);
+    f.EditAusdat->setText(Pfad(ordner, "AUS.DAT"));
+    f.EditKoorDat->setText(kor);
+    f.show();
+    Rechne(f);
+    QCOMPARE(a.meldungen, QStringList{QStringLiteral("Kugelmittelnpunkt Fehler")});
+
+    orbalin::ui::Uebersichtsseite* seite = f.Uebersicht;
+    QCOMPARE(seite->Zaehlung()->text(), QStringLiteral("4 Kugeln, 2 ok, 1 Verdacht, 1 Fehler"));
+    QTableView* tabelle = seite->Tabelle();
+    tabelle->sortByColumn(static_cast<int>(orbalin::Spalte::kZustand), Qt::DescendingOrder);
+    const QAbstractItemModel* m = tabelle->model();
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("K3"));
+    QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("K1"));
+
+    struct Fall {
+      int zeile;
+      bool enter;
+      QString protokoll;
+      QString messdaten;  // the start of the selected observation line
+    };
+    const Fall faelle[] = {
+        {0, false, QStringLiteral("Orbalin Punkt K3"), QStringLiteral("K3    359.32820")},
+        {1, true, QStringLiteral("Orbalin Punkt K1"), QStringLiteral("K1               RI ")},
+    };
+    for (const Fall& fall : faelle) {
+      qInfo("%s", qPrintable(fall.protokoll));
+      f.PageControl1->setCurrentWidget(seite->parentWidget());
+      QApplication::processEvents();
+      const QModelIndex zeile = m->index(fall.zeile, 0);
+      if (fall.enter) {
+        tabelle->setFocus();
+        tabelle->setCurrentIndex(zeile);
+        QTest::keyClick(tabelle, Qt::Key_Return);
+      } else {
+        // A real double-click: press and release, then the second press.
+        const QPoint mitte = tabelle->visualRect(zeile).center();
+        QTest::mouseClick(tabelle->viewport(), Qt::LeftButton, {}, mitte);
+        QTest::mouseDClick(tabelle->viewport(), Qt::LeftButton, {}, mitte);
+      }
+      QCOMPARE(f.PageControl1->currentIndex(), 1);
+      QCOMPARE(f.Memo1->textCursor().selectedText(), fall.protokoll);
+      QVERIFY2(f.RichEditMessdat->textCursor().selectedText().startsWith(fall.messdaten),
+               qPrintable(f.RichEditMessdat->textCursor().selectedText()));
+      QApplication::processEvents();
+      QVERIFY(f.Memo1->viewport()->rect().contains(f.Memo1->cursorRect().center()));
+      f.PageControl1->setCurrentIndex(2);
+      QApplication::processEvents();
+      QVERIFY(
+          f.RichEditMessdat->viewport()->rect().contains(f.RichEditMessdat->cursorRect().center()));
+    }
+
+    seite->ExportKnopf()->click();
+    QCOMPARE(a.vorschlaege, QStringList{Pfad(ordner, "AUS.csv")});
+    const QByteArray csv = Lies(Pfad(ordner, "Liste.csv"));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBFPunkt;Standpunkt;n;"));
+    QCOMPARE(csv.count("\r\n"), 5);
+    QVERIFY(csv.contains("\r\nK1;ST1;6;0.300;"));
   }
 
   // "Sicherungskopie anlegen": a check box in the tool bar, on at first; the

@@ -1,0 +1,204 @@
+// The overview's rows from a real run, their states and where they point,
+// and the bytes of the CSV file.
+
+#include "orbalin/uebersicht.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "observations/textdatei.h"
+#include "orbalin/lauf.h"
+#include "orbalin/tests/testhost.h"
+#include "tests/support/dateien.h"
+
+namespace fs = std::filesystem;
+using tests::support::LiesBytes;
+
+namespace orbalin::test {
+namespace {
+
+const fs::path kFall = fs::path(ORBALIN_TESTDATEN) / "uebersicht";
+
+class Sammler : public Testhost {
+ public:
+  Sammler() : Testhost({true}) {}
+  void KugelErfasst(const Kugelzeile& zeile) override { kugeln.push_back(zeile); }
+  std::vector<Kugelzeile> kugeln;
+};
+
+// The fixture: K1 with one position 3 cm off, K2 clean, both from a station
+// with coordinates; K3 with a reflector height too small for its points and
+// K4 of three positions, from a station not in the list.
+TEST(Uebersicht, ZeilenEinesLaufs) {
+  tests::support::Arbeitsordner ordner("orbalin_uebersicht_lauf");
+  fs::copy_file(kFall / "EIN.DAT", ordner.pfad() / "EIN.DAT");
+  fs::copy_file(kFall / "KOORD.KOR", ordner.pfad() / "KOORD.KOR");
+  Sammler host;
+  ASSERT_EQ(Laufende::kFertig,
+            ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+
+  struct Erwartet {
+    const char* punkt;
+    const char* station;
+    int n;
+    Kugelzustand zustand;
+    const char* zustandstext;
+    bool koordiniert;
+    int vMaxPosition;  // 0: no residuals
+  };
+  const Erwartet erwartet[] = {
+      {"K1", "ST1", 6, Kugelzustand::kVerdacht, "Verdacht auf groben Fehler", true, 4},
+      {"K2", "ST1", 6, Kugelzustand::kOk, "ok", true, -1},
+      {"K3", "ST2", 4, Kugelzustand::kFehler,
+       "Fehler: Reflektorhöhe 0.010 zu klein für die beobachteten Punkte (Kreisradius 0.", false,
+       0},
+      {"K4", "ST2", 3, Kugelzustand::kOk, "ok", false, -1},
+  };
+  ASSERT_EQ(host.kugeln.size(), std::size(erwartet));
+  for (std::size_t i = 0; i < host.kugeln.size(); ++i) {
+    const Kugelzeile& k = host.kugeln[i];
+    const Erwartet& e = erwartet[i];
+    SCOPED_TRACE(e.punkt);
+    EXPECT_EQ(k.punkt, e.punkt);
+    EXPECT_EQ(k.station, e.station);
+    EXPECT_EQ(k.n, e.n);
+    EXPECT_EQ(k.zustand, e.zustand);
+    EXPECT_TRUE(Zustandstext(k).starts_with(e.zustandstext)) << Zustandstext(k);
+    EXPECT_EQ(k.koordiniert, e.koordiniert);
+    if (e.vMaxPosition >= 0) {
+      EXPECT_EQ(k.vMaxPosition, e.vMaxPosition);
+    }
+    EXPECT_EQ(k.hatZahlen, e.zustand != Kugelzustand::kFehler);
+    EXPECT_EQ(k.hatM0, k.hatZahlen && e.n > 3);
+
+    // Navigation: the section's opening line and the sphere's line in the
+    // observation view (its centre line, or its first position if it failed).
+    ASSERT_LT(k.protokollzeile, host.protokoll.size());
+    EXPECT_EQ(host.protokoll[k.protokollzeile], std::string("Orbalin Punkt ") + e.punkt);
+    ASSERT_LT(k.messdatenzeile, host.messdaten.size());
+    const std::string& zeile = host.messdaten[k.messdatenzeile];
+    EXPECT_TRUE(zeile.starts_with(e.punkt)) << zeile;
+    const bool mittelpunkt = zeile.find(" RI ") != std::string::npos;
+    EXPECT_EQ(mittelpunkt, e.zustand != Kugelzustand::kFehler) << zeile;
+  }
+  // The blunder is 30 mm; the clean sphere's residuals are rounding only.
+  EXPECT_GT(host.kugeln[0].vMax, 15.0);
+  EXPECT_GT(host.kugeln[0].m0, 5.0);
+  EXPECT_LT(host.kugeln[1].vMax, 0.1);
+  EXPECT_EQ(Zaehlungstext(Zaehle(host.kugeln)), "4 Kugeln, 2 ok, 1 Verdacht, 1 Fehler");
+}
+
+// The state, the figures in mm and the counts from a computation's result.
+TEST(Uebersicht, ZustandAusErgebnis) {
+  std::vector<core::TPunkt> P(5);
+  P[0].PktNr = "K9";
+  const double v[] = {0, 0.001, -0.004, 0.002, 0.0005};
+  for (std::size_t i = 1; i < P.size(); ++i) P[i].v = v[i];
+  core::Kugelbefund befund;
+  befund.m0 = 0.003;
+  befund.mittel = {0.001, 0.002, 0.0015};
+  befund.grund = "Ausgleichung nach 10 Durchgängen nicht konvergiert";
+
+  struct Fall {
+    core::Kugelergebnis ergebnis;
+    bool verdacht;
+    const char* text;
+    std::size_t fehler;
+  };
+  const Fall faelle[] = {
+      {core::kErfolg, false, "ok", 0},
+      {core::kErfolg, true, "Verdacht auf groben Fehler", 0},
+      {core::kNichtKonvergiert, false, "nicht konvergiert", 1},
+      {core::kNormalmatrixSingulaer, false,
+       "Fehler: Ausgleichung nach 10 Durchgängen nicht konvergiert", 1},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.text);
+    befund.grobeFehlerVerdacht = f.verdacht;
+    const Kugelzeile k = ErfasseKugel(P, 4, 0.08, f.ergebnis, befund);
+    EXPECT_EQ(Zustandstext(k), f.text);
+    EXPECT_EQ(Zaehle({k}).fehler, f.fehler);
+    if (f.ergebnis == core::kErfolg) {
+      EXPECT_EQ(k.vMaxPosition, 2);
+      EXPECT_DOUBLE_EQ(k.vMax, 4.0);
+      EXPECT_DOUBLE_EQ(k.m0, 3.0);
+      EXPECT_DOUBLE_EQ(k.mYM, 2.0);
+    } else {
+      EXPECT_FALSE(k.hatZahlen);
+      EXPECT_EQ(Zelltext(k, Spalte::kM0), "");
+      EXPECT_EQ(Zelltext(k, Spalte::kVMaxPosition), "");
+    }
+  }
+  EXPECT_EQ(Zaehlungstext(Zaehle({})), "0 Kugeln, 0 ok, 0 Verdacht, 0 Fehler");
+  EXPECT_EQ(Zaehlungstext(Zaehle({Kugelzeile{}})), "1 Kugel, 1 ok, 0 Verdacht, 0 Fehler");
+}
+
+// Byte-order mark, semicolons, decimal points, CR LF; a field holding the
+// separator or a quote is quoted.
+TEST(Uebersicht, CsvBytes) {
+  Kugelzeile ok;
+  ok.punkt = "K1";
+  ok.station = "ST1";
+  ok.n = 5;
+  ok.R = 0.08;
+  ok.hatZahlen = ok.hatM0 = true;
+  ok.m0 = 1.234;
+  ok.vMax = 2.06;
+  ok.vMaxPosition = 3;
+  ok.mXM = 0.51;
+  ok.mYM = 0.449;
+  ok.mZM = 1.25;
+  ok.koordiniert = true;
+  Kugelzeile fehler;
+  fehler.punkt = "K;\"2\"";
+  fehler.n = 3;
+  fehler.R = 0.01;
+  fehler.zustand = Kugelzustand::kFehler;
+  fehler.grund = "Reflektorhöhe 0.010 zu klein";
+
+  tests::support::Arbeitsordner ordner("orbalin_uebersicht_csv");
+  SchreibeUebersicht(ordner / "U.csv", {ok, fehler});
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "U.csv"),
+            "\xEF\xBB\xBF"
+            "Punkt;Standpunkt;n;R [m];m0 [mm];max |v| [mm];bei Beobachtung;mXM [mm];mYM [mm];"
+            "mZM [mm];Koordinaten;Zustand\r\n"
+            "K1;ST1;5;0.080;1.2;2.1;3;0.5;0.4;1.2;ja;ok\r\n"
+            "\"K;\"\"2\"\"\";;3;0.010;;;;;;;nein;Fehler: Reflektorhöhe 0.010 zu klein\r\n");
+}
+
+TEST(Uebersicht, NatuerlicheReihenfolge) {
+  struct Fall {
+    const char* a;
+    const char* b;
+    int vorzeichen;
+  };
+  const Fall faelle[] = {
+      {"K2", "K10", -1},
+      {"K007", "K10", -1},
+      {"k11", "K10", 1},
+      {"K", "K1", -1},
+      {"100", "A", -1},
+      {"ST1.K9", "ST1.K10", -1},
+      {"K99999999999999999999", "K100000000000000000000", -1},
+      {"K5", "K5", 0},
+      {"K05", "K5", -1},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.a) + " " + f.b);
+    const auto vorzeichen = [](int c) { return (c > 0) - (c < 0); };
+    EXPECT_EQ(vorzeichen(VergleicheNatuerlich(f.a, f.b)), f.vorzeichen);
+    EXPECT_EQ(vorzeichen(VergleicheNatuerlich(f.b, f.a)), -f.vorzeichen);
+  }
+}
+
+TEST(Uebersicht, CsvOhneOrdnerIstDateifehler) {
+  tests::support::Arbeitsordner ordner("orbalin_uebersicht_csv_fehlt");
+  EXPECT_THROW(SchreibeUebersicht((ordner.pfad() / "fehlt" / "U.csv").string(), {}),
+               observations::Dateifehler);
+}
+
+}  // namespace
+}  // namespace orbalin::test
