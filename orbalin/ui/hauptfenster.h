@@ -139,7 +139,7 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QToolButton* ButtonZuletzt;      // "Zuletzt verwendet"
   QToolButton* ButtonKoorDatWahl;  // "…": the coordinate file's dialog
   gui::ZuletztMenue* MenueZuletzt;
-  QAction* AktionOeffnen;  // Ctrl+O
+  QAction* AktionOeffnen;        // Ctrl+O
   gui::Suchleiste* Suchleiste1;  // under the pages; searches the view in front
 
  public slots:

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QFile>
-#include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -27,9 +27,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <QToolBar>
 #include <filesystem>
 #include <string>
 #include <string_view>
