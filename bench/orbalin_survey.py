@@ -6,9 +6,11 @@ coordinate file that holds every station and orientation target, so every
 centre gets coordinates. It then runs, in turn, orbalin-batch, the limit
 program (bench/grenze.cpp) writing as many bytes as orbalin-batch wrote,
 tessavo-batch polarauswertung on the same file and the limit program again
-with Tessavo's output sizes. It prints the medians of wall and CPU time,
-the peak memory (maximum resident set of the child process) and each
-program's ratio to the limit program of the same run.
+with Tessavo's output sizes. orbalin-batch runs twice per round: on all
+cores (its default) and with --threads 1 ("orbalin-1"), so the gain of
+the threads shows beside the limit. It prints the medians of wall and CPU
+time, the peak memory (maximum resident set of the child process) and
+each program's ratio to the limit program of the same run.
 """
 
 import argparse
@@ -136,13 +138,19 @@ def main():
             os.mkdir(tordner)
             shutil.copy(dat, os.path.join(tordner, "Messung.DAT"))
             shutil.copy(os.path.join(ordner, "Messung.KOR"), os.path.join(ordner, "Start.KOR"))
-            laeufe = {"orbalin": [], "grenze-o": [], "tessavo": [], "grenze-t": []}
+            laeufe = {"orbalin": [], "orbalin-1": [], "grenze-o": [], "tessavo": [],
+                      "grenze-t": []}
             for _ in range(a.wiederholungen):
                 # The coordinate file grows with every run; start each from the same one.
                 shutil.copy(os.path.join(ordner, "Start.KOR"), os.path.join(ordner, "Messung.KOR"))
                 laeufe["orbalin"].append(miss(
                     [orbalin, "--overwrite", dat, os.path.join(ordner, "Ergebnis.DAT"),
                      os.path.join(ordner, "Messung.KOR")], os.path.join(ordner, "stdout.txt")))
+                shutil.copy(os.path.join(ordner, "Start.KOR"), os.path.join(ordner, "Messung.KOR"))
+                laeufe["orbalin-1"].append(miss(
+                    [orbalin, "--threads", "1", "--overwrite", dat,
+                     os.path.join(ordner, "Ergebnis.DAT"), os.path.join(ordner, "Messung.KOR")],
+                    os.path.join(ordner, "stdout.txt")))
                 groessen = []
                 for name in ("Ergebnis.DAT", "Ergebnis.LST", "Messung.KOR"):
                     groessen += [os.path.join(ordner, "g-" + name),
@@ -159,10 +167,11 @@ def main():
                                      str(os.path.getsize(os.path.join(tordner, name)))]
                     laeufe["grenze-t"].append(miss([grenze, tdat] + groessen,
                                                    os.path.join(tordner, "grenze.txt")))
-            for programm, grenzname in (("orbalin", "grenze-o"), ("tessavo", "grenze-t")):
-                if not laeufe[programm]:
+            for programme, grenzname in ((("orbalin", "orbalin-1"), "grenze-o"),
+                                         (("tessavo",), "grenze-t")):
+                if not laeufe[programme[0]]:
                     continue
-                for name in (grenzname, programm):
+                for name in (grenzname,) + programme:
                     l = laeufe[name]
                     wand, cpu = median([x[0] for x in l]), median([x[1] for x in l])
                     spitze, code = max(x[2] for x in l), max(x[3] for x in l)

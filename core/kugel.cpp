@@ -165,27 +165,7 @@ Dreipunktstart DreiPunkte(const std::vector<TPunkt>& P, int n, double R) {
   // All points coincide in plan: there is no base line to stand off from.
   if (i1 == 0) return Dreipunktstart::Fehler(kKeinDritterPunkt, Art::ImGrundrissEinPunkt);
 
-  // Third point: the one farthest from the base line in plan.
-  double tb = 0, sb = 0;
-  RichtungStrecke(static_cast<double>(static_cast<long double>(P[i2].X) - P[i1].X),
-                  static_cast<double>(static_cast<long double>(P[i2].Y) - P[i1].Y), tb, sb);
-  std::size_t i3 = 0;
-  double hoechste = 0;
-  for (std::size_t k = 1; k <= anzahl; ++k) {
-    if (k == i2) continue;
-    double tk = 0, sk = 0;
-    RichtungStrecke(static_cast<double>(static_cast<long double>(P[k].X) - P[i1].X),
-                    static_cast<double>(static_cast<long double>(P[k].Y) - P[i1].Y), tk, sk);
-    // The angle difference goes through gon: its quarter turns come off
-    // exactly there, not in the library's slow reduction of radians.
-    long double sinus = 0, kosinus = 0;
-    SinCosGon((static_cast<long double>(tk) - tb) * rho, sinus, kosinus);
-    const double hk = static_cast<double>(std::fabs(sinus * sk));
-    if (hk > hoechste) {
-      hoechste = hk;
-      i3 = k;
-    }
-  }
+  const std::size_t i3 = DritterPunkt(P, anzahl, i1, i2);
   if (i3 == 0) return Dreipunktstart::Fehler(kKeinDritterPunkt, Art::ImGrundrissGerade);
 
   const TPunkt& p1 = P[i1];
@@ -258,6 +238,33 @@ Dreipunktstart DreiPunkte(const std::vector<TPunkt>& P, int n, double R) {
   return ergebnis;
 }
 
+// The choice as it has always been made: each point's distance from the
+// base line through its direction and the sine of the angle to the line.
+std::size_t DritterPunktUeberRichtungen(const std::vector<TPunkt>& P, std::size_t anzahl,
+                                        std::size_t i1, std::size_t i2) {
+  double tb = 0, sb = 0;
+  RichtungStrecke(static_cast<double>(static_cast<long double>(P[i2].X) - P[i1].X),
+                  static_cast<double>(static_cast<long double>(P[i2].Y) - P[i1].Y), tb, sb);
+  std::size_t i3 = 0;
+  double hoechste = 0;
+  for (std::size_t k = 1; k <= anzahl; ++k) {
+    if (k == i2) continue;
+    double tk = 0, sk = 0;
+    RichtungStrecke(static_cast<double>(static_cast<long double>(P[k].X) - P[i1].X),
+                    static_cast<double>(static_cast<long double>(P[k].Y) - P[i1].Y), tk, sk);
+    // The angle difference goes through gon: its quarter turns come off
+    // exactly there, not in the library's slow reduction of radians.
+    long double sinus = 0, kosinus = 0;
+    SinCosGon((static_cast<long double>(tk) - tb) * rho, sinus, kosinus);
+    const double hk = static_cast<double>(std::fabs(sinus * sk));
+    if (hk > hoechste) {
+      hoechste = hk;
+      i3 = k;
+    }
+  }
+  return i3;
+}
+
 // A correction small enough to stop. Far from the origin a double cannot
 // resolve 1e-9 m; one unit in the last place of the centre is then as
 // settled as it gets.
@@ -324,12 +331,15 @@ bool Normalgleichungen(const std::vector<TPunkt>& P, std::size_t anzahl, double 
     A[i][3] = static_cast<double>(dz / R);
     l[i] = static_cast<double>(std::sqrt(dx * dx + dy * dy + dz * dz) - R);
   }
+  // N is symmetric to the bit (the same products in the same order), so
+  // its lower half is copied.
   for (std::size_t r = 1; r <= 3; ++r) {
-    for (std::size_t c = 1; c <= 3; ++c) {
+    for (std::size_t c = r; c <= 3; ++c) {
       long double summe = 0;
       for (std::size_t i = 1; i <= anzahl; ++i)
         summe += static_cast<long double>(A[i][r]) * A[i][c];
       N[r][c] = static_cast<double>(summe);
+      N[c][r] = N[r][c];
     }
   }
   return Invertiere(N, 3);
@@ -418,6 +428,40 @@ bool GleicherOrt(const Zentrum& a, const Zentrum& b) {
 }
 
 }  // namespace
+
+std::size_t DritterPunkt(const std::vector<TPunkt>& P, std::size_t anzahl, std::size_t i1,
+                         std::size_t i2) {
+  // Twice the triangle's area over the base line, |b x d_k|, ranks the
+  // points as their distances from the line do. The choice through the
+  // directions differs from it by rounding alone: its directions are
+  // doubles (about 1e-15 rad), so its distances are off by at most a few
+  // 1e-15 of the base length (every point lies within it of P[i1], the base
+  // being the longest pair). Where the best point leads clearly, both pick
+  // it; near a tie, or with every point close to the line, the directions
+  // decide as before.
+  const long double bx = static_cast<double>(static_cast<long double>(P[i2].X) - P[i1].X);
+  const long double by = static_cast<double>(static_cast<long double>(P[i2].Y) - P[i1].Y);
+  const long double toleranz = 1e-13L * (bx * bx + by * by);
+  std::size_t beste = 0;
+  long double erste = 0, zweite = 0;
+  for (std::size_t k = 1; k <= anzahl; ++k) {
+    if (k == i2) continue;
+    const long double dx = static_cast<double>(static_cast<long double>(P[k].X) - P[i1].X);
+    const long double dy = static_cast<double>(static_cast<long double>(P[k].Y) - P[i1].Y);
+    const long double c = std::fabs(bx * dy - by * dx);
+    if (c > erste) {
+      zweite = erste;
+      erste = c;
+      beste = k;
+    } else if (c > zweite) {
+      zweite = c;
+    }
+  }
+  if (std::isfinite(toleranz) && std::isfinite(erste) && erste > toleranz &&
+      erste - zweite > toleranz)
+    return beste;
+  return DritterPunktUeberRichtungen(P, anzahl, i1, i2);
+}
 
 Kugelergebnis DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, double& XM,
                                double& YM, double& ZM) {

@@ -36,6 +36,12 @@ struct Kugelbefund {
 Kugelergebnis DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, double& XM,
                                double& YM, double& ZM);
 
+// Of the points 1..anzahl other than i2, the first of those farthest in plan
+// from the line through points i1 and i2; 0 when none lies off it. The
+// three-point start stands on i1, i2 and this point.
+std::size_t DritterPunkt(const std::vector<TPunkt>& P, std::size_t anzahl, std::size_t i1,
+                         std::size_t i2);
+
 // Exact sphere through points 1..4 (radius included). Sets all four outputs
 // to 0 first; they stay 0 when n < 4 or the system is singular.
 void VierPunktLoesung(const std::vector<TPunkt>& P, int n, double& XM, double& YM, double& ZM,

@@ -44,10 +44,11 @@ using FesterVektor = std::array<double, K + 1>;
 // Inverts rows/columns 1..n of A in place (exchange-form Gauss-Jordan,
 // diagonal pivots in order, no pivot search). False when a pivot's magnitude
 // is below 1e-32 (or NaN); A is then left part-way. One body for TMatrix and
-// FesteMatrix, so both give the same bits.
-template <class Matrix>
+// FesteMatrix, so both give the same bits. A fixed matrix inverted whole
+// (Fest = its size) has its loops unrolled; the operations stay the same.
+template <class Matrix, std::size_t Fest = 0>
 bool InvertiereMatrix(Matrix& A, int n) {
-  const auto N = static_cast<std::size_t>(n < 0 ? 0 : n);
+  const auto N = Fest != 0 ? Fest : static_cast<std::size_t>(n < 0 ? 0 : n);
   for (std::size_t kk = 1; kk <= N; ++kk) {
     // Written so that a NaN pivot fails too.
     if (!(std::fabs(A[kk][kk]) >= 1e-32)) return false;
@@ -72,6 +73,8 @@ bool InvertiereMatrix(Matrix& A, int n) {
 bool Invertiere(TMatrix& A, int n);
 template <std::size_t Zeilen>
 bool Invertiere(std::array<std::array<double, Zeilen>, Zeilen>& A, int n) {
+  using Matrix = std::array<std::array<double, Zeilen>, Zeilen>;
+  if (n == static_cast<int>(Zeilen) - 1) return InvertiereMatrix<Matrix, Zeilen - 1>(A, n);
   return InvertiereMatrix(A, n);
 }
 

@@ -25,6 +25,15 @@ void Arbeitsliste::Ersetze(std::size_t i, std::string zeile) {
   ersetzt_[i] = 1;
 }
 
+void Arbeitsliste::Ersetze(std::size_t i, std::string_view zeile) {
+  if (ersatz_.size() <= i) {
+    ersatz_.resize(i + 1);
+    ersetzt_.resize(i + 1, 0);
+  }
+  ersatz_[i].assign(zeile);
+  ersetzt_[i] = 1;
+}
+
 void Arbeitsliste::Weiter(std::size_t anzahl) {
   for (std::size_t i = 0; i < anzahl; ++i) ausgabe_(Zeile(i));
   pos_ += anzahl;
@@ -64,6 +73,32 @@ void ScanneGruppen(Arbeitsliste& liste, const Gruppenscan& scan) {
       liste.Weiter(n);
     }
   } while (liste.Rest() > 3);
+}
+
+Gruppenort NaechsteGruppe(const Textpuffer& eingabe, bool trimmen, std::size_t ab,
+                          std::size_t schluesselzeichen) {
+  const auto schluessel = [&](std::size_t i) {
+    const std::string_view z = eingabe.Zeile(i);
+    return Schluessel(trimmen ? text::Getrimmt(z) : z, schluesselzeichen);
+  };
+  const std::size_t ende = eingabe.size();
+  if (ende < 3) return {};
+  // Keys of the lines i, i + 1 and i + 2, moved along one line at a time.
+  std::size_t i = ab;
+  if (i + 2 >= ende) return {};
+  std::string_view a = schluessel(i), b = schluessel(i + 1), c = schluessel(i + 2);
+  for (;;) {
+    if (a == b && b == c) {
+      std::size_t n = 3;
+      while (i + n < ende && schluessel(i + n) == a) ++n;
+      return {i, n};
+    }
+    if (i + 3 >= ende) return {};
+    ++i;
+    a = b;
+    b = c;
+    c = schluessel(i + 2);
+  }
 }
 
 }  // namespace observations

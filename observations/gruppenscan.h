@@ -33,6 +33,10 @@ class Arbeitsliste {
   std::size_t Position() const { return position_; }
   // Lines from the scan position to the end.
   std::size_t Rest() const { return eingabe_.size() - pos_; }
+  // Index of the scan position in the input.
+  std::size_t Eingabeposition() const { return pos_; }
+  // Whether line `i` counted from the scan position was replaced.
+  bool Ersetzt(std::size_t i) const { return i < ersetzt_.size() && ersetzt_[i]; }
   // Line `i` counted from the scan position.
   std::string_view Zeile(std::size_t i) const {
     if (i < ersetzt_.size() && ersetzt_[i]) return ersatz_[i];
@@ -41,6 +45,8 @@ class Arbeitsliste {
   }
   // Replaces line `i` counted from the scan position.
   void Ersetze(std::size_t i, std::string zeile);
+  // The same, copied into the room the list keeps from group to group.
+  void Ersetze(std::size_t i, std::string_view zeile);
 
   // Moves `anzahl` lines from the scan position into the final part.
   void Weiter(std::size_t anzahl);
@@ -78,5 +84,16 @@ struct Gruppenscan {
 // centred group the scan goes on at the group's last line, after a failed
 // one at the line behind it.
 void ScanneGruppen(Arbeitsliste& liste, const Gruppenscan& scan);
+
+struct Gruppenort {
+  std::size_t anfang = 0;  // first line in the input
+  std::size_t n = 0;       // lines; 0: no group
+};
+
+// The first group at or after input line `ab` in the input as read (each
+// line trimmed with `trimmen`). The scan meets these groups one after the
+// other, unless a replaced line begins a group; it may leave out the last.
+Gruppenort NaechsteGruppe(const Textpuffer& eingabe, bool trimmen, std::size_t ab,
+                          std::size_t schluesselzeichen = std::string::npos);
 
 }  // namespace observations

@@ -1,10 +1,13 @@
 #include "orbalin/lauf.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/kugel.h"
@@ -14,6 +17,7 @@
 #include "observations/gruppenscan.h"
 #include "observations/koordinaten.h"
 #include "observations/textdatei.h"
+#include "orbalin/kugelgruppe.h"
 #include "orbalin/stationierung.h"
 #include "text/format.h"
 #include "text/texte.h"
@@ -33,8 +37,9 @@ void PruefeNamen(const std::string& eingabedatei, const std::string& ausgabedate
 
 class Lauf {
  public:
-  explicit Lauf(Host& host)
+  Lauf(Host& host, unsigned threads)
       : host_(host),
+        threads_(threads),
         melde_([this](const std::string& t) { Melde(t); }),
         // A host without views would only drop what the run builds for them.
         mitAnsichten_(dynamic_cast<HostOhneAnsichten*>(&host) == nullptr) {}
@@ -43,9 +48,9 @@ class Lauf {
                   const std::string& koordinatendatei);
 
  private:
-  void Protokoll(const std::string& zeile) {
+  void Protokoll(std::string_view zeile) {
     if (protokoll_) protokoll_->Zeile(zeile);
-    host_.ProtokollAnhaengen(zeile);
+    if (mitAnsichten_) host_.ProtokollAnhaengen(std::string(zeile));
     ++protokollzeilen_;
   }
   void Melde(const std::string& text);
@@ -53,12 +58,16 @@ class Lauf {
   void Pruefe(std::string_view zeile);
   // Returns true when the sphere was centred.
   bool Zentriere(observations::Arbeitsliste& liste, std::size_t n);
+  // What a computed group changes in the run; the group's texts went out
+  // before, its report from protocol line `kopfzeile` on.
+  bool Anwenden(observations::Arbeitsliste& liste, Kugelgruppe& g, std::size_t kopfzeile);
   bool SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei);
   void SchreibeKoordinaten(const std::string& koordinatendatei, std::string* sicherung);
   // The protocol line for a backup made of `datei`; none for "".
   void ProtokolliereSicherung(const std::string& datei, const std::string& sicherung);
 
   Host& host_;
+  unsigned threads_;
   text::Meldungsziel melde_;
   bool mitAnsichten_;
   // Written while the run goes; replaced at the end, dropped on failure.
@@ -68,9 +77,9 @@ class Lauf {
   std::optional<observations::Kodierung> koordinatenkodierung_;
   Stationierung station_;
   std::vector<std::size_t> markierteZeilen_;
-  std::vector<core::TPunkt> kugelpunkte_;
-  std::string feldpuffer_;
-  std::string mittelpunktzeile_;
+  double sigma_ = core::kStandardSigma;
+  Vorausrechnung* voraus_ = nullptr;           // while the scan goes, with more than one thread
+  std::unique_ptr<Kugelgruppe> eigeneGruppe_;  // for groups the run computes itself
   int zentriert_ = 0;
   int verdaechtig_ = 0;  // centred spheres with a blunder hint
   text::Meldungslenker meldungen_;
@@ -122,6 +131,11 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
   }
 
   zeilen_ = eingabe.size();
+  sigma_ = host_.Genauigkeit();
+  // Its threads read the input: as a local after it, it ends (and joins
+  // them) before the input goes, also when the scan throws.
+  std::optional<Vorausrechnung> voraus;
+  if (threads_ > 1) voraus_ = &voraus.emplace(eingabe, sigma_, threads_);
   observations::Arbeitsliste liste(eingabe, true, [this](std::string_view zeile) {
     if (beobachtungen_) beobachtungen_->Zeile(zeile);
   });
@@ -137,6 +151,8 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
   };
   scan.zentriere = [this](observations::Arbeitsliste& l, std::size_t n) { return Zentriere(l, n); };
   observations::ScanneGruppen(liste, scan);
+  voraus_ = nullptr;
+  voraus.reset();
   host_.MeldeFortschritt(zeilen_, zeilen_, static_cast<std::size_t>(zentriert_));
   if (host_.AbbruchVerlangt()) throw Abbruch{};
   if (meldungen_.Still() > 0) host_.SetzeStatustext(Statustext());
@@ -167,64 +183,67 @@ void Lauf::Pruefe(std::string_view zeile) {
 }
 
 bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
-  kugelpunkte_.assign(n + 1, core::TPunkt{});
-  double R = 0;
-  for (std::size_t i = 1; i <= n; ++i) {
-    std::string& zeile = feldpuffer_;  // keeps its capacity from line to line
-    zeile.assign(liste.Zeile(i - 1));
-    core::TPunkt& p = kugelpunkte_[i];
-    p.PktNr = text::orbalin::HoleWort(zeile);
-    // The values as written: face II converts to the same point.
-    const long double Hz = text::orbalin::HoleReal(zeile, melde_);
-    const long double S = text::orbalin::HoleReal(zeile, melde_);
-    const long double z = text::orbalin::HoleReal(zeile, melde_);
-    R = text::orbalin::HoleReal(zeile, melde_);
-    const core::Lokalpunkt lokal = core::AusBeobachtung(Hz, S, z);
-    p.X = static_cast<double>(lokal.X);
-    p.Y = static_cast<double>(lokal.Y);
-    p.Z = static_cast<double>(lokal.Z);
-    p.v = 0;
+  std::unique_ptr<Kugelgruppe> g;
+  // A group beginning at a replaced line was never met ahead.
+  if (voraus_ && !liste.Ersetzt(0)) g = voraus_->Hole(liste.Eingabeposition(), n);
+  const bool geholt = g != nullptr;
+  if (!geholt) {
+    if (!eigeneGruppe_) eigeneGruppe_ = std::make_unique<Kugelgruppe>();
+    g = std::move(eigeneGruppe_);
+    g->n = n;
+    g->zeilen.resize(n);
+    for (std::size_t i = 0; i < n; ++i) g->zeilen[i] = liste.Zeile(i);
+    RechneKugelgruppe(*g, sigma_);
   }
-  kugelpunkte_[0].PktNr = kugelpunkte_[1].PktNr;
-
-  // The overview finds the sphere at its first line with text.
+  // Messages and protocol lines in the order the group gave them; a
+  // message may end the run here. The overview finds the sphere at its
+  // report's first line with text.
   std::size_t kopfzeile = std::string::npos;
-  const core::Bericht bericht{core::Berichtsart::Orbalin, [this, &kopfzeile](const std::string& t) {
-                                if (kopfzeile == std::string::npos && !t.empty())
-                                  kopfzeile = protokollzeilen_;
-                                Protokoll(t);
-                              }};
-  core::Kugelbefund befund;
-  const core::Kugelergebnis ergebnis = core::BerechneKugelmittelpunkt(
-      kugelpunkte_, static_cast<int>(n), false, R, bericht, host_.Genauigkeit(), &befund);
-  Kugelzeile uebersicht = ErfasseKugel(kugelpunkte_, static_cast<int>(n), R, ergebnis, befund);
+  std::size_t a = 0;
+  for (const Kugelgruppe::Text& t : g->folge) {
+    const std::string_view text(g->texte.data() + a, t.ende - a);
+    a = t.ende;
+    if (t.meldung) {
+      Melde(std::string(text));
+    } else {
+      if (kopfzeile == std::string::npos && !text.empty()) kopfzeile = protokollzeilen_;
+      Protokoll(text);
+    }
+  }
+  const bool erfolg = Anwenden(liste, *g, kopfzeile);
+  if (geholt) {
+    voraus_->Zurueck(std::move(g));
+  } else {
+    eigeneGruppe_ = std::move(g);
+  }
+  return erfolg;
+}
+
+bool Lauf::Anwenden(observations::Arbeitsliste& liste, Kugelgruppe& g, std::size_t kopfzeile) {
+  Kugelzeile& uebersicht = g.uebersicht;
   uebersicht.station = standpunkt_;
   uebersicht.protokollzeile = kopfzeile == std::string::npos ? protokollzeilen_ : kopfzeile;
   uebersicht.messdatenzeile = liste.Position();
-  if (ergebnis != core::kErfolg) {
+  if (!g.erfolg) {
     host_.KugelErfasst(uebersicht);
     Melde(text::kKugelFehler);
     return false;
   }
-
+  const std::size_t n = g.n;
+  const core::Kugelbefund& befund = g.befund;
   ++zentriert_;
   if (befund.grobeFehlerVerdacht) ++verdaechtig_;
   host_.SetzeStatustext(Statustext());
-  for (std::size_t i = 0; i < n; ++i)
-    liste.Ersetze(i, observations::Auskommentiert(liste.Zeile(i)));
+  // Copied, not moved: the group's strings and the list's keep their room.
+  for (std::size_t i = 0; i < n; ++i) liste.Ersetze(i, std::string_view(g.auskommentiert[i]));
 
-  const std::string& punktnummer = kugelpunkte_[0].PktNr;
-  const core::TPunkt& m = kugelpunkte_[0];
-  const core::Polarwerte polar = core::ZumPunkt(m.X, m.Y, m.Z);
-  const std::string rest = observations::Zeilenrest(liste.Zeile(0));
+  const std::string& punktnummer = g.punkte[0].PktNr;
+  const core::Polarwerte& polar = g.polar;
+  const std::string& rest = g.rest;
+  const std::string& anzeige = g.anzeige;
 
   const std::size_t index = liste.Position();
-  mittelpunktzeile_.clear();
-  observations::MittelpunktzeileDatei(mittelpunktzeile_, punktnummer, polar.Hz, polar.S, polar.z,
-                                      rest);
-  liste.Einfuegen(mittelpunktzeile_);
-  const std::string anzeige =
-      observations::MittelpunktzeileAnzeige(punktnummer, polar.Hz, polar.S, polar.z, rest);
+  liste.Einfuegen(g.dateizeile);
   host_.MessdatenEinfuegen(index, anzeige);
   host_.MessdatenMarkieren(anzeige, befund.grobeFehlerVerdacht ? kOrange : kRot, kFett);
 
@@ -300,7 +319,17 @@ void Lauf::ProtokolliereSicherung(const std::string& datei, const std::string& s
 
 Laufende ScanneUndRechne(const std::string& eingabedatei, const std::string& ausgabedatei,
                          const std::string& koordinatendatei, Host& host) {
-  Lauf lauf(host);
+  return ScanneUndRechneMit(eingabedatei, ausgabedatei, koordinatendatei, host, Laufoptionen{});
+}
+
+Laufende ScanneUndRechneMit(const std::string& eingabedatei, const std::string& ausgabedatei,
+                            const std::string& koordinatendatei, Host& host,
+                            const Laufoptionen& optionen) {
+  unsigned threads = optionen.threads;
+  // The run's own thread keeps about half the work (reading, station,
+  // coordinates, writing), so more than a few threads only wait.
+  if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMeisteThreads);
+  Lauf lauf(host, threads);
   try {
     return lauf.Ausfuehren(eingabedatei, ausgabedatei, koordinatendatei) ? Laufende::kFertig
                                                                          : Laufende::kDateifehler;

@@ -16,4 +16,16 @@ enum class Laufende {
 Laufende ScanneUndRechne(const std::string& eingabedatei, const std::string& ausgabedatei,
                          const std::string& koordinatendatei, Host& host);
 
+struct Laufoptionen {
+  // Threads that compute sphere groups, the run's own included: 0 one per
+  // core up to kMeisteThreads, 1 everything on the run's thread. The files,
+  // the protocol and every call of the host are the same for any number.
+  unsigned threads = 0;
+};
+inline constexpr unsigned kMeisteThreads = 8;
+
+Laufende ScanneUndRechneMit(const std::string& eingabedatei, const std::string& ausgabedatei,
+                            const std::string& koordinatendatei, Host& host,
+                            const Laufoptionen& optionen);
+
 }  // namespace orbalin

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <new>
@@ -30,11 +31,13 @@ constexpr int kAufruffehler = 2;
 
 constexpr std::string_view kAufruf =
     "Aufruf: orbalin-batch [--overwrite | --keep] [--no-backup] [--sigma MM]\n"
-    "                     [--summary DATEI.csv] EINGABE.DAT AUSGABE.DAT [KOORDINATEN.KOR]\n";
+    "                     [--summary DATEI.csv] [--threads N] EINGABE.DAT AUSGABE.DAT\n"
+    "                     [KOORDINATEN.KOR]\n";
 
 constexpr std::string_view kHilfe =
     "Aufruf: orbalin-batch [--overwrite | --keep] [--no-backup] [--sigma MM]\n"
-    "                     [--summary DATEI.csv] EINGABE.DAT AUSGABE.DAT [KOORDINATEN.KOR]\n"
+    "                     [--summary DATEI.csv] [--threads N] EINGABE.DAT AUSGABE.DAT\n"
+    "                     [KOORDINATEN.KOR]\n"
     "\n"
     "Rechnet eine Messung wie \"Scannen und Rechnen\" in Orbalin: sucht jede Folge von\n"
     "drei oder mehr Beobachtungen zum selben Punkt, berechnet den Kugelmittelpunkt,\n"
@@ -67,6 +70,9 @@ constexpr std::string_view kHilfe =
     "                Fehler (Vorgabe 3)\n"
     "  --summary DATEI.csv\n"
     "                die Übersicht aller Kugeln als CSV-Datei schreiben\n"
+    "  --threads N   Kugeln auf N Threads rechnen (Vorgabe: einer je Prozessorkern,\n"
+    "                höchstens 8; 1 rechnet alles nacheinander); die Ergebnisse sind\n"
+    "                dieselben\n"
     "  --help        diese Hilfe zeigen\n"
     "  --version     die Versionsnummer zeigen\n"
     "  --            alles Weitere sind Dateinamen, auch wenn sie mit \"-\" beginnen\n"
@@ -191,6 +197,7 @@ int Hauptprogramm(int argc, char** argv) {
   if (ProjektVersionGefragt("Orbalin", argc, argv)) return kErfolg;
   Antwort antwort = Antwort::Fragen;
   double sigma = core::kStandardSigma;
+  orbalin::Laufoptionen optionen;
   bool sichern = true;
   std::vector<std::string> dateien;
   std::optional<std::string> uebersicht;
@@ -219,6 +226,17 @@ int Hauptprogramm(int argc, char** argv) {
       if (!wert)
         return Aufruffehler(text::Fmt("ungültige Genauigkeit \"%s\" (mm, größer 0)", argv[i]));
       sigma = *wert;
+      continue;
+    }
+    if (!optionenEnde && arg == "--threads") {
+      if (i + 1 >= argc) return Aufruffehler("--threads verlangt eine Anzahl");
+      const std::string_view wert = argv[++i];
+      unsigned n = 0;
+      const auto [ende, fehler] = std::from_chars(wert.data(), wert.data() + wert.size(), n);
+      if (fehler != std::errc{} || ende != wert.data() + wert.size() || n < 1 || n > 256)
+        return Aufruffehler(
+            text::Fmt("ungültige Anzahl Threads \"%s\" (ganze Zahl von 1 bis 256)", argv[i]));
+      optionen.threads = n;
       continue;
     }
     if (!optionenEnde && arg == "--summary") {
@@ -250,7 +268,7 @@ int Hauptprogramm(int argc, char** argv) {
   }
 
   Konsolenhost host(antwort, sigma, sichern, dateien[1], dateien[2], uebersicht.has_value());
-  bool ok = orbalin::ScanneUndRechne(dateien[0], dateien[1], dateien[2], host) ==
+  bool ok = orbalin::ScanneUndRechneMit(dateien[0], dateien[1], dateien[2], host, optionen) ==
             orbalin::Laufende::kFertig;
   if (ok && uebersicht) {
     try {

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/numerik.h"
+#include "core/tests/polkugel.h"
 
 namespace core {
 namespace {
@@ -181,6 +183,110 @@ TEST(DreiPunktLoesung, MillionenMeterBehaltenDieMillimeter) {
   EXPECT_NEAR(XM, c.X, 1e-4);
   EXPECT_NEAR(YM, c.Y, 1e-4);
   EXPECT_NEAR(ZM, c.Z, 1e-4);
+}
+
+// The third point as the three-point start chose it before: the distance
+// from the base line through each point's direction and the sine of its
+// angle to the line.
+std::size_t DritterPunktUeberWinkel(const std::vector<TPunkt>& P, std::size_t i1, std::size_t i2) {
+  double tb = 0, sb = 0;
+  RichtungStrecke(static_cast<double>(static_cast<long double>(P[i2].X) - P[i1].X),
+                  static_cast<double>(static_cast<long double>(P[i2].Y) - P[i1].Y), tb, sb);
+  std::size_t i3 = 0;
+  double hoechste = 0;
+  for (std::size_t k = 1; k < P.size(); ++k) {
+    if (k == i2) continue;
+    double tk = 0, sk = 0;
+    RichtungStrecke(static_cast<double>(static_cast<long double>(P[k].X) - P[i1].X),
+                    static_cast<double>(static_cast<long double>(P[k].Y) - P[i1].Y), tk, sk);
+    long double sinus = 0, kosinus = 0;
+    SinCosGon((static_cast<long double>(tk) - tb) * rho, sinus, kosinus);
+    const double hk = static_cast<double>(std::fabs(sinus * sk));
+    if (hk > hoechste) {
+      hoechste = hk;
+      i3 = k;
+    }
+  }
+  return i3;
+}
+
+// The base pair of the three-point start: farthest apart in plan, first pair on a tie.
+std::pair<std::size_t, std::size_t> Basis(const std::vector<TPunkt>& P) {
+  std::size_t i1 = 0, i2 = 0;
+  double groesste = 0;
+  for (std::size_t i = 1; i < P.size(); ++i) {
+    for (std::size_t j = i + 1; j < P.size(); ++j) {
+      const long double dx = static_cast<long double>(P[j].X) - P[i].X;
+      const long double dy = static_cast<long double>(P[j].Y) - P[i].Y;
+      const double d2 = static_cast<double>(dx * dx + dy * dy);
+      if (d2 > groesste) {
+        groesste = d2;
+        i1 = i;
+        i2 = j;
+      }
+    }
+  }
+  return {i1, i2};
+}
+
+// Over simulated pole spheres (at coordinates up to 1e6 m) the cheap choice
+// picks the same point as the choice through the angles.
+TEST(DritterPunkt, WieUeberDieWinkelBeiSimuliertenKugeln) {
+  for (const bool jePosition : {false, true}) {
+    SCOPED_TRACE(jePosition ? "Neigung je Position" : "eine Neigung");
+    simulation::Polkugelart art;
+    art.neigungJePosition = jePosition;
+    std::mt19937_64 zufall(4711);
+    int abweichend = 0;
+    for (int k = 0; k < 40000; ++k) {
+      const simulation::Polkugel kugel = simulation::SimulierePolkugel(zufall, art);
+      const auto [i1, i2] = Basis(kugel.P);
+      if (i1 == 0) continue;
+      const std::size_t erwartet = DritterPunktUeberWinkel(kugel.P, i1, i2);
+      if (DritterPunkt(kugel.P, kugel.P.size() - 1, i1, i2) != erwartet && ++abweichend <= 5)
+        ADD_FAILURE() << "Kugel " << k << ": erwartet Punkt " << erwartet;
+    }
+    EXPECT_EQ(abweichend, 0);
+  }
+}
+
+// Ties, points on the base line and near ties that only the rounding of
+// the directions decides: the same choice as through the angles.
+TEST(DritterPunkt, GleichstandUndGerade) {
+  struct Fall {
+    const char* name;
+    std::vector<TPunkt> P;
+    std::optional<std::size_t> erwartet;  // none: whatever the angles pick
+  };
+  const std::vector<Fall> faelle = {
+      {"Quadrat: zwei gleich weit, der erste gilt",
+       Punkte({{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}), 3},
+      {"alle auf der Geraden", Punkte({{0, 0, 0}, {2, 2, 0}, {1, 1, 1}, {3, 3, 2}}), 0},
+      {"alle auf dem ersten Punkt bis auf den zweiten",
+       Punkte({{5, 5, 0}, {6, 5, 0}, {5, 5, 1}, {5, 5, 2}}), 0},
+      {"Abstand unter der Rundung der Richtungen",
+       Punkte({{4.5e6, 5.6e6, 0},
+               {4.5e6 + 100, 5.6e6 + 100, 0},
+               {4.5e6 + 50, 5.6e6 + 50 + 1e-9, 0},
+               {4.5e6 + 20, 5.6e6 + 20 - 2e-9, 0}}),
+       std::nullopt},
+      {"fast gleich weit", Punkte({{0, 0, 0}, {10, 0, 0}, {3, 2, 0}, {7, -2 - 1e-15, 0}}),
+       std::nullopt},
+      {"fast gleich weit, weit vom Ursprung",
+       Punkte({{4.5e6, 5.6e6, 0},
+               {4.5e6 + 0.1, 5.6e6, 0},
+               {4.5e6 + 0.03, 5.6e6 + 0.02, 0},
+               {4.5e6 + 0.07, 5.6e6 - 0.02, 0}}),
+       std::nullopt},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::size_t ueberWinkel = DritterPunktUeberWinkel(f.P, 1, 2);
+    EXPECT_EQ(DritterPunkt(f.P, f.P.size() - 1, 1, 2), ueberWinkel);
+    if (f.erwartet) {
+      EXPECT_EQ(ueberWinkel, *f.erwartet);
+    }
+  }
 }
 
 TEST(VierPunktLoesung, Ergebnisse) {

@@ -71,6 +71,10 @@ TEST_F(OrbalinBatch, FalscherAufrufGibtStatus2) {
       {Pfad("Messung.DAT"), Pfad("A.DAT"), "--sigma"},
       {"--sigma", "0", Pfad("Messung.DAT"), Pfad("A.DAT")},
       {"--sigma", "3mm", Pfad("Messung.DAT"), Pfad("A.DAT")},
+      {Pfad("Messung.DAT"), Pfad("A.DAT"), "--threads"},
+      {"--threads", "0", Pfad("Messung.DAT"), Pfad("A.DAT")},
+      {"--threads", "zwei", Pfad("Messung.DAT"), Pfad("A.DAT")},
+      {"--threads", "2.5", Pfad("Messung.DAT"), Pfad("A.DAT")},
       {Pfad("Messung.DAT"), Pfad("A.DAT"), "--summary"},
       {"--summary", "", Pfad("Messung.DAT"), Pfad("A.DAT")},
   };

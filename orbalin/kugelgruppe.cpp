@@ -1,0 +1,182 @@
+#include "orbalin/kugelgruppe.h"
+
+#include <system_error>
+#include <utility>
+
+#include "observations/beobachtung.h"
+#include "observations/gruppenscan.h"
+#include "text/tokens.h"
+
+namespace orbalin {
+
+namespace {
+
+// Enough to keep the other threads busy while the run writes; few enough
+// that the waiting groups' reports stay small beside the coordinate list.
+constexpr std::size_t kVoraus = 256;
+
+}  // namespace
+
+void RechneKugelgruppe(Kugelgruppe& g, double sigma) {
+  const std::size_t n = g.n;
+  g.texte.clear();
+  g.folge.clear();
+  const auto merke = [&g](bool meldung, const std::string& t) {
+    g.texte += t;
+    g.folge.push_back({meldung, g.texte.size()});
+  };
+  const text::Meldungsziel melde = [&merke](const std::string& t) { merke(true, t); };
+
+  g.punkte.resize(n + 1);
+  double R = 0;
+  std::string zeile;
+  for (std::size_t i = 1; i <= n; ++i) {
+    zeile.assign(g.zeilen[i - 1]);
+    core::TPunkt& p = g.punkte[i];
+    p.PktNr = text::orbalin::HoleWort(zeile);
+    // The values as written: face II converts to the same point.
+    const long double Hz = text::orbalin::HoleReal(zeile, melde);
+    const long double S = text::orbalin::HoleReal(zeile, melde);
+    const long double z = text::orbalin::HoleReal(zeile, melde);
+    R = text::orbalin::HoleReal(zeile, melde);
+    const core::Lokalpunkt lokal = core::AusBeobachtung(Hz, S, z);
+    p.X = static_cast<double>(lokal.X);
+    p.Y = static_cast<double>(lokal.Y);
+    p.Z = static_cast<double>(lokal.Z);
+    p.v = 0;
+  }
+  g.punkte[0] = core::TPunkt{};
+  g.punkte[0].PktNr = g.punkte[1].PktNr;
+
+  const core::Bericht bericht{core::Berichtsart::Orbalin,
+                              [&merke](const std::string& t) { merke(false, t); }};
+  const core::Kugelergebnis ergebnis = core::BerechneKugelmittelpunkt(
+      g.punkte, static_cast<int>(n), false, R, bericht, sigma, &g.befund);
+  g.erfolg = ergebnis == core::kErfolg;
+  g.uebersicht = ErfasseKugel(g.punkte, static_cast<int>(n), R, ergebnis, g.befund);
+  if (!g.erfolg) return;
+
+  g.auskommentiert.resize(n);
+  for (std::size_t i = 0; i < n; ++i)
+    g.auskommentiert[i] = observations::Auskommentiert(g.zeilen[i]);
+  const core::TPunkt& m = g.punkte[0];
+  g.polar = core::ZumPunkt(m.X, m.Y, m.Z);
+  g.rest = observations::Zeilenrest(g.zeilen[0]);
+  g.dateizeile.clear();
+  observations::MittelpunktzeileDatei(g.dateizeile, m.PktNr, g.polar.Hz, g.polar.S, g.polar.z,
+                                      g.rest);
+  g.anzeige =
+      observations::MittelpunktzeileAnzeige(m.PktNr, g.polar.Hz, g.polar.S, g.polar.z, g.rest);
+}
+
+Vorausrechnung::Vorausrechnung(const observations::Textpuffer& eingabe, double sigma,
+                               unsigned threads)
+    : eingabe_(eingabe), sigma_(sigma) {
+  // Every group there can be: waiting, abandoned, and the run's one. With
+  // this room, handing a group back never allocates on a thread.
+  frei_.reserve(kVoraus + threads + 2);
+  threads_.reserve(threads);
+  for (unsigned i = 1; i < threads; ++i) {
+    try {
+      threads_.emplace_back([this] { Arbeite(); });
+    } catch (const std::system_error&) {
+      // No room for another thread (a tight address-space limit): the
+      // run computes with the threads it has, or alone.
+      break;
+    }
+  }
+}
+
+Vorausrechnung::~Vorausrechnung() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ende_ = true;
+  }
+  arbeit_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void Vorausrechnung::Arbeite() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    arbeit_.wait(lock, [this] {
+      return ende_ || (naechste_ < eingabe_.size() && warteschlange_.size() < kVoraus);
+    });
+    if (ende_) return;
+    const auto [anfang, n] = observations::NaechsteGruppe(eingabe_, true, naechste_);
+    if (n == 0) {
+      naechste_ = eingabe_.size();
+      continue;
+    }
+    naechste_ = anfang + n;
+    std::unique_ptr<Kugelgruppe> neu;
+    if (frei_.empty()) {
+      neu = std::make_unique<Kugelgruppe>();
+    } else {
+      neu = std::move(frei_.back());
+      frei_.pop_back();
+    }
+    Kugelgruppe& g = *neu;
+    g.anfang = anfang;
+    g.n = n;
+    g.fertig = false;
+    warteschlange_.push_back(std::move(neu));
+    lock.unlock();
+    // The group is this thread's alone until it is marked done; the input
+    // is only read.
+    bool gueltig = true;
+    try {
+      g.zeilen.resize(n);
+      for (std::size_t i = 0; i < n; ++i) g.zeilen[i] = text::Getrimmt(eingabe_.Zeile(anfang + i));
+      RechneKugelgruppe(g, sigma_);
+    } catch (...) {
+      // The run computes this group itself and meets the error there.
+      gueltig = false;
+    }
+    lock.lock();
+    g.fertig = true;
+    g.gueltig = gueltig;
+    // The run did not wait for it and computed the group itself.
+    if (g.verlassen) {
+      g.verlassen = false;
+      frei_.emplace_back(&g);
+    }
+  }
+}
+
+std::unique_ptr<Kugelgruppe> Vorausrechnung::Hole(std::size_t anfang, std::size_t n) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    if (warteschlange_.empty()) {
+      // The run has caught up: it computes this group, the threads go on
+      // behind it.
+      if (naechste_ <= anfang) naechste_ = anfang + n;
+      return nullptr;
+    }
+    if (warteschlange_.front()->anfang > anfang) return nullptr;
+    std::unique_ptr<Kugelgruppe> g = std::move(warteschlange_.front());
+    warteschlange_.pop_front();
+    // A full queue is refilled in bursts, not one group per wake-up.
+    if (warteschlange_.size() == kVoraus / 2) arbeit_.notify_all();
+    const bool gesucht = g->anfang == anfang;
+    if (!g->fertig) {
+      // Its thread is still at it or waits for a core; the run does not
+      // wait but computes the group itself, and the thread hands the
+      // group back when it is done.
+      g->verlassen = true;
+      static_cast<void>(g.release());
+    } else if (gesucht && g->n == n && g->gueltig) {
+      return g;
+    } else {
+      frei_.push_back(std::move(g));
+    }
+    if (gesucht) return nullptr;
+  }
+}
+
+void Vorausrechnung::Zurueck(std::unique_ptr<Kugelgruppe> g) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  frei_.push_back(std::move(g));
+}
+
+}  // namespace orbalin
