@@ -1,6 +1,7 @@
 #include "gui/anwendung.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -9,7 +10,10 @@
 
 namespace gui {
 
-bool RichteAnwendungEin(QApplication& app, const QIcon& programmbild) {
+bool RichteAnwendungEin(QApplication& app, const QIcon& programmbild, const QString& programm) {
+  QCoreApplication::setOrganizationName(programm);
+  QCoreApplication::setApplicationName(programm);
+  QGuiApplication::setDesktopFileName(programm.toLower());
   // Qt sets the numeric locale from the environment; the files and reports
   // are written with a decimal point, and nothing else in the process should
   // see a decimal comma either.
@@ -24,6 +28,13 @@ bool RichteAnwendungEin(QApplication& app, const QIcon& programmbild) {
   }
   QApplication::installTranslator(deutsch);
   return true;
+}
+
+QSettings Einstellungen(const QString& programm) { return QSettings(programm, programm); }
+
+QString Programmname() {
+  const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  return name.isEmpty() ? QCoreApplication::applicationName() : name;
 }
 
 }  // namespace gui

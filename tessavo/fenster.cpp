@@ -5,7 +5,9 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,11 +28,13 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <new>
 #include <utility>
 
 #include "core/genauigkeit.h"
+#include "gui/anwendung.h"
 #include "gui/schrift.h"
 #include "gui/sicherung.h"
 #include "gui/suchleiste.h"
@@ -48,10 +52,7 @@ constexpr int kKeinSpeicher = -1;  // a background command ran out of memory
 using gui::Q;
 using gui::S;
 
-// The one remembered setting of the window.
-QSettings Einstellungen() {
-  return QSettings(QStringLiteral("Tessavo"), QStringLiteral("Tessavo"));
-}
+QSettings Einstellungen() { return gui::Einstellungen(QStringLiteral("Tessavo")); }
 const QString kGenauigkeit = QStringLiteral("Genauigkeit");
 
 // Number cells hold "%12.3f" texts whose leading blanks align them only in a
@@ -370,6 +371,7 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  BaueDateiknoepfe();
 
   // A report of a whole survey has hundreds of thousands of lines.
   Memo1 = new gui::Zeilenansicht(TabSheet2);
@@ -399,7 +401,9 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   // The switch after the commands' buttons.
   AktionSicherung = gui::SicherungsSchalter(ToolBar1);
 
-  setTabOrder(Edit2, StringGrid1);
+  setTabOrder(Edit2, ButtonDateiWahl);
+  setTabOrder(ButtonDateiWahl, ButtonZuletzt);
+  setTabOrder(ButtonZuletzt, StringGrid1);
   setTabOrder(StringGrid1, Button1);
   setTabOrder(Button1, Edit1);
   setTabOrder(Edit1, Edit3);
@@ -421,6 +425,7 @@ TForm1::TForm1(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
   // page control's share.
   resize(QSize(kBreite, kHoehe).expandedTo(minimumSizeHint()));
   move(0, 0);
+  RichteBedienungEin();
 }
 
 TForm1::~TForm1() {
@@ -455,6 +460,7 @@ void TForm1::FormActivate() {
   if (aktiviert_) return;
   aktiviert_ = true;
   programm_->Startbeispiel();
+  NachDemStartbeispiel();
 }
 
 // A command that runs out of memory ends with a message box; the window
@@ -477,12 +483,14 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
+  VermerkeZuletzt();
   StarteImHintergrund([this, pfad = S(Edit2->text()), format = Datenformat()] {
     return static_cast<int>(programm_->RechneDatei(pfad, format));
   });
 }
 
 void TForm1::Button4Click() {
+  VermerkeZuletzt();
   StarteImHintergrund([this, pfad = S(Edit2->text())] {
     return static_cast<int>(programm_->Polarauswertung(pfad));
   });
@@ -541,6 +549,7 @@ void TForm1::AbbrechenClick() {
 
 void TForm1::closeEvent(QCloseEvent* ereignis) {
   if (!arbeiter_) {
+    MerkeFelder();
     QMainWindow::closeEvent(ereignis);
     return;
   }
@@ -554,8 +563,14 @@ void TForm1::closeEvent(QCloseEvent* ereignis) {
 }
 
 void TForm1::Edit2DblClick() {
-  const auto datei = rueckfragen_->WaehleDatei(this, QString(), Edit2->text());
-  if (datei && !datei->isEmpty()) Edit2->setText(*datei);
+  const QString start = Edit2->text().trimmed().isEmpty()
+                            ? Einstellungen().value(QStringLiteral("Ordner/Datei")).toString()
+                            : Edit2->text();
+  const auto datei = rueckfragen_->WaehleDatei(this, QString(), start);
+  if (!datei || datei->isEmpty()) return;
+  Edit2->setText(*datei);
+  Einstellungen().setValue(QStringLiteral("Ordner/Datei"),
+                           QDir::toNativeSeparators(QFileInfo(*datei).absolutePath()));
 }
 
 void TForm1::changeEvent(QEvent* ereignis) {
@@ -586,6 +601,8 @@ void TForm1::OrdneAn() {
   auto* dateiZeile = new QHBoxLayout;
   dateiZeile->addSpacing(5);
   dateiZeile->addWidget(Edit2, 1);
+  dateiZeile->addWidget(ButtonDateiWahl);
+  dateiZeile->addWidget(ButtonZuletzt);
   dateiZeile->addSpacing(16);
   links->addSpacing(5);
   links->addLayout(dateiZeile);

@@ -11,6 +11,7 @@
 #include "gui/druck.h"
 #include "gui/rueckfragen.h"
 #include "gui/zeilenansicht.h"
+#include "gui/zuletzt.h"
 
 class QAction;
 class QButtonGroup;
@@ -26,6 +27,7 @@ class QStatusBar;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
+class QToolButton;
 
 namespace gui {
 class Suchleiste;
@@ -58,6 +60,14 @@ class TForm1 : public QMainWindow {
   // "Genauigkeit [mm]" in metres; the last valid entry while the field holds
   // no positive number.
   double Genauigkeit() const;
+  // The file named on the command line replaces the remembered one.
+  void SetzeStartdatei(const QString& datei);
+  // Files dropped on the window: the first one fills the file-name field,
+  // the rest are named in one message.
+  void DateienAbgelegt(const QStringList& dateien);
+  // True when a remembered window size and position was put back.
+  bool LageGemerkt() const { return lageGemerkt_; }
+
   // True while "Rechne Datei" or "Polarauswertung" works off the GUI thread.
   bool Beschaeftigt() const { return arbeiter_ != nullptr; }
 
@@ -97,6 +107,13 @@ class TForm1 : public QMainWindow {
   // In the status bar while a command works.
   QProgressBar* Fortschritt = nullptr;
   QPushButton* Abbrechen = nullptr;
+  QToolButton* ButtonDateiWahl = nullptr;  // "…": the file dialog
+  QToolButton* ButtonZuletzt = nullptr;    // "Zuletzt verwendet"
+  gui::ZuletztMenue* MenueZuletzt = nullptr;
+  QAction* AktionRechne = nullptr;   // F5
+  QAction* AktionHilfe = nullptr;    // F1
+  QAction* AktionOeffnen = nullptr;  // Ctrl+O
+  QAction* AktionEnde = nullptr;     // Ctrl+Q
 
  public slots:
   // The start-up example; runs only the first time.
@@ -110,6 +127,9 @@ class TForm1 : public QMainWindow {
   void AbbrechenClick();
   void DruckenClick();
   void PdfClick();
+  // F1: what the window offers and its keys.
+  void HilfeZeigen();
+  void ZuletztGewaehlt(int index);
 
  protected:
   void changeEvent(QEvent* ereignis) override;
@@ -121,6 +141,14 @@ class TForm1 : public QMainWindow {
 
   void OrdneAn();
   void BaueDruck();
+  // Keys, file buttons, drops and what the window remembers; the buttons
+  // before OrdneAn places them, the rest after.
+  void BaueDateiknoepfe();
+  void RichteBedienungEin();
+  void VermerkeZuletzt();
+  // The example sets the reflector height; the remembered one follows it.
+  void NachDemStartbeispiel();
+  void MerkeFelder();
   void BaueSuche();
   // Keeps a valid entry for the next start and shows it in its shortest form.
   void UebernimmGenauigkeit();
@@ -133,6 +161,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<FensterHost> host_;
   std::unique_ptr<tessavo::Programm> programm_;
   bool aktiviert_ = false;
+  bool lageGemerkt_ = false;
+  gui::ZuletztVerwendet zuletzt_;
   double sigma_ = 0;  // m
   QThread* arbeiter_ = nullptr;
   QTimer* fortschrittsuhr_ = nullptr;

@@ -1,8 +1,13 @@
 #include "gui/tests/antworten.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPrinter>
 #include <QThread>
+#include <QUrl>
+#include <QWidget>
 
 namespace gui::test {
 
@@ -77,6 +82,18 @@ bool Vorgaben::Druckdialog(QWidget*, QPrinter& drucker) {
   drucker.setOutputFormat(QPrinter::PdfFormat);
   drucker.setOutputFileName(d);
   return true;
+}
+
+bool LegeAb(QWidget* ziel, const QStringList& dateien) {
+  QMimeData daten;
+  QList<QUrl> urls;
+  for (const QString& d : dateien) urls.append(QUrl::fromLocalFile(d));
+  daten.setUrls(urls);
+  QDragEnterEvent hinein(QPoint(5, 5), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ziel, &hinein);
+  QDropEvent ab(QPointF(5, 5), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ziel, &ab);
+  return hinein.isAccepted();
 }
 
 }  // namespace gui::test

@@ -7,6 +7,8 @@
 #include <deque>
 #include <functional>
 
+class QWidget;
+
 #include "gui/rueckfragen.h"
 
 namespace gui::test {
@@ -50,5 +52,9 @@ class Vorgaben final : public Rueckfragen {
   void Pruefe();
   Antworten& a_;
 };
+
+// Drags `dateien` onto `ziel` and drops them there; true when the drag was
+// accepted.
+bool LegeAb(QWidget* ziel, const QStringList& dateien);
 
 }  // namespace gui::test

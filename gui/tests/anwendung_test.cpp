@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSettings>
 #include <QtTest>
 #include <clocale>
 
@@ -22,7 +23,7 @@ class AnwendungTest : public QObject {
     const bool komma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     QPixmap bild(16, 16);
     bild.fill(Qt::red);
-    QVERIFY(gui::RichteAnwendungEin(*qApp, QIcon(bild)));
+    QVERIFY(gui::RichteAnwendungEin(*qApp, QIcon(bild), QStringLiteral("Orbalin")));
     QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Open);
     QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Ja"));
@@ -33,6 +34,10 @@ class AnwendungTest : public QObject {
     if (!komma) qInfo("de_DE.UTF-8 fehlt: nur der Dezimalpunkt ohne vorheriges Komma geprüft");
     QCOMPARE(QLocale().language(), QLocale::German);
     QVERIFY(!QApplication::windowIcon().isNull());
+    // A default QSettings is the program's own, the one its windows use.
+    QCOMPARE(QSettings().fileName(), gui::Einstellungen(QStringLiteral("Orbalin")).fileName());
+    // Message boxes keep the program file's name whatever name is set.
+    QCOMPARE(gui::Programmname(), QStringLiteral("gui_anwendung_test"));
   }
 
   // UTF-8 both ways, also past a NUL and with characters outside the BMP.

@@ -1,5 +1,7 @@
 #include "orbalin/ui/anwendung.h"
 
+#include "gui/anwendung.h"
+
 // Outside any namespace: the resource's registration function is global.
 static void LadeRessource() { Q_INIT_RESOURCE(orbalin); }
 
@@ -11,5 +13,7 @@ QIcon Programmbild() {
   LadeBilder();
   return QIcon(QStringLiteral(":/orbalin/icons/orbalin.svg"));
 }
+
+QSettings Einstellungen() { return gui::Einstellungen(QStringLiteral("Orbalin")); }
 
 }  // namespace orbalin::ui

@@ -2,6 +2,7 @@
 // Orbalin's pictures: the program icon and the tool buttons' images.
 
 #include <QIcon>
+#include <QSettings>
 
 namespace orbalin::ui {
 
@@ -11,5 +12,8 @@ void LadeBilder();
 
 // The program icon, for the process-wide set-up in gui/anwendung.h.
 QIcon Programmbild();
+
+// Orbalin's remembered settings.
+QSettings Einstellungen();
 
 }  // namespace orbalin::ui

@@ -27,6 +27,7 @@
 #include <new>
 
 #include "core/genauigkeit.h"
+#include "gui/anwendung.h"
 #include "gui/schrift.h"
 #include "gui/sicherung.h"
 #include "gui/suchleiste.h"
@@ -46,11 +47,10 @@ using gui::Q;
 using gui::S;
 using gui::Zeilenliste;
 
-// The one remembered setting of the window.
-QSettings Einstellungen() {
-  return QSettings(QStringLiteral("Orbalin"), QStringLiteral("Orbalin"));
-}
 const QString kGenauigkeit = QStringLiteral("Genauigkeit");
+// Which file dialog a remembered folder belongs to.
+const QString kMessdaten = QStringLiteral("Messdaten");
+const QString kKoordinaten = QStringLiteral("Koordinaten");
 
 QFont Fensterschrift(int punkte, bool fett = false) {
   QFont f = QApplication::font();
@@ -82,6 +82,7 @@ TForm1::TForm1(Laufroutine lauf, std::unique_ptr<gui::Rueckfragen> rueckfragen, 
   setWindowTitle(QStringLiteral("Orbalin Ver ") + QStringLiteral(PROJEKT_VERSION));
   PageControl1->setCurrentIndex(0);
   resize(642, 289);
+  RichteBedienungEin();
 }
 
 TForm1::~TForm1() {
@@ -93,7 +94,7 @@ TForm1::~TForm1() {
   while (!laufThread_->wait(QDeadlineTimer(20))) QCoreApplication::processEvents();
 }
 
-QString TForm1::Titel() const { return QCoreApplication::applicationName(); }
+QString TForm1::Titel() const { return gui::Programmname(); }
 
 void TForm1::BaueFenster() {
   ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
@@ -335,17 +336,19 @@ void TForm1::Allemarkieren1Click() {
 }
 
 void TForm1::EditEindatDblClick() {
-  const auto datei =
-      rueckfragen_->WaehleDatei(this, QStringLiteral("Messdaten (*.DAT *.dat)"), QString());
+  const auto datei = rueckfragen_->WaehleDatei(this, QStringLiteral("Messdaten (*.DAT *.dat)"),
+                                               Startordner(EditEindat->text(), kMessdaten));
   if (!datei) return;
+  MerkeOrdner(kMessdaten, *datei);
   EditEindat->setText(*datei);
   EditAusdat->setText(EditEindat->text());
 }
 
 void TForm1::EditKoorDatDblClick() {
-  const auto datei =
-      rueckfragen_->WaehleDatei(this, QString::fromUtf8(text::kKoordinatenfilter), QString());
+  const auto datei = rueckfragen_->WaehleDatei(this, QString::fromUtf8(text::kKoordinatenfilter),
+                                               Startordner(EditKoorDat->text(), kKoordinaten));
   if (!datei) return;
+  MerkeOrdner(kKoordinaten, *datei);
   EditKoorDat->setText(*datei);
 }
 
@@ -366,6 +369,7 @@ void TForm1::ToolButtonRechneClick() {
   // A tool button takes no focus, so the field may not have finished its edit.
   UebernimmGenauigkeit();
   laufSigma_ = sigma_;
+  VermerkeZuletzt();
   laufSicherung_ = AktionSicherung->isChecked();
   imLauf_ = true;
   schliessenNachLauf_ = false;
@@ -507,6 +511,7 @@ void TForm1::ButtonAbbrechenClick() {
 
 void TForm1::closeEvent(QCloseEvent* ereignis) {
   if (!imLauf_) {
+    MerkeFelder();
     QMainWindow::closeEvent(ereignis);
     return;
   }

@@ -14,6 +14,7 @@
 
 #include "gui/druck.h"
 #include "gui/rueckfragen.h"
+#include "gui/zuletzt.h"
 #include "orbalin/host.h"
 #include "orbalin/lauf.h"
 #include "orbalin/ui/markierung.h"
@@ -30,6 +31,7 @@ class QThread;
 class QTimer;
 class QTabWidget;
 class QToolBar;
+class QToolButton;
 class QWidget;
 
 namespace gui {
@@ -89,6 +91,16 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   void KoordinatenSetzen(const std::vector<std::string>& zeilen) override;
   void KoordinatenZeileMarkieren(std::size_t zeile, Farbe farbe, unsigned stil) override;
 
+  // The files named on the command line replace the remembered fields:
+  // input (also as output, as its dialog does) and coordinate file, each
+  // recognised by its extension when only one is given.
+  void SetzeStartdateien(const QStringList& dateien);
+  // Files dropped on the window: the first *.DAT and the first *.KOR are
+  // taken, the rest named in one message.
+  void DateienAbgelegt(const QStringList& dateien);
+  // True when a remembered window size and position was put back.
+  bool LageGemerkt() const { return lageGemerkt_; }
+
   RichEditAnsicht* AktivesEdit() const { return aktivesEdit_; }
   // What printing shows now: the page in front (Messdaten, Koordinaten;
   // the protocol on every other page) with its marks, and the PDF name
@@ -131,6 +143,11 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   QAction* Lschen1;
   QAction* Allemarkieren1;
   TFormHelp* FormHelp;
+  QToolButton* ButtonEindatWahl;   // "…": the input file's dialog
+  QToolButton* ButtonZuletzt;      // "Zuletzt verwendet"
+  QToolButton* ButtonKoorDatWahl;  // "…": the coordinate file's dialog
+  gui::ZuletztMenue* MenueZuletzt;
+  QAction* AktionOeffnen;        // Ctrl+O
   gui::Suchleiste* Suchleiste1;  // under the pages; searches the view in front
 
  public slots:
@@ -149,6 +166,9 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   void ButtonAbbrechenClick();
   void ToolButtonDruckenClick();
   void ToolButtonPdfClick();
+  // Ctrl+O: the dialog of the focused file field, else the input file's.
+  void DateiOeffnen();
+  void ZuletztGewaehlt(int index);
   // Protokoll at the sphere's section, Messdaten at its centre line.
   void ZeigeKugel(const orbalin::Kugelzeile& zeile);
 
@@ -186,6 +206,14 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   // A valid entry in "Genauigkeit [mm]" is kept for the next start; any
   // other text gives way to the last valid one.
   void UebernimmGenauigkeit();
+  // Keys, file buttons, drops and the remembered fields and window.
+  void RichteBedienungEin();
+  // The folder a file dialog opens in: the field's file, else where that
+  // dialog was last.
+  QString Startordner(const QString& feld, const QString& art) const;
+  void MerkeOrdner(const QString& art, const QString& datei);
+  void VermerkeZuletzt();
+  void MerkeFelder();
 
   Laufroutine lauf_;
   std::unique_ptr<gui::Rueckfragen> rueckfragen_;
@@ -195,6 +223,8 @@ class TForm1 : public QMainWindow, public orbalin::Host {
   double laufSigma_ = core::kStandardSigma;  // the field's value when the run began
   bool laufSicherung_ = true;                // the backup switch when the run began
   bool schliessenNachLauf_ = false;
+  bool lageGemerkt_ = false;
+  gui::ZuletztVerwendet zuletzt_;
   std::unique_ptr<QThread> laufThread_;
   QTimer* fortschrittsUhr_ = nullptr;
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/anwendung.h"
 #include "gui/rueckfragen.h"
 #include "orbalin/ui/rtf.h"
 
@@ -63,14 +64,14 @@ bool TFormHelp::FormActivate() {
   }
   if (pfad.isEmpty()) {
     rueckfragen_.Fehler(
-        this, QCoreApplication::applicationName(),
+        this, gui::Programmname(),
         QStringLiteral("Die Hilfedatei \"%1\" wurde nicht gefunden.\nGesucht in:\n%2")
             .arg(kHilfedatei, orte.join(u'\n')));
     return false;
   }
   QFile datei(pfad);
   if (!datei.open(QIODevice::ReadOnly)) {
-    rueckfragen_.Fehler(this, QCoreApplication::applicationName(),
+    rueckfragen_.Fehler(this, gui::Programmname(),
                         QStringLiteral("Die Hilfedatei \"%1\" kann nicht gelesen werden:\n%2")
                             .arg(QDir::toNativeSeparators(pfad), datei.errorString()));
     return false;
@@ -79,7 +80,7 @@ bool TFormHelp::FormActivate() {
   constexpr qint64 kHoechstens = 16 * 1024 * 1024;
   const QByteArray inhalt = datei.read(kHoechstens);
   if (datei.error() != QFileDevice::NoError) {
-    rueckfragen_.Fehler(this, QCoreApplication::applicationName(),
+    rueckfragen_.Fehler(this, gui::Programmname(),
                         QStringLiteral("Die Hilfedatei \"%1\" kann nicht gelesen werden:\n%2")
                             .arg(QDir::toNativeSeparators(pfad), datei.errorString()));
     return false;

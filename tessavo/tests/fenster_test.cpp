@@ -1,8 +1,11 @@
 // Tessavo's window on the offscreen platform.
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -11,6 +14,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +28,8 @@
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -76,8 +83,9 @@ class FensterTest : public QObject {
   // Every control of page 1 lies on the page and none overlaps another; the
   // design's order holds.
   static void PruefeAnordnung(const TForm1& f) {
-    const QList<const QWidget*> alle = {f.Edit2,   f.StringGrid1, f.RadioGroup1, f.Label1, f.Edit1,
-                                        f.Button1, f.Button2,     f.Button3,     f.Button4};
+    const QList<const QWidget*> alle = {
+        f.Edit2, f.ButtonDateiWahl, f.ButtonZuletzt, f.StringGrid1, f.RadioGroup1, f.Label1,
+        f.Edit1, f.Button1,         f.Button2,       f.Button3,     f.Button4};
     const QRect seite = f.TabSheet1->rect();
     for (qsizetype i = 0; i < alle.size(); ++i) {
       QVERIFY2(seite.contains(Platz(f, alle[i])), qPrintable(alle[i]->metaObject()->className()));
@@ -122,6 +130,9 @@ class FensterTest : public QObject {
     QVERIFY(einstellungen.fileName().contains(QStringLiteral("qttest")));
     einstellungen.clear();
   }
+
+  // A window closed by one test remembers its fields; the next starts afresh.
+  void init() { QSettings(QStringLiteral("Tessavo"), QStringLiteral("Tessavo")).clear(); }
 
   void genauigkeit() {
     {
@@ -187,10 +198,12 @@ class FensterTest : public QObject {
 
   void tabulatorfolge() {
     Offen o;
-    const QList<QWidget*> folge = {
-        o.f.Edit2,  o.f.StringGrid1, o.f.Button1, o.f.Edit1,
-        o.f.Edit3,  o.f.Button3,     o.f.Button2, o.f.RadioGroup1Knoepfe->button(0),
-        o.f.Button4};
+    const QList<QWidget*> folge = {o.f.Edit2,         o.f.ButtonDateiWahl,
+                                   o.f.ButtonZuletzt, o.f.StringGrid1,
+                                   o.f.Button1,       o.f.Edit1,
+                                   o.f.Edit3,         o.f.Button3,
+                                   o.f.Button2,       o.f.RadioGroup1Knoepfe->button(0),
+                                   o.f.Button4};
     o.f.Edit2->setFocus();
     QCOMPARE(QApplication::focusWidget(), folge[0]);
     for (int k = 1; k < folge.size(); ++k) {
@@ -545,6 +558,106 @@ class FensterTest : public QObject {
     QCOMPARE(f.Edit2->text(), QString("/daten/S1.dat"));
     QCOMPARE(a.starte, QStringList({"alt.dat", "alt.dat"}));
     QCOMPARE(a.filter, QStringList({QString(), QString()}));
+  }
+
+  // F5 computes from the grid, F1 shows what the window offers, Ctrl+O the
+  // file dialog, Ctrl+Q ends; Tab leaves the report, Ctrl+Tab turns the page.
+  void tasten() {
+    Offen o;
+    o.a.dateien = {QString("/daten/K.txt")};
+    o.f.StringGrid1->item(1, 3)->setText("71.4");
+    QTest::keyClick(o.f.StringGrid1, Qt::Key_F5);
+    QCOMPARE(Zelle(o.f, 3, 2), QString("      71.400"));
+    QCOMPARE(o.f.Button1->toolTip(), QString("Rechne (F5)"));
+
+    QTest::keyClick(&o.f, Qt::Key_F1);
+    QCOMPARE(o.meldungen.size(), 1);
+    QVERIFY(o.meldungen[0].contains("Strg+O"));
+
+    o.f.Edit1->setFocus();
+    QTest::keyClick(o.f.Edit1, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(o.f.Edit2->text(), QString("/daten/K.txt"));
+
+    o.f.PageControl1->setCurrentWidget(o.f.TabSheet2);
+    o.f.Memo1->setFocus();
+    QTest::keyClick(o.f.Memo1, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != o.f.Memo1);
+    o.f.Memo1->setFocus();
+    QTest::keyClick(o.f.Memo1, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(o.f.PageControl1->currentWidget(), o.f.TabSheet1);
+
+    QTest::keyClick(&o.f, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!o.f.isVisible());
+  }
+
+  // A dropped file fills the file-name field; of several the first is taken
+  // and the rest named in one message; nothing while a command works.
+  void ablage() {
+    Offen o;
+    const Arbeitsordner d("tessavo_fenster_ablage");
+    const QString p1 = Schreibe(d, "a.txt", "x\n");
+    const QString p2 = Schreibe(d, "b.txt", "x\n");
+    const QString ordner = gui::Q(d.pfad().string());
+    QVERIFY(gui::test::LegeAb(o.f.StringGrid1->viewport(), {ordner, p2, p1}));
+    QCOMPARE(o.f.Edit2->text(), p2);
+    QCOMPARE(o.meldungen.size(), 1);
+    QVERIFY(o.meldungen[0].contains(ordner));
+    QVERIFY(o.meldungen[0].contains(p1));
+
+    // While "Polarauswertung" waits on its message nothing is taken.
+    o.f.Edit2->setText(Schreibe(d, "S1.dat", LiesBytes(TESSAVO_DATEN "/polar.dat")));
+    bool abgewiesen = false;
+    o.a.beiLaufmeldung = [&](const QString&) {
+      abgewiesen = o.f.Beschaeftigt() && !gui::test::LegeAb(o.f.Edit2, {p1});
+    };
+    QTest::mouseClick(o.f.Button4, Qt::LeftButton);
+    Fertig(o.f);
+    QVERIFY(abgewiesen);
+    QCOMPARE(o.f.Edit2->text(), gui::Q(d / "S1.dat"));
+  }
+
+  // File, layout, reflector height, window and the recent files survive a
+  // restart; the command line's file replaces the remembered one.
+  void einstellungen() {
+    const Arbeitsordner d("tessavo_fenster_einstellungen");
+    const QString datei = Schreibe(d, "S1.dat", LiesBytes(TESSAVO_DATEN "/polar.dat"));
+    QRect lage;
+    {
+      Offen o;
+      o.f.setGeometry(30, 40, 640, 420);
+      o.f.Edit2->setText(datei);
+      o.f.RadioGroup1Knoepfe->button(5)->setChecked(true);
+      o.f.Edit1->setText("2.5");
+      QTest::mouseClick(o.f.Button4, Qt::LeftButton);
+      Fertig(o.f);
+      lage = o.f.geometry();
+      o.f.close();
+    }
+    {
+      Offen o;
+      QVERIFY(o.f.LageGemerkt());
+      QCOMPARE(o.f.size(), lage.size());
+      QVERIFY((o.f.pos() - lage.topLeft()).manhattanLength() <= 8);
+      QCOMPARE(o.f.Edit2->text(), datei);
+      QCOMPARE(o.f.Datenformat(), 5);
+      QCOMPARE(o.f.Edit1->text(), QString("2.5"));
+      emit o.f.MenueZuletzt->aboutToShow();
+      QCOMPARE(o.f.MenueZuletzt->actions().size(), 1);
+      o.f.SetzeStartdatei("/m/anders.txt");
+      QCOMPARE(o.f.Edit2->text(), QString("/m/anders.txt"));
+      o.f.MenueZuletzt->actions()[0]->trigger();
+      QCOMPARE(o.f.Edit2->text(), datei);
+      // Gone: removed when chosen, with a message.
+      QFile::remove(datei);
+      emit o.f.MenueZuletzt->aboutToShow();
+      o.f.SetzeStartdatei("/m/anders.txt");
+      o.f.MenueZuletzt->actions()[0]->trigger();
+      QCOMPARE(o.f.Edit2->text(), QString("/m/anders.txt"));
+      QCOMPARE(o.meldungen.size(), 1);
+      QVERIFY(o.meldungen[0].contains(datei));
+      emit o.f.MenueZuletzt->aboutToShow();
+      QVERIFY(!o.f.MenueZuletzt->actions()[0]->isEnabled());  // "(noch keine)"
+    }
   }
 };
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QtTest>
 #include <atomic>
 #include <functional>
@@ -144,6 +146,9 @@ class FensterTest : public QObject {
     einstellungen.clear();
   }
 
+  // A window closed by one test remembers its fields; the next starts afresh.
+  void init() { orbalin::ui::Einstellungen().clear(); }
+
   // The run gets the field's value in metres; a valid entry is kept for the
   // next start, any other text gives way to the last valid one.
   void Genauigkeit() {
@@ -192,9 +197,10 @@ class FensterTest : public QObject {
     QVERIFY(f.Memo1->toPlainText().isEmpty());
     QVERIFY(f.RichEditMessdat->toPlainText().isEmpty());
     QVERIFY(f.StatusBar1->currentMessage().isEmpty());
-    QCOMPARE(f.ToolButtonRechne->toolTip(), QStringLiteral("Scannen und Rechnen"));
-    QCOMPARE(f.ToolButtonHelp->toolTip(), QStringLiteral("Hilfe"));
-    QCOMPARE(f.ToolButtonEnde->toolTip(), QStringLiteral("Beenden"));
+    QCOMPARE(f.ToolButtonRechne->toolTip(), QStringLiteral("Scannen und Rechnen (F5)"));
+    QCOMPARE(f.ToolButtonHelp->toolTip(), QStringLiteral("Hilfe (F1)"));
+    QCOMPARE(f.ToolButtonEnde->toolTip(), QStringLiteral("Beenden (Strg+Q)"));
+    QCOMPARE(f.ButtonEindatWahl->toolTip(), QStringLiteral("Datei auswählen (Strg+O)"));
     QCOMPARE(f.EditEindat->toolTip(), QStringLiteral("Eingabedatei Auswahl mit Doppelklick"));
     QCOMPARE(f.EditKoorDat->toolTip(), QStringLiteral("Koordinatendatei Auswahl mit Doppelklick"));
     QCOMPARE(f.Label1->text(), QStringLiteral("Eingabedatei Beobachtungen"));
@@ -223,9 +229,10 @@ class FensterTest : public QObject {
     QVERIFY(qAbs(f.EditEindat->width() - 425) <= 12);
     QVERIFY(qAbs(f.EditAusdat->y() - 81) <= 8);
     QVERIFY(qAbs(f.EditKoorDat->y() - 128) <= 12);
+    // The next field; the file buttons beside the fields come between.
     auto naechstes = [](QWidget* w) {
       do w = w->nextInFocusChain();
-      while (!(w->focusPolicy() & Qt::TabFocus));
+      while (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QToolButton*>(w));
       return w;
     };
     QCOMPARE(naechstes(f.EditEindat), f.EditAusdat);
@@ -936,6 +943,286 @@ class FensterTest : public QObject {
   }
 
   // The icon the set-up installs comes with the program.
+  // Each key reaches its command: F5 the run, F1 the help, Ctrl+O the
+  // dialog of the focused file field (the input's when none is), Ctrl+Q the
+  // end.
+  void TastenErreichenIhreBefehle() {
+    Antworten a;
+    int laeufe = 0;
+    TForm1 f(
+        [&laeufe](const std::string&, const std::string&, const std::string&, orbalin::Host&) {
+          ++laeufe;
+          return orbalin::Laufende::kFertig;
+        },
+        std::make_unique<Vorgaben>(a));
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+
+    QSignalSpy ende(&f, &TForm1::LaufBeendet);
+    QTest::keyClick(&f, Qt::Key_F5);
+    QTRY_COMPARE(ende.count(), 1);
+    QCOMPARE(laeufe, 1);
+
+    bool hilfeOffen = false;
+    QTimer::singleShot(50, &f, [&] {
+      hilfeOffen = f.FormHelp->isVisible();
+      f.FormHelp->close();
+    });
+    QTest::keyClick(&f, Qt::Key_F1);
+    QVERIFY(hilfeOffen);
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+
+    const QString messdaten = QStringLiteral("Messdaten (*.DAT *.dat)");
+    const QString koordinaten = QStringLiteral("Koordianten (*.KOR *.kor)");
+    struct Fall {
+      QWidget* fokus;
+      QString filter;
+    };
+    const Fall faelle[] = {{f.EditKoorDat, koordinaten},
+                           {f.ButtonKoorDatWahl, koordinaten},
+                           {f.EditEindat, messdaten},
+                           {f.EditAusdat, messdaten},
+                           {f.EditGenauigkeit, messdaten}};
+    for (const Fall& fall : faelle) {
+      fall.fokus->setFocus();
+      QCOMPARE(QApplication::focusWidget(), fall.fokus);
+      a.filter.clear();
+      QTest::keyClick(fall.fokus, Qt::Key_O, Qt::ControlModifier);
+      QCOMPARE(a.filter, QStringList{fall.filter});
+    }
+    f.PageControl1->setCurrentIndex(2);  // no field has the focus
+    f.RichEditMessdat->setFocus();
+    a.filter.clear();
+    QTest::keyClick(f.RichEditMessdat, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(a.filter, QStringList{messdaten});
+
+    QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!f.isVisible());
+  }
+
+  // The tool buttons and the file buttons are in the tab chain; Tab in a view
+  // moves on instead of inserting a tab, Ctrl+Tab still turns the page;
+  // Shift+F10 opens the view's menu as the Menu key does.
+  void TastaturOhneMaus() {
+    Antworten a;
+    TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QList<QWidget*> erreicht;
+    f.EditEindat->setFocus();
+    for (int i = 0; i < 20; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      erreicht.append(QApplication::focusWidget());
+    }
+    for (QAction* knopf : {f.ToolButtonRechne, f.ToolButtonHelp, f.ToolButtonEnde}) {
+      QVERIFY2(erreicht.contains(f.ToolBar1->widgetForAction(knopf)), qPrintable(knopf->toolTip()));
+    }
+    const int nachEingabe = static_cast<int>(erreicht.indexOf(f.ButtonEindatWahl));
+    QCOMPARE(erreicht.mid(nachEingabe, 6),
+             (QList<QWidget*>{f.ButtonEindatWahl, f.ButtonZuletzt, f.EditAusdat, f.EditKoorDat,
+                              f.ButtonKoorDatWahl, f.EditGenauigkeit}));
+
+    // A focused tool button works with the space bar.
+    QWidget* hilfe = f.ToolBar1->widgetForAction(f.ToolButtonHelp);
+    hilfe->setFocus();
+    bool hilfeOffen = false;
+    QTimer::singleShot(50, &f, [&] {
+      hilfeOffen = f.FormHelp->isVisible();
+      f.FormHelp->close();
+    });
+    QTest::keyClick(hilfe, Qt::Key_Space);
+    QVERIFY(hilfeOffen);
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+
+    f.PageControl1->setCurrentIndex(2);
+    f.RichEditMessdat->setPlainText(QStringLiteral("abc"));
+    f.RichEditMessdat->setFocus();
+    QTest::keyClick(f.RichEditMessdat, Qt::Key_Tab);
+    QCOMPARE(f.RichEditMessdat->toPlainText(), QStringLiteral("abc"));
+    QVERIFY(QApplication::focusWidget() != f.RichEditMessdat);
+    f.RichEditMessdat->setFocus();
+    QTest::keyClick(f.RichEditMessdat, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(f.PageControl1->currentIndex(), 3);
+    QCOMPARE(f.RichEditMessdat->toPlainText(), QStringLiteral("abc"));
+
+    f.RichEditKoo->setFocus();
+    QTest::keyClick(f.RichEditKoo, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(f.PopupMenuRichedit->isVisible());
+    QCOMPARE(f.AktivesEdit(), f.RichEditKoo);
+    f.PopupMenuRichedit->close();
+  }
+
+  // Dropped files fill the fields as the dialogs do: a *.DAT the input and
+  // output, a *.KOR the coordinate file; the rest is named in one message.
+  // Nothing is taken while a run works.
+  void AbgelegteDateien() {
+    Beispiel b;
+    const QString zweite = Pfad(b.ordner, "Zweite.DAT");
+    const QString notiz = Pfad(b.ordner, "notiz.txt");
+    const QString kor2 = Pfad(b.ordner, "Zweite.KOR");
+    Schreibe(zweite, "x\n");
+    Schreibe(kor2, "x\n");
+    Schreibe(notiz, "x\n");
+    Antworten a;
+    std::atomic<bool> weiter{false};
+    TForm1 f(
+        [&](const std::string&, const std::string&, const std::string&, orbalin::Host&) {
+          while (!weiter) QThread::msleep(5);
+          return orbalin::Laufende::kFertig;
+        },
+        std::make_unique<Vorgaben>(a));
+    f.show();
+    f.EditAusdat->setText(QStringLiteral("alt.DAT"));
+    f.PageControl1->setCurrentIndex(1);
+    // On the protocol page's view, which would otherwise paste the names.
+    QVERIFY(gui::test::LegeAb(f.Memo1->viewport(), {b.kor}));
+    QCOMPARE(f.EditKoorDat->text(), b.kor);
+    QCOMPARE(f.EditAusdat->text(), QStringLiteral("alt.DAT"));
+    QVERIFY(f.Memo1->toPlainText().isEmpty());
+    QCOMPARE(f.PageControl1->currentIndex(), 0);
+    QVERIFY(a.meldungen.isEmpty());
+
+    QVERIFY(gui::test::LegeAb(f.EditKoorDat,
+                              {notiz, b.dat, zweite, b.kor, kor2, b.ordner.pfad().c_str()}));
+    QCOMPARE(f.EditEindat->text(), b.dat);
+    QCOMPARE(f.EditAusdat->text(), b.dat);
+    QCOMPARE(f.EditKoorDat->text(), b.kor);
+    QCOMPARE(a.meldungen.size(), 1);
+    for (const QString& rest : {notiz, zweite, kor2}) {
+      QVERIFY2(a.meldungen[0].contains(rest), qPrintable(a.meldungen[0]));
+    }
+    QVERIFY(!a.meldungen[0].contains(QStringLiteral("  ") + b.dat));
+    QVERIFY(!a.meldungen[0].contains(QStringLiteral("  ") + b.kor));
+    QCOMPARE(a.meldungen[0].count(u'\n'), 5);  // rule, heading, the four left
+
+    QSignalSpy ende(&f, &TForm1::LaufBeendet);
+    f.ToolButtonRechne->trigger();
+    QVERIFY(!gui::test::LegeAb(&f, {zweite}));
+    QCOMPARE(f.EditEindat->text(), b.dat);
+    weiter = true;
+    QTRY_COMPARE(ende.count(), 1);
+  }
+
+  // The command line's files replace the remembered fields.
+  void Startdateien() {
+    struct Fall {
+      QStringList dateien;
+      QString eingabe, koordinaten;
+    };
+    const Fall faelle[] = {
+        {{"/m/A.DAT"}, "/m/A.DAT", ""},
+        {{"/m/A.DAT", "/m/P.KOR"}, "/m/A.DAT", "/m/P.KOR"},
+        {{"/m/P.kor"}, "", "/m/P.kor"},
+    };
+    for (const Fall& fall : faelle) {
+      Antworten a;
+      TForm1 alt(KleinerLauf, std::make_unique<Vorgaben>(a));
+      alt.show();
+      alt.EditEindat->setText(QStringLiteral("/alt/E.DAT"));
+      alt.EditAusdat->setText(QStringLiteral("/alt/O.DAT"));
+      alt.EditKoorDat->setText(QStringLiteral("/alt/K.KOR"));
+      alt.close();
+      TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+      QCOMPARE(f.EditEindat->text(), QStringLiteral("/alt/E.DAT"));
+      f.SetzeStartdateien(fall.dateien);
+      QCOMPARE(f.EditEindat->text(), fall.eingabe);
+      QCOMPARE(f.EditAusdat->text(), fall.eingabe);
+      QCOMPARE(f.EditKoorDat->text(), fall.koordinaten);
+      QVERIFY(a.gefragt.isEmpty() && a.meldungen.isEmpty());  // nothing runs
+    }
+  }
+
+  // Fields, window size and place, each dialog's folder and the recent
+  // surveys survive a restart.
+  void EinstellungenUeberlebenDenNeustart() {
+    Beispiel b;
+    Antworten a;
+    a.dateien = {b.kor};
+    QRect lage;
+    {
+      TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+      f.show();
+      f.setGeometry(40, 50, 700, 400);
+      f.EditEindat->setText(b.dat);
+      f.EditAusdat->setText(Pfad(b.ordner, "Aus.DAT"));
+      f.ButtonKoorDatWahl->click();
+      QCOMPARE(f.EditKoorDat->text(), b.kor);
+      Rechne(f);
+      lage = f.geometry();
+      f.close();
+    }
+    TForm1 f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    QVERIFY(f.LageGemerkt());
+    QCOMPARE(f.size(), lage.size());
+    QVERIFY((f.pos() - lage.topLeft()).manhattanLength() <= 8);
+    QCOMPARE(f.EditEindat->text(), b.dat);
+    QCOMPARE(f.EditAusdat->text(), Pfad(b.ordner, "Aus.DAT"));
+    QCOMPARE(f.EditKoorDat->text(), b.kor);
+    // An empty field's dialog opens where that dialog was last.
+    f.EditKoorDat->clear();
+    f.EditEindat->clear();
+    f.EditKoorDatDblClick();
+    f.EditEindatDblClick();
+    QCOMPARE(a.starte.mid(1),
+             (QStringList{QDir::toNativeSeparators(QFileInfo(b.kor).absolutePath()), QString()}));
+    emit f.MenueZuletzt->aboutToShow();
+    QCOMPARE(f.MenueZuletzt->actions().size(), 1);
+    f.MenueZuletzt->actions()[0]->trigger();
+    QCOMPARE(f.EditEindat->text(), b.dat);
+    QCOMPARE(f.EditAusdat->text(), Pfad(b.ordner, "Aus.DAT"));
+    QCOMPARE(f.EditKoorDat->text(), b.kor);
+  }
+
+  // The recent list: newest first, no survey twice, eight at most; a survey
+  // whose file is gone is removed when chosen, with a message.
+  void ZuletztVerwendet() {
+    const tests::support::Arbeitsordner ordner("orbalin_ui_zuletzt");
+    Antworten a;
+    const auto nichts = [](const std::string&, const std::string&, const std::string&,
+                           orbalin::Host&) { return orbalin::Laufende::kFertig; };
+    TForm1 f(nichts, std::make_unique<Vorgaben>(a));
+    f.show();
+    QStringList dateien;
+    for (int i = 1; i <= 10; ++i) {
+      dateien.append(gui::Q(ordner / ("M" + std::to_string(i) + ".DAT")));
+      Schreibe(dateien.last(), "x\n");
+    }
+    for (const int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 2}) {
+      f.EditEindat->setText(dateien[i]);
+      f.EditAusdat->setText(dateien[i]);
+      Rechne(f);
+    }
+    const auto liste = [&f] {
+      emit f.MenueZuletzt->aboutToShow();
+      QStringList texte;
+      for (QAction* e : f.MenueZuletzt->actions()) texte.append(e->text());
+      return texte;
+    };
+    QStringList erwartet;
+    for (const int i : {2, 9, 8, 7, 6, 5, 4, 3}) {
+      erwartet.append(QStringLiteral("&%1 ").arg(erwartet.size() + 1) + dateien[i]);
+    }
+    QCOMPARE(liste(), erwartet);
+
+    QFile::remove(dateien[9]);
+    liste();
+    f.EditEindat->setText(QStringLiteral("bleibt"));
+    f.MenueZuletzt->actions()[1]->trigger();
+    QCOMPARE(f.EditEindat->text(), QStringLiteral("bleibt"));
+    QCOMPARE(a.meldungen.size(), 1);
+    QVERIFY(a.meldungen[0].contains(dateien[9]));
+    QCOMPARE(liste().size(), 7);
+    QVERIFY(!liste().join(u'|').contains(dateien[9]));
+    // Also after a restart.
+    TForm1 neu(nichts, std::make_unique<Vorgaben>(a));
+    emit neu.MenueZuletzt->aboutToShow();
+    QCOMPARE(neu.MenueZuletzt->actions().size(), 7);
+  }
+
   void Programmbild() { QVERIFY(!orbalin::ui::Programmbild().pixmap(32, 32).isNull()); }
 
   void BeendenSchliesstOhneFrage() {
