@@ -9,6 +9,7 @@
 #include "gui/druckdialog.h"
 #include "projekt_version.h"
 #include "tessavo/fenster.h"
+#include "tessavo/fenster_kugelbild.h"
 
 void TForm1::BaueDruck() {
   const gui::Druckaktionen a = gui::LegeDruckaktionenAn(ToolBar1);
@@ -52,6 +53,14 @@ gui::Druckauftrag TForm1::Druckinhalt() const {
     auftrag.zeilen.append({QString(), {}});
   }
   auftrag.bild = druckbild_;
+  // The sphere on screen goes into the printout as well, drawn afresh at
+  // the printer's resolution.
+  if (!auftrag.bild.zeichne && Kugelbild1 && Kugelbild1->Daten().zentriert) {
+    auftrag.bild.zeichne = [daten = Kugelbild1->Daten()](QPainter& maler, const QRectF& flaeche) {
+      tessavo::ZeichneKugelbild(maler, flaeche, daten);
+    };
+    auftrag.bild.hoeheMm = 90;
+  }
   auftrag.bild.vorZeile = auftrag.zeilen.size();
   if (druckbild_.zeichne) auftrag.zeilen.append({QString(), {}});
   auftrag.zeilen.append(gui::Druckzeilen(Memo1->Zeilen()));

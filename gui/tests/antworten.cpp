@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPrinter>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 #include <QWidget>
@@ -94,6 +98,13 @@ bool LegeAb(QWidget* ziel, const QStringList& dateien) {
   QDropEvent ab(QPointF(5, 5), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(ziel, &ab);
   return hinein.isAccepted();
+}
+
+void EigeneEinstellungen() {
+  QStandardPaths::setTestModeEnabled(true);
+  static QTemporaryDir ordner(QDir::tempPath() + QStringLiteral("/qttest_einstellungen_XXXXXX"));
+  for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, ordner.path());
 }
 
 }  // namespace gui::test

@@ -57,4 +57,9 @@ class Vorgaben final : public Rueckfragen {
 // accepted.
 bool LegeAb(QWidget* ziel, const QStringList& dateien);
 
+// Settings of this test program in a folder of its own, so that test
+// programs running side by side never see each other's fields. Call before
+// the first QSettings is made.
+void EigeneEinstellungen();
+
 }  // namespace gui::test

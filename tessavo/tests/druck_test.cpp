@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -15,6 +16,7 @@
 #include "gui/tests/pdftext.h"
 #include "gui/zeilenansicht.h"
 #include "tessavo/fenster.h"
+#include "tessavo/fenster_kugelbild.h"
 
 class DruckTest : public QObject {
   Q_OBJECT
@@ -33,7 +35,8 @@ class DruckTest : public QObject {
   };
 
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void initTestCase() { gui::test::EigeneEinstellungen(); }
+  void init() { QSettings(QStringLiteral("Tessavo"), QStringLiteral("Tessavo")).clear(); }
 
   void Knoepfe() {
     Offen o;
@@ -51,6 +54,15 @@ class DruckTest : public QObject {
 
   // The grid's rows as a table (header bold), the figure's block, then the
   // report line by line.
+  // The sphere drawn on screen is printed too, without being asked.
+  void BildAusDemFenster() {
+    Offen o;
+    QVERIFY(o.f.Kugelbild1->Daten().zentriert);
+    const gui::Druckauftrag a = o.f.Druckinhalt();
+    QVERIFY(a.bild.zeichne);
+    QCOMPARE(a.bild.hoeheMm, 90.0);
+  }
+
   void TabelleBildBericht() {
     Offen o;
     const QStringList bericht = o.f.Memo1->Zeilen();

@@ -10,6 +10,7 @@
 
 #include "gui/tests/antworten.h"
 #include "gui/tests/pdftext.h"
+#include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hauptfenster.h"
 #include "projekt_version.h"
 
@@ -54,7 +55,8 @@ class DruckTest : public QObject {
 
  private slots:
   // The window reads its settings; never the user's.
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void initTestCase() { gui::test::EigeneEinstellungen(); }
+  void init() { orbalin::ui::Einstellungen().clear(); }
 
   void Knoepfe() {
     Offen o;

@@ -140,7 +140,7 @@ class FensterTest : public QObject {
  private slots:
   // Remembered settings go to a test location, not the user's.
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
+    gui::test::EigeneEinstellungen();
     QSettings einstellungen(QStringLiteral("Orbalin"), QStringLiteral("Orbalin"));
     QVERIFY(einstellungen.fileName().contains(QStringLiteral("qttest")));
     einstellungen.clear();
