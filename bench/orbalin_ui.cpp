@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <clocale>
@@ -124,10 +125,36 @@ class JaSager final : public gui::Rueckfragen {
   void Fehler(QWidget*, const QString&, const QString&) override { ++meldungen; }
   bool Frage(QWidget*, const QString&, const QString&) override { return true; }
   std::optional<QString> WaehleSpeicherziel(QWidget*, const QString&, const QString&) override {
-    return std::nullopt;
+    if (pdf.isEmpty()) return std::nullopt;
+    return pdf;
   }
   bool Druckdialog(QWidget*, QPrinter&) override { return false; }
   int meldungen = 0;
+  QString pdf;
+};
+
+// The longest gap between two turns of the event loop while `laeuft` holds.
+class Takt {
+ public:
+  Takt() {
+    wecker_.setInterval(5);
+    QObject::connect(&wecker_, &QTimer::timeout,
+                     [this] { laengste_ = std::max(laengste_, uhr_.restart()); });
+  }
+  template <class F>
+  qint64 Solange(F&& laeuft) {
+    laengste_ = 0;
+    uhr_.start();
+    wecker_.start();
+    while (laeuft()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    wecker_.stop();
+    return std::max(laengste_, uhr_.elapsed());
+  }
+
+ private:
+  QTimer wecker_;
+  QElapsedTimer uhr_;
+  qint64 laengste_ = 0;
 };
 
 // Processor seconds (user and system) of this process or of its children:
@@ -209,6 +236,8 @@ int main(int argc, char** argv) {
          druckbeginn = 0;
   std::size_t funde = 0;
   long spitzeLauf = 0;
+  qint64 laufPause = 0, pdfPause = 0;
+  double pdfGesamt = 0;
   int langsamsteSeite = 0;
   int meldungen = 0;
   std::size_t marken = 0;
@@ -307,15 +336,39 @@ int main(int argc, char** argv) {
             ->Tabelle()
             ->sortByColumn(static_cast<int>(orbalin::Spalte::kZustand), Qt::DescendingOrder);
       });
-      // Printing the protocol as PDF blocks the window until it returns.
+      // The protocol as PDF, as the user saves it: the window is blocked
+      // until the action returns, then the pages are made in the background.
       fenster.findChild<QTabWidget*>(QStringLiteral("seiten"))->setCurrentIndex(1);
-      druckbeginn = Ms([&] { gui::SchreibePdf(fenster.Druckinhalt(), gui::Q(pfad + "/P.pdf")); });
+      rueckfragen->pdf = gui::Q(pfad + "/P.pdf");
+      QAction* rechnen = fenster.findChild<QAction*>(QStringLiteral("rechnenAktion"));
+      QElapsedTimer pdfUhr;
+      pdfUhr.start();
+      druckbeginn =
+          Ms([&] { fenster.findChild<QAction*>(QStringLiteral("pdfAktion"))->trigger(); });
+      Takt pdfTakt;
+      pdfPause = pdfTakt.Solange([&] { return !rechnen->isEnabled(); });
+      pdfGesamt = static_cast<double>(pdfUhr.nsecsElapsed()) / 1e9;
     }
     marken = static_cast<std::size_t>(
                  fenster.findChild<gui::Zeilenansicht*>(QStringLiteral("messdatenAnsicht"))
                      ->Zeilen()
                      .size()) -
              umfang.zeilen;
+  }
+
+  // Once more for the longest pause: the clock that measures it wakes the
+  // window, which must not weigh on the figures above.
+  {
+    frischeKoordinaten();
+    orbalin::ui::Hauptfenster fenster(&orbalin::ScanneUndRechne, std::make_unique<JaSager>());
+    fenster.findChild<QLineEdit*>(QStringLiteral("eingabeFeld"))->setText(gui::Q(dat));
+    fenster.findChild<QLineEdit*>(QStringLiteral("ausgabeFeld"))->setText(gui::Q(aus));
+    fenster.findChild<QLineEdit*>(QStringLiteral("koordinatenFeld"))->setText(gui::Q(kor));
+    fenster.show();
+    QApplication::processEvents();
+    fenster.findChild<QAction*>(QStringLiteral("rechnenAktion"))->trigger();
+    Takt takt;
+    laufPause = takt.Solange([&] { return fenster.LaeuftGerade(); });
   }
 
   rusage selbst{};
@@ -339,6 +392,11 @@ int main(int argc, char** argv) {
   Drucke(text::Fmt("Ans Ende rollen, Messdaten:           %8.1f ms", endeMessdaten));
   Drucke(text::Fmt("Ans Ende rollen, Protokoll umbrochen: %8.1f ms", endeProtokoll));
   Drucke(text::Fmt("Uebersicht sortieren:                 %8.1f ms", sortieren));
-  Drucke(text::Fmt("Protokoll als PDF bis zur Rueckkehr:  %8.1f ms", druckbeginn));
+  Drucke(
+      text::Fmt("Laengste Pause der Ereignisschleife im Lauf: %d ms", static_cast<int>(laufPause)));
+  Drucke(
+      text::Fmt("Protokoll als PDF bis zur Rueckkehr:  %8.1f ms, fertig nach %.1f s, "
+                "laengste Pause %d ms",
+                druckbeginn, pdfGesamt, static_cast<int>(pdfPause)));
   return 0;
 }

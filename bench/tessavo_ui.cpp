@@ -183,7 +183,7 @@ int Messe(const QString& ordnerpfad, int kugeln) {
       const QString letzte =
           t.berichtAnsicht->Zeilen().isEmpty()
               ? QStringLiteral("Kugel")
-              : t.berichtAnsicht->Zeilen().last().simplified().section(u' ', 0, 0);
+              : t.berichtAnsicht->Zeilen().last().toString().simplified().section(u' ', 0, 0);
       t.berichtAnsicht->verticalScrollBar()->setValue(0);
       QApplication::processEvents();
       suche = std::min(suche, Bis(

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -37,6 +38,8 @@ struct Druckauftrag {
   QString datei;  // the file the lines belong to, shown in the header
   QDateTime zeitpunkt = QDateTime::currentDateTime();
   QList<Druckzeile> zeilen;
+  // Keeps alive the text that lines share with a view.
+  std::vector<std::shared_ptr<const void>> halter;
   Druckbild bild;  // left out while `zeichne` is empty
   // Called before each page with its index and the page count; it may
   // throw to end the printout there.

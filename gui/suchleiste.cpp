@@ -48,7 +48,7 @@ class ZeilenZiel final : public Suchziel {
     verbindungen_ += QObject::connect(ansicht, &Zeilenansicht::Geaendert, geaendert);
   }
 
-  const QStringList& Zeilen() const override { return ansicht_->Zeilen(); }
+  const Zeilenspeicher& Zeilen() const override { return ansicht_->Zeilen(); }
 
   QString Auswahl() const override {
     const QString auswahl = ansicht_->Auswahltext();
@@ -293,7 +293,7 @@ void Suchleiste::Suche(bool rollen) {
 }
 
 void Suchleiste::Finde(qsizetype zeile, std::vector<Fund>& funde) const {
-  const QString& roh = ziel_->Zeilen()[zeile];
+  const QStringView roh = ziel_->Zeilen()[zeile];
   const bool falten = Fall() == Qt::CaseInsensitive;
   if (falten) Falte(roh, gefaltet_);
   const QStringView text = falten ? QStringView(gefaltet_) : QStringView(roh);
@@ -428,7 +428,7 @@ qsizetype Suchleiste::Aktueller() const {
 qsizetype Suchleiste::AktuelleStelle() const {
   if (!hatAktuellen_ || !ziel_) return -1;
   qsizetype stelle = aktuell_.spalte;
-  const QStringList& zeilen = ziel_->Zeilen();
+  const Zeilenspeicher& zeilen = ziel_->Zeilen();
   for (qsizetype i = 0; i < aktuell_.zeile && i < zeilen.size(); ++i)
     stelle += zeilen[i].size() + 1;
   return stelle;

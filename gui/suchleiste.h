@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "gui/zeilenspeicher.h"
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -39,7 +41,7 @@ struct Fund {
 class Suchziel {
  public:
   virtual ~Suchziel() = default;
-  virtual const QStringList& Zeilen() const = 0;
+  virtual const Zeilenspeicher& Zeilen() const = 0;
   // What the field is filled with on opening: the selection, when it is one
   // line.
   virtual QString Auswahl() const = 0;

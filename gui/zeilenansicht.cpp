@@ -80,7 +80,7 @@ qsizetype NaechsterAnfang(const QString& text, qsizetype von, qsizetype spalten)
 
 qsizetype Zeilenansicht::ReihenDer(qsizetype zeile) const {
   if (!umbruch_) return 1;
-  const QString& text = zeilen_[zeile];
+  const QString text = zeilen_.Geteilt(zeile);
   if (text.size() <= spalten_) return 1;
   qsizetype reihen = 0;
   for (qsizetype von = 0; von < text.size(); von = NaechsterAnfang(text, von, spalten_)) ++reihen;
@@ -90,7 +90,7 @@ qsizetype Zeilenansicht::ReihenDer(qsizetype zeile) const {
 std::vector<qsizetype> Zeilenansicht::Reihenanfaenge(qsizetype zeile) const {
   std::vector<qsizetype> anfaenge{0};
   if (!umbruch_) return anfaenge;
-  const QString& text = zeilen_[zeile];
+  const QString text = zeilen_.Geteilt(zeile);
   for (qsizetype von = NaechsterAnfang(text, 0, spalten_); von < text.size();
        von = NaechsterAnfang(text, von, spalten_))
     anfaenge.push_back(von);
@@ -126,14 +126,17 @@ void Zeilenansicht::VerwerfeReihenAb(qsizetype zeile) {
     reihen_.resize(static_cast<std::size_t>(zeile + 1));
 }
 
-void Zeilenansicht::Leeren() { Setzen({}); }
+void Zeilenansicht::Leeren() { Setzen(Zeilenspeicher()); }
 
-void Zeilenansicht::Setzen(QStringList zeilen) {
+void Zeilenansicht::Setzen(QStringList zeilen) { Setzen(Zeilenspeicher(zeilen)); }
+
+void Zeilenansicht::Setzen(Zeilenspeicher zeilen) {
   zeilen_ = std::move(zeilen);
   markeJeZeile_.clear();
   marken_.clear();
   breiteste_ = 0;
-  for (const QString& z : zeilen_) breiteste_ = std::max(breiteste_, z.size());
+  for (qsizetype i = 0; i < zeilen_.size(); ++i)
+    breiteste_ = std::max(breiteste_, zeilen_[i].size());
   reihen_ = {0};
   anker_ = marke_ = {};
   zeigen_ = -1;
@@ -152,20 +155,37 @@ void Zeilenansicht::Anhaengen(const QStringList& zeilen) {
   if (zeilen.isEmpty()) return;
   QScrollBar* senkrecht = verticalScrollBar();
   const bool amEnde = senkrecht->value() >= senkrecht->maximum();
-  zeilen_.append(zeilen);
+  for (const QString& z : zeilen) {
+    zeilen_.append(QStringView(z));
+    breiteste_ = std::max(breiteste_, z.size());
+  }
   if (!markeJeZeile_.empty()) markeJeZeile_.resize(static_cast<std::size_t>(zeilen_.size()), 0);
-  for (const QString& z : zeilen) breiteste_ = std::max(breiteste_, z.size());
   Bereiche();
   if (amEnde) senkrecht->setValue(senkrecht->maximum());
   viewport()->update();
   emit Geaendert();
 }
 
-void Zeilenansicht::NimmVorrat(QStringList vorrat) {
+void Zeilenansicht::NimmVorrat(Zeilenspeicher vorrat) {
   if (vorrat.capacity() <= zeilen_.capacity()) return;
   vorrat.clear();
-  vorrat.append(std::move(zeilen_));
+  for (qsizetype i = 0; i < zeilen_.size(); ++i) vorrat.appendAus(zeilen_, i);
   zeilen_ = std::move(vorrat);
+}
+
+void Zeilenansicht::Anhaengen(const Zeilenspeicher& zeilen) {
+  if (zeilen.isEmpty()) return;
+  QScrollBar* senkrecht = verticalScrollBar();
+  const bool amEnde = senkrecht->value() >= senkrecht->maximum();
+  for (qsizetype i = 0; i < zeilen.size(); ++i) {
+    zeilen_.appendAus(zeilen, i);
+    breiteste_ = std::max(breiteste_, zeilen[i].size());
+  }
+  if (!markeJeZeile_.empty()) markeJeZeile_.resize(static_cast<std::size_t>(zeilen_.size()), 0);
+  Bereiche();
+  if (amEnde) senkrecht->setValue(senkrecht->maximum());
+  viewport()->update();
+  emit Geaendert();
 }
 
 void Zeilenansicht::FuegeZeileEin(qsizetype index, const QString& zeile) {
@@ -261,7 +281,7 @@ void Zeilenansicht::paintEvent(QPaintEvent*) {
 
 void Zeilenansicht::MaleSegment(QPainter& maler, qsizetype zeile, qsizetype von, qsizetype bis,
                                 int x, int y) const {
-  const QString& text = zeilen_[zeile];
+  const QString text = zeilen_.Geteilt(zeile);
   const qsizetype laenge = text.size();
   const QPalette& p = palette();
   const int hoehe = Zeilenhoehe();
@@ -319,7 +339,7 @@ void Zeilenansicht::MaleSegment(QPainter& maler, qsizetype zeile, qsizetype von,
 
 void Zeilenansicht::MaleFunde(QPainter& maler, qsizetype zeile, qsizetype von, qsizetype bis, int x,
                               int y) const {
-  const QString& text = zeilen_[zeile];
+  const QString text = zeilen_.Geteilt(zeile);
   const qsizetype laenge = muster_.size();
   const QFontMetrics m(maler.font());
   const int grundlinie = m.ascent();
@@ -364,7 +384,7 @@ void Zeilenansicht::Mittig(qsizetype reihe) {
 
 void Zeilenansicht::ZeigeStelle(qsizetype zeile, qsizetype spalte, qsizetype laenge) {
   if (zeile < 0 || zeile >= zeilen_.size()) return;
-  const QString& text = zeilen_[zeile];
+  const QString text = zeilen_.Geteilt(zeile);
   spalte = std::clamp<qsizetype>(spalte, 0, text.size());
   if (umbruch_) {
     const qsizetype erste = ReiheVon(zeile) + ReiheInZeile(zeile, spalte);
@@ -473,8 +493,8 @@ Zeilenansicht::Stelle Zeilenansicht::Begrenzt(Stelle s) const {
 QString Zeilenansicht::Auswahltext() const {
   if (!HatAuswahl()) return {};
   const Stelle a = Auswahlanfang(), e = Auswahlende();
-  if (a.zeile == e.zeile) return zeilen_[a.zeile].mid(a.spalte, e.spalte - a.spalte);
-  QString text = zeilen_[a.zeile].mid(a.spalte);
+  if (a.zeile == e.zeile) return zeilen_[a.zeile].mid(a.spalte, e.spalte - a.spalte).toString();
+  QString text = zeilen_[a.zeile].mid(a.spalte).toString();
   for (qsizetype i = a.zeile + 1; i < e.zeile; ++i) {
     text += u'\n';
     text += zeilen_[i];
@@ -532,7 +552,7 @@ void Zeilenansicht::mouseDoubleClickEvent(QMouseEvent* ereignis) {
     return;
   }
   const Stelle s = StelleBei(ereignis->position().toPoint());
-  const QString& text = zeilen_[s.zeile];
+  const QString text = zeilen_.Geteilt(s.zeile);
   qsizetype von = s.spalte, bis = s.spalte;
   while (von > 0 && Wortzeichen(text[von - 1])) --von;
   while (bis < text.size() && Wortzeichen(text[bis])) ++bis;
@@ -555,7 +575,7 @@ void Zeilenansicht::HalteSichtbar(Stelle stelle) {
   if (reihe >= senkrecht->value() + SichtbareReihen())
     senkrecht->setValue(static_cast<int>(reihe - SichtbareReihen() + 1));
   if (umbruch_) return;
-  const int x = X(zeilen_[stelle.zeile], 0, stelle.spalte);
+  const int x = X(zeilen_.Geteilt(stelle.zeile), 0, stelle.spalte);
   QScrollBar* waagrecht = horizontalScrollBar();
   const int breite = viewport()->width() - 2 * kRand;
   if (x < waagrecht->value()) waagrecht->setValue(x);
@@ -607,7 +627,7 @@ void Zeilenansicht::Tippe(const QString& text) {
 }
 
 void Zeilenansicht::Bearbeite(const QString& text) {
-  if (zeilen_.isEmpty()) zeilen_.append(QString());
+  if (zeilen_.isEmpty()) zeilen_.append(QStringView());
   const Stelle von = Auswahlanfang(), bis = Auswahlende();
   // Typing goes on the step before it, so one undo takes back a word.
   const bool tippen = !HatAuswahl() && text.size() == 1 && text != u"\n";
@@ -652,11 +672,11 @@ Zeilenansicht::Stelle Zeilenansicht::Ersetze(Stelle von, Stelle bis, const QStri
   teile.last().append(zeilen_[bis.zeile].mid(bis.spalte));
   const qsizetype alt = bis.zeile - von.zeile + 1, neu = teile.size();
   const qsizetype gemeinsam = std::min(alt, neu);
-  for (qsizetype i = 0; i < gemeinsam; ++i) zeilen_[von.zeile + i] = std::move(teile[i]);
+  for (qsizetype i = 0; i < gemeinsam; ++i) zeilen_.replace(von.zeile + i, teile[i]);
   const auto ab = static_cast<std::ptrdiff_t>(von.zeile + gemeinsam);
   if (neu > alt) {
-    zeilen_.insert(von.zeile + gemeinsam, neu - alt, QString());
-    for (qsizetype i = gemeinsam; i < neu; ++i) zeilen_[von.zeile + i] = std::move(teile[i]);
+    zeilen_.insertLeer(von.zeile + gemeinsam, neu - alt);
+    for (qsizetype i = gemeinsam; i < neu; ++i) zeilen_.replace(von.zeile + i, teile[i]);
     if (!markeJeZeile_.empty())
       markeJeZeile_.insert(markeJeZeile_.begin() + ab, static_cast<std::size_t>(neu - alt), 0);
   } else if (alt > neu) {
@@ -774,11 +794,13 @@ void Zeilenansicht::contextMenuEvent(QContextMenuEvent* ereignis) {
   menue.exec(ereignis->globalPos());
 }
 
-QList<Druckzeile> Zeilenansicht::Druckzeilen() const {
-  QList<Druckzeile> ergebnis;
-  ergebnis.reserve(zeilen_.size());
+void Zeilenansicht::HaengeDruckzeilenAn(Druckauftrag& auftrag) const {
+  // The printout shares the lines' text; it may outlive them in the view.
+  auftrag.halter.push_back(zeilen_.Halter());
+  QList<Druckzeile>& ergebnis = auftrag.zeilen;
+  ergebnis.reserve(ergebnis.size() + zeilen_.size());
   for (qsizetype i = 0; i < zeilen_.size(); ++i) {
-    Druckzeile z{zeilen_[i], {}};
+    Druckzeile z{zeilen_.Geteilt(i), {}};
     if (const Zeilenmarke* m = Marke(i)) {
       QTextCharFormat format;
       format.setForeground(m->farbe);
@@ -790,7 +812,6 @@ QList<Druckzeile> Zeilenansicht::Druckzeilen() const {
     }
     ergebnis.append(std::move(z));
   }
-  return ergebnis;
 }
 
 }  // namespace gui

@@ -21,11 +21,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/zeilenspeicher.h"
+
 class QPainter;
 
 namespace gui {
 
-struct Druckzeile;
+struct Druckauftrag;
 
 // The find highlight's colours, light enough to read the text on; the
 // current match stands apart from the others and from a selection.
@@ -60,19 +62,22 @@ class Zeilenansicht : public QAbstractScrollArea {
   // Keeps the view at the end when it was there.
   void Anhaengen(const QStringList& zeilen);
   void Anhaengen(const QString& zeile) { Anhaengen(QStringList{zeile}); }
+  // Lines of another store; their text is shared, not copied.
+  void Anhaengen(const Zeilenspeicher& zeilen);
   // Room for more lines, allocated by the caller on another thread: the
   // lines move into it when it holds more than the view's own list, so a
   // list of a million lines is not reallocated on the window's thread.
-  void NimmVorrat(QStringList vorrat);
+  void NimmVorrat(Zeilenspeicher vorrat);
   // Replaces every line; marks, edits and the undo stack go with the old ones.
+  void Setzen(Zeilenspeicher zeilen);
   void Setzen(QStringList zeilen);
   // A line in front of line `index` (at the end when beyond it), unmarked.
   void FuegeZeileEin(qsizetype index, const QString& zeile);
 
-  const QStringList& Zeilen() const { return zeilen_; }
+  const Zeilenspeicher& Zeilen() const { return zeilen_; }
   qsizetype Zeilenzahl() const { return zeilen_.size(); }
   // All lines, each but the last followed by '\n'.
-  QString Text() const { return zeilen_.join(u'\n'); }
+  QString Text() const { return zeilen_.Text(); }
 
   void MarkiereZeile(qsizetype zeile, const Zeilenmarke& marke);
   // Nullptr for an unmarked line.
@@ -128,7 +133,7 @@ class Zeilenansicht : public QAbstractScrollArea {
   qsizetype ObersteZeile() const;
 
   // The lines with their marks, for printing.
-  QList<Druckzeile> Druckzeilen() const;
+  void HaengeDruckzeilenAn(Druckauftrag& auftrag) const;
 
  signals:
   // The lines have changed.
@@ -195,7 +200,7 @@ class Zeilenansicht : public QAbstractScrollArea {
   Stelle Nach(Stelle s, int schritt) const;
   void Mittig(qsizetype reihe);
 
-  QStringList zeilen_;
+  Zeilenspeicher zeilen_;
   // Each line's mark: 0 none, else 1 + its index in marken_. Empty while no
   // line is marked.
   std::vector<std::uint8_t> markeJeZeile_;

@@ -32,13 +32,17 @@ Druckauftrag Auftrag(int zeilen) {
   return a;
 }
 
-// A view whose second line is marked red bold, as a run marks it.
-QList<gui::Druckzeile> Markiert() {
+// The printout of a view whose second line is marked red bold, as a run
+// marks it. The view is gone before the job is printed, as when a window
+// closes during a printout.
+Druckauftrag Markiert() {
   gui::Zeilenansicht v;
   v.Setzen(
       {QStringLiteral("erste Zeile"), QStringLiteral("ab KUGEL cd"), QStringLiteral("dritte")});
   v.MarkiereZeile(1, {QColor(255, 0, 0)});
-  return v.Druckzeilen();
+  Druckauftrag a = Auftrag(0);
+  v.HaengeDruckzeilenAn(a);
+  return a;
 }
 
 }  // namespace
@@ -124,7 +128,8 @@ class DruckTest : public QObject {
 
   // The marks of a view come along and print red; unmarked text does not.
   void MarkierungenDruckenRot() {
-    const QList<gui::Druckzeile> zeilen = Markiert();
+    Druckauftrag a = Markiert();
+    const QList<gui::Druckzeile> zeilen = a.zeilen;
     QCOMPARE(zeilen.size(), 3);
     QCOMPARE(zeilen[1].text, QStringLiteral("ab KUGEL cd"));
     int rot = 0;
@@ -138,8 +143,6 @@ class DruckTest : public QObject {
     QCOMPARE(rot, 1);
 
     QTemporaryDir ordner;
-    Druckauftrag a = Auftrag(0);
-    a.zeilen = zeilen;
     const QString mit = ordner.filePath(QStringLiteral("mit.pdf"));
     gui::SchreibePdf(a, mit);
     QVERIFY(gui::test::PdfText(mit).contains(QStringLiteral("ab KUGEL cd")));

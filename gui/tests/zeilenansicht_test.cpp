@@ -22,7 +22,7 @@ const gui::Zeilenmarke kRot{QColor(255, 0, 0)};
 QStringList MitMarken(const gui::Zeilenansicht& v) {
   QStringList z;
   for (qsizetype i = 0; i < v.Zeilenzahl(); ++i)
-    z << v.Zeilen()[i] + (v.Marke(i) ? QStringLiteral("*") : QString());
+    z << v.Zeilen()[i].toString() + (v.Marke(i) ? QStringLiteral("*") : QString());
   return z;
 }
 
@@ -62,7 +62,7 @@ class ZeilenansichtTest : public QObject {
     s->setValue(10);
     v.Anhaengen(QStringLiteral("neu"));
     QCOMPARE(s->value(), 10);
-    QCOMPARE(v.Zeilen().last(), QString("neu"));
+    QCOMPARE(v.Zeilen().last().toString(), QString("neu"));
     v.Leeren();
     QCOMPARE(v.Zeilenzahl(), 0);
     QCOMPARE(v.Text(), QString());
@@ -75,8 +75,7 @@ class ZeilenansichtTest : public QObject {
     v.Anhaengen(QStringList{"a", "b", "c"});
     v.MarkiereZeile(1, kRot);
     for (const qsizetype raum : {qsizetype{1}, qsizetype{5000}}) {
-      QStringList vorrat(raum, QStringLiteral("alt"));
-      v.NimmVorrat(std::move(vorrat));
+      v.NimmVorrat(gui::Zeilenspeicher::Vorrat(raum));
       QCOMPARE(MitMarken(v), QStringList({"a", "b*", "c"}));
     }
     QVERIFY(v.Zeilen().capacity() >= 5000);
@@ -253,7 +252,9 @@ class ZeilenansichtTest : public QObject {
     gui::Zeilenansicht v;
     v.Setzen({"eins", "zwei"});
     v.MarkiereZeile(1, {QColor(255, 165, 0), true});
-    const QList<gui::Druckzeile> d = v.Druckzeilen();
+    gui::Druckauftrag auftrag;
+    v.HaengeDruckzeilenAn(auftrag);
+    const QList<gui::Druckzeile>& d = auftrag.zeilen;
     QCOMPARE(d.size(), 2);
     QVERIFY(d[0].formate.isEmpty());
     QCOMPARE(d[1].formate.size(), 1);

@@ -41,7 +41,6 @@ namespace {
 using gui::Festbreit;
 using gui::Q;
 using gui::S;
-using gui::Zeilenliste;
 
 const QString kGenauigkeit = QStringLiteral("Genauigkeit");
 // Which file dialog a remembered folder belongs to.
@@ -466,7 +465,7 @@ void Hauptfenster::LaufAbschliessen() {
     } else {
       protokollAnsicht_->Anhaengen(protokoll_);
     }
-    protokoll_ = QStringList();
+    protokoll_.clear();
     Uebertrage(messdatenAnsicht_, messdaten_, true);
     Uebertrage(koordinatenAnsicht_, koordinaten_, false);
     kugelUebersicht_->Modell()->Setzen(std::move(uebersicht_));
@@ -481,7 +480,7 @@ void Hauptfenster::LaufAbschliessen() {
     kugelUebersicht_->Modell()->Setzen({});
     statusleiste_->showMessage(QStringLiteral("Lauf abgebrochen: ") + grund);
   }
-  protokoll_ = QStringList();
+  protokoll_.clear();
   messdaten_ = {};
   koordinaten_ = {};
   uebersicht_ = {};
@@ -496,27 +495,27 @@ void Hauptfenster::LaufAbschliessen() {
 
 void Hauptfenster::Uebertrage(gui::Zeilenansicht* ansicht, Ansichtsstand& stand, bool einfuegen) {
   if (!stand.gesetzt && stand.marken.empty()) return;
-  QStringList alt = stand.gesetzt ? std::move(stand.zeilen) : ansicht->Zeilen();
-  QStringList zeilen;
+  gui::Zeilenspeicher alt = stand.gesetzt ? std::move(stand.zeilen) : ansicht->Zeilen();
+  gui::Zeilenspeicher zeilen;
   std::vector<std::pair<qsizetype, gui::Zeilenmarke>> marken;
   if (einfuegen) {
     zeilen.reserve(alt.size() + static_cast<qsizetype>(stand.marken.size()));
     qsizetype quelle = 0;
-    for (Markenzeile& m : stand.marken) {
+    for (const Markenzeile& m : stand.marken) {
       const auto index = static_cast<qsizetype>(m.index);
-      while (zeilen.size() < index && quelle < alt.size()) zeilen.append(std::move(alt[quelle++]));
+      while (zeilen.size() < index && quelle < alt.size()) zeilen.appendAus(alt, quelle++);
       if (index >= zeilen.size()) {
         marken.emplace_back(zeilen.size(), Marke(m.farbe, m.stil));
-        zeilen.append(std::move(m.text));
+        zeilen.append(QStringView(m.text));
         continue;
       }
       // An insertion behind the last one moves the marks after it.
-      zeilen.insert(index, std::move(m.text));
+      zeilen.insert(index, m.text);
       for (auto& [zeile, marke] : marken)
         if (zeile >= index) ++zeile;
       marken.emplace_back(index, Marke(m.farbe, m.stil));
     }
-    while (quelle < alt.size()) zeilen.append(std::move(alt[quelle++]));
+    while (quelle < alt.size()) zeilen.appendAus(alt, quelle++);
   } else {
     zeilen = std::move(alt);
     for (const Markenzeile& m : stand.marken)
@@ -635,15 +634,15 @@ void Hauptfenster::ProtokollAnhaengen(const std::string& zeile) {
     protokollAnsicht_->Anhaengen(Q(zeile));
     return;
   }
-  protokoll_.append(Q(zeile));
+  protokoll_.append(std::string_view(zeile));
 }
 
 void Hauptfenster::MessdatenSetzen(const std::vector<std::string>& zeilen) {
   if (imLauf_) {
-    messdaten_ = {true, Zeilenliste(zeilen), {}};
+    messdaten_ = {true, gui::Zeilenspeicher(zeilen), {}};
     return;
   }
-  messdatenAnsicht_->Setzen(Zeilenliste(zeilen));
+  messdatenAnsicht_->Setzen(gui::Zeilenspeicher(zeilen));
 }
 
 void Hauptfenster::MessdatenEinfuegen(std::size_t index, const std::string& zeile, Farbe farbe,
@@ -658,10 +657,10 @@ void Hauptfenster::MessdatenEinfuegen(std::size_t index, const std::string& zeil
 
 void Hauptfenster::KoordinatenSetzen(const std::vector<std::string>& zeilen) {
   if (imLauf_) {
-    koordinaten_ = {true, Zeilenliste(zeilen), {}};
+    koordinaten_ = {true, gui::Zeilenspeicher(zeilen), {}};
     return;
   }
-  koordinatenAnsicht_->Setzen(Zeilenliste(zeilen));
+  koordinatenAnsicht_->Setzen(gui::Zeilenspeicher(zeilen));
 }
 
 void Hauptfenster::KoordinatenZeileMarkieren(std::size_t zeile, Farbe farbe, unsigned stil) {

@@ -31,6 +31,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
+#include "gui/zeilenspeicher.h"
 namespace gui {
 class Hintergrundlauf;
 class Suchleiste;
@@ -193,7 +194,7 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   // them, then its insertions or marks in their order.
   struct Ansichtsstand {
     bool gesetzt = false;
-    QStringList zeilen;
+    gui::Zeilenspeicher zeilen;
     std::vector<Markenzeile> marken;
   };
 
@@ -244,7 +245,7 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   std::string letzterFehler_;
   // Converted as they come, on the run's thread: the window's thread only
   // fills the views at the end.
-  QStringList protokoll_;
+  gui::Zeilenspeicher protokoll_;
   bool protokollGeleert_ = false;
   Ansichtsstand messdaten_;
   Ansichtsstand koordinaten_;

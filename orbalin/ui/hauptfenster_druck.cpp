@@ -71,7 +71,7 @@ gui::Druckauftrag Hauptfenster::Druckinhalt() const {
   } else {
     auftrag.datei = Protokollname(ausgabe);
   }
-  auftrag.zeilen = ansicht->Druckzeilen();
+  ansicht->HaengeDruckzeilenAn(auftrag);
   return auftrag;
 }
 

@@ -126,7 +126,7 @@ class FensterHost : public tessavo::Host {
       f_.berichtAnsicht_->Anhaengen(Q(zeile));
       return;
     }
-    neueMemozeilen_.append(Q(zeile));
+    neueMemozeilen_.append(std::string_view(zeile));
     if (neueMemozeilen_.size() >= kStapel) Uebergib();
   }
 
@@ -200,19 +200,16 @@ class FensterHost : public tessavo::Host {
   void Memozeilen() {
     if (neueMemozeilen_.isEmpty()) return;
     gezeigt_ += neueMemozeilen_.size();
-    QStringList vorrat;
+    gui::Zeilenspeicher vorrat;
     if (gezeigt_ > vorrat_ && gezeigt_ > kVorratAb) {
-      // Filled and emptied here so that its pages are touched off the
-      // window's thread too.
       vorrat_ = 2 * gezeigt_;
-      vorrat.resize(vorrat_);
-      vorrat.clear();
+      vorrat = gui::Zeilenspeicher::Vorrat(vorrat_);
     }
-    f_.lauf_->Schreibe(
-        [this, zeilen = std::exchange(neueMemozeilen_, {}), vorrat = std::move(vorrat)]() mutable {
-          if (vorrat.capacity() > 0) f_.berichtAnsicht_->NimmVorrat(std::move(vorrat));
-          f_.berichtAnsicht_->Anhaengen(zeilen);
-        });
+    f_.lauf_->Schreibe([this, zeilen = std::exchange(neueMemozeilen_, gui::Zeilenspeicher()),
+                        vorrat = std::move(vorrat)]() mutable {
+      if (vorrat.capacity() > 0) f_.berichtAnsicht_->NimmVorrat(std::move(vorrat));
+      f_.berichtAnsicht_->Anhaengen(zeilen);
+    });
   }
 
   template <class F>
@@ -225,7 +222,7 @@ class FensterHost : public tessavo::Host {
   Hauptfenster& f_;
   std::vector<std::string> memo_;
   // Worker side: the memo's newest lines, gathered into one step.
-  QStringList neueMemozeilen_;
+  gui::Zeilenspeicher neueMemozeilen_;
   // Worker side: lines handed to the report, and the room given it so far.
   qsizetype gezeigt_ = 0;
   qsizetype vorrat_ = 0;

@@ -63,7 +63,7 @@ gui::Druckauftrag Hauptfenster::Druckinhalt() const {
   }
   auftrag.bild.vorZeile = auftrag.zeilen.size();
   if (druckbild_.zeichne) auftrag.zeilen.append({QString(), {}});
-  auftrag.zeilen.append(gui::Druckzeilen(berichtAnsicht_->Zeilen()));
+  berichtAnsicht_->HaengeDruckzeilenAn(auftrag);
   return auftrag;
 }
 

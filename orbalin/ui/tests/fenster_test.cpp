@@ -629,7 +629,8 @@ class FensterTest : public QObject {
         QString zeichen;
         if (m) zeichen = m->farbe == QColor(255, 0, 0) ? QStringLiteral("*") : QStringLiteral("°");
         if (m) QVERIFY(m->fett);
-        messdaten << Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Zeilen()[i] + zeichen;
+        messdaten << Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Zeilen()[i].toString() +
+                         zeichen;
       }
       QCOMPARE(messdaten, fall.messdaten);
       for (qsizetype i = 0; i < 3; ++i) {
@@ -930,7 +931,8 @@ class FensterTest : public QObject {
                3);
 
       // Observation view: the input with three centre lines, those marked whole.
-      const QStringList messdaten = Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Zeilen();
+      const QStringList messdaten =
+          Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Zeilen().Liste();
       QCOMPARE(messdaten.size(), 22 + 3);
       int zentren = 0;
       for (int z = 0; z < messdaten.size(); ++z) {
@@ -943,7 +945,8 @@ class FensterTest : public QObject {
       QVERIFY(messdaten[4].contains(QStringLiteral(" RI ")));
 
       // Coordinate view: header, four known points, three centres marked.
-      const QStringList koordinaten = Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht")->Zeilen();
+      const QStringList koordinaten =
+          Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht")->Zeilen().Liste();
       QCOMPARE(koordinaten.size(), 1 + 4 + 3);
       for (int z = 1; z < koordinaten.size(); ++z) {
         QCOMPARE(RotFett(Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht"), z), z > 4);

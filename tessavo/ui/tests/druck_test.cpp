@@ -70,7 +70,7 @@ class DruckTest : public QObject {
 
   void TabelleBildBericht() {
     Offen o;
-    const QStringList bericht = Teile(o.f).berichtAnsicht->Zeilen();
+    const QStringList bericht = Teile(o.f).berichtAnsicht->Zeilen().Liste();
     QVERIFY(!bericht.isEmpty());
     int gezeichnet = 0;
     QRectF block;

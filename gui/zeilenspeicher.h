@@ -1,0 +1,99 @@
+#pragma once
+// The lines of a text view, packed: the text of all lines lies in a few
+// large blocks and each line is a reference into them. A survey's protocol
+// has millions of lines; one allocation per line would cost the run more
+// than forming the lines, and twice the memory.
+//
+// Text once written is never changed or moved: a replaced line gets new
+// room, and its old text stays until the store goes. So a view of a line
+// (QStringView, or a QString made with fromRawData) stays valid as long as
+// the store, or a copy of it, or `Halter()` lives. Copies share the blocks.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gui {
+
+class Zeilenspeicher {
+ public:
+  Zeilenspeicher() = default;
+  explicit Zeilenspeicher(const QStringList& zeilen);
+  // Lines in UTF-8.
+  explicit Zeilenspeicher(const std::vector<std::string>& zeilen);
+  // A copy writes its own new lines into blocks of its own.
+  Zeilenspeicher(const Zeilenspeicher& andere);
+  Zeilenspeicher& operator=(const Zeilenspeicher& andere);
+  Zeilenspeicher(Zeilenspeicher&& andere) noexcept;
+  Zeilenspeicher& operator=(Zeilenspeicher&& andere) noexcept;
+  ~Zeilenspeicher() = default;
+
+  qsizetype size() const { return static_cast<qsizetype>(zeilen_.size()); }
+  bool isEmpty() const { return zeilen_.empty(); }
+  QStringView operator[](qsizetype i) const {
+    const Ref& r = zeilen_[static_cast<std::size_t>(i)];
+    return {r.text, r.laenge};
+  }
+  QStringView first() const { return (*this)[0]; }
+  QStringView last() const { return (*this)[size() - 1]; }
+  // The line as a QString that shares the store's text; valid while the
+  // store or its `Halter()` lives.
+  QString Geteilt(qsizetype i) const;
+
+  void append(QStringView zeile);
+  // A line in UTF-8, converted straight into the store.
+  void append(std::string_view utf8);
+  void insert(qsizetype i, QStringView zeile);
+  // `n` empty lines in front of line `i`.
+  void insertLeer(qsizetype i, qsizetype n);
+  void replace(qsizetype i, QStringView zeile);
+  void remove(qsizetype i, qsizetype n = 1);
+  // Every line gone; the room for the list of lines stays.
+  void clear();
+  void reserve(qsizetype zeilen) { zeilen_.reserve(static_cast<std::size_t>(zeilen)); }
+  qsizetype capacity() const { return static_cast<qsizetype>(zeilen_.capacity()); }
+
+  // Line `i` of `quelle` at the end, its text shared, not copied.
+  void appendAus(const Zeilenspeicher& quelle, qsizetype i);
+
+  // Keeps the text of every line now in the store alive.
+  std::shared_ptr<const void> Halter() const { return bloecke_; }
+
+  // An empty store with room for `zeilen` lines, its memory touched, so
+  // that filling it costs no page faults on the thread that fills it.
+  static Zeilenspeicher Vorrat(qsizetype zeilen);
+
+  QStringList Liste() const;
+  // All lines, each but the last followed by '\n'.
+  QString Text() const;
+
+ private:
+  struct Ref {
+    const QChar* text;
+    qsizetype laenge;
+  };
+  using Bloecke = std::vector<std::shared_ptr<QChar[]>>;
+
+  // Room for `n` characters in the newest block.
+  QChar* Platz(qsizetype n);
+  Ref Kopiere(QStringView zeile);
+  void Teile(const Zeilenspeicher& quelle);
+  // The block list is shared by copies and holders: one of its own before
+  // it changes.
+  void Eigene();
+
+  std::vector<Ref> zeilen_;
+  std::shared_ptr<Bloecke> bloecke_;
+  // The source whose blocks were last taken over, and how many of them.
+  std::shared_ptr<Bloecke> geteilt_;
+  std::size_t geteiltBis_ = 0;
+  QChar* frei_ = nullptr;  // in the newest block
+  qsizetype rest_ = 0;
+  qsizetype naechsterBlock_ = 1024;
+};
+
+}  // namespace gui
