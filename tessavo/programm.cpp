@@ -183,6 +183,16 @@ std::string SpeicherHost::Zelle(int spalte, int zeile) const {
   return zellen_[static_cast<std::size_t>(zeile)][static_cast<std::size_t>(spalte)];
 }
 
+Gittereingabe SpeicherHost::Eingabe() const {
+  Gittereingabe gitter;
+  gitter.radius = radius_;
+  for (std::size_t r = 1; r < zellen_.size(); ++r) {
+    std::array<std::string, kSpalten>& zeile = gitter.zeilen.emplace_back();
+    std::copy(zellen_[r].begin(), zellen_[r].end(), zeile.begin());
+  }
+  return gitter;
+}
+
 void SpeicherHost::SetzeZelle(int spalte, int zeile, const std::string& text) {
   if (zeile < 0 || spalte < 0 || zeile >= Zeilenzahl() || spalte >= kSpalten) return;
   zellen_[static_cast<std::size_t>(zeile)][static_cast<std::size_t>(spalte)] = text;
@@ -216,15 +226,15 @@ Status Programm::Konvert() {
   return Konvert(p.eingabe, p.ausgabe);
 }
 
-Status Programm::PunkteAusGitter() {
-  const int zeilen = host_.Zeilenzahl();
-  Punkte.resize(static_cast<std::size_t>(std::max(zeilen - 1, 1)));
+Status Programm::PunkteAusGitter(const Gittereingabe& gitter) {
+  const std::size_t zeilen = gitter.zeilen.size();
+  Punkte.resize(std::max<std::size_t>(zeilen, 1));
   static const char* const kSpaltenname[] = {"", "X", "Y", "Z"};
-  for (int i = 1; i <= zeilen - 2; ++i) {
-    TPunkt& p = Punkte[static_cast<std::size_t>(i)];
+  for (std::size_t i = 1; i < zeilen; ++i) {
+    TPunkt& p = Punkte[i];
     double* ziel[] = {nullptr, &p.X, &p.Y, &p.Z};
-    for (int s = 1; s <= 3; ++s) {
-      const std::string zelle = host_.Zelle(s, i + 1);
+    for (std::size_t s = 1; s <= 3; ++s) {
+      const std::string& zelle = gitter.zeilen[i][s];
       if (!LiesZelle(zelle, *ziel[s])) {
         host_.Meldung(text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Zeile P%2d, Spalte %s).",
                                 text::Zitat(zelle), i, kSpaltenname[s]));
@@ -401,14 +411,14 @@ void Programm::Startbeispiel() {
   PunkteInsGitter(Beschriftung::Index);
 }
 
-Status Programm::Rechne() {
-  const Status s = PunkteAusGitter();
+Status Programm::Rechne(const Gittereingabe& gitter) {
+  const Status s = PunkteAusGitter(gitter);
   if (s != Status::Ok) return s;
   // The grid has no centre name; one left by "Polarauswertung" is another
   // sphere's.
   Punkte[0].PktNr.clear();
   double R = 0;
-  const std::string feld = host_.Radius();
+  const std::string& feld = gitter.radius;
   // Typed like a value of the observation files: a decimal comma is welcome.
   if (!text::tessavo::LiesReal(text::Trimme(feld), R)) {
     host_.Meldung(
