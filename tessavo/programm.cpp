@@ -353,7 +353,7 @@ int Programm::Berechne(bool polar, double R, core::Kugelbefund* befund) {
   const core::Bericht bericht{core::Berichtsart::Tessavo,
                               [this](const std::string& z) { Memo(z); }};
   return core::BerechneKugelmittelpunkt(Punkte, static_cast<int>(Punkte.size()) - 1, polar, R,
-                                        bericht, host_.Genauigkeit(), befund);
+                                        bericht, vorgaben.sigma, befund);
 }
 
 int Programm::BerechneMitBild(bool polar, double R, Beschriftung art, core::Zentrum* mitte) {
@@ -511,13 +511,13 @@ Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe)
   try {
     const std::string ersetzt = observations::ErsetzteDatei(ausgabe);
     std::vector<observations::Ausgabe> ausgaben = {{"die Ausgabedatei", ausgabe}};
-    if (host_.SicherungAnlegen() && observations::DateiExistiert(ersetzt))
+    if (vorgaben.sicherung && observations::DateiExistiert(ersetzt))
       ausgaben.push_back({"die Sicherungskopie", ersetzt + ".bak"});
     if (const std::string konflikt = observations::Dateikonflikt(eingabe, ausgaben);
         !konflikt.empty())
       throw observations::Dateifehler(konflikt);
     observations::SchreibeTextdatei(ausgabe, zeilen, observations::Kodierung::Windows1252,
-                                    host_.SicherungAnlegen() ? &sicherung : nullptr);
+                                    vorgaben.sicherung ? &sicherung : nullptr);
   } catch (const observations::Dateifehler& e) {
     if (!fehler.empty()) host_.Meldung(fehler);
     host_.Meldung(e.what());
@@ -547,7 +547,7 @@ Status Programm::Polarauswertung(const std::string& pfad) {
     std::vector<observations::Ausgabe> ausgaben = {{"die TXT-Ausgabe", basis + "TXT"},
                                                    {"das Protokoll", basis + "LST"}};
     if (const std::string txt = observations::ErsetzteDatei(basis + "TXT");
-        host_.SicherungAnlegen() && observations::DateiExistiert(txt))
+        vorgaben.sicherung && observations::DateiExistiert(txt))
       ausgaben.push_back({"die Sicherungskopie", txt + ".bak"});
     const std::string konflikt = observations::Dateikonflikt(pfad, ausgaben);
     if (!konflikt.empty()) throw observations::Dateifehler(konflikt);
@@ -564,7 +564,7 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   // only at the end, as one set; a cancelled command drops them. Where one
   // could not take its place, nothing is computed.
   observations::Textschreiber txt(basis + "TXT", eingabe.kodierung());
-  txt.SichereAlteDatei(host_.SicherungAnlegen());
+  txt.SichereAlteDatei(vorgaben.sicherung);
   observations::Textschreiber lst(basis + "LST", observations::Kodierung::Windows1252);
   try {
     txt.Pruefe();

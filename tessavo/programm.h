@@ -3,7 +3,8 @@
 //
 // The window and tessavo-batch each hand in a Host that receives what the
 // commands produce: grid cells, the radius field, memo lines, messages. What
-// "Rechne" reads comes in as a plain Gittereingabe, taken before it starts.
+// a command reads is taken before it starts: the user's settings in
+// `vorgaben`, and for "Rechne" the grid as a plain Gittereingabe.
 // The point list `Punkte` lives as long as the Programm: element 0 is the
 // centre slot, elements 1..n the surface points.
 
@@ -55,8 +56,6 @@ class Host {
   // A modal message; returns once the user has closed it.
   virtual void Meldung(const std::string& text) = 0;
 
-  // The a-priori standard deviation of a sphere point (m) for the blunder hint.
-  virtual double Genauigkeit() const { return core::kStandardSigma; }
   // A message during "Polarauswertung", where the user may also silence the
   // rest or end the command.
   virtual Antwort Laufmeldung(const std::string& text) {
@@ -72,10 +71,16 @@ class Host {
   // The sphere of "Rechne" or "Rechne Datei" for the picture; an empty one
   // (with its hint) when the report no longer shows one sphere.
   virtual void ZeigeBild(const Bilddaten& /*bild*/) {}
+};
+
+// The user's settings a command reads, set before it starts.
+struct Vorgaben {
+  // The a-priori standard deviation of a sphere point (m) for the blunder hint.
+  double sigma = core::kStandardSigma;
   // Whether an observation or coordinate file that a command replaces
   // ("Polarauswertung"'s TXT file, "Konvert"'s output) is first kept as
   // NAME.bak beside it.
-  virtual bool SicherungAnlegen() const { return true; }
+  bool sicherung = true;
 };
 
 // The grid and fields kept in memory: tessavo-batch and the tests.
@@ -89,14 +94,10 @@ class SpeicherHost : public Host {
   void LeereMemo() override { memo_.clear(); }
   void MemoZeile(const std::string& zeile) override { memo_.push_back(zeile); }
   void Meldung(const std::string& text) override { meldungen.push_back(text); }
-  double Genauigkeit() const override { return sigma; }
   void ZeigeBild(const Bilddaten& b) override { bild = b; }
-  bool SicherungAnlegen() const override { return sicherung; }
 
   std::vector<std::string> meldungen;
   Bilddaten bild;
-  double sigma = core::kStandardSigma;  // m
-  bool sicherung = true;
 
   // What was received, read back.
   int Zeilenzahl() const { return static_cast<int>(zellen_.size()); }
@@ -140,6 +141,7 @@ class Programm {
   explicit Programm(Host& host) : host_(host) {}
 
   std::vector<core::TPunkt> Punkte;
+  Vorgaben vorgaben;
 
   // Grid rows 2.. into Punkte as rectangular X, Y, Z; names stay.
   Status PunkteAusGitter(const Gittereingabe& gitter);

@@ -810,9 +810,9 @@ TEST_F(TessavoTest, PolarauswertungSichertDieAlteTxtDatei) {
     for (const char* n : {"k.TXT", "k.TXT.bak", "k.LST"}) fs::remove(ordner_ / n);
     if (f.alteDatei) Datei("k.TXT", "alt\r\n");
     LaufHost lauf;
-    lauf.sicherung = f.sicherung;
     lauf.abbruchNach = f.abbruchNach;
     Programm p(lauf);
+    p.vorgaben.sicherung = f.sicherung;
     ASSERT_EQ(p.Polarauswertung(Datei("k.dat", kugel)), f.status);
     EXPECT_EQ(fs::exists(ordner_ / "k.TXT.bak"), f.gesichert);
     if (f.gesichert) {
@@ -836,8 +836,8 @@ TEST_F(TessavoTest, KonvertSichertDieAlteAusgabe) {
     fs::remove(ordner_ / "K.Kor.bak");
     Datei("K.Kor", "alt\r\n");
     LaufHost lauf;
-    lauf.sicherung = sicherung;
     Programm p(lauf);
+    p.vorgaben.sicherung = sicherung;
     ASSERT_EQ(p.Konvert(ein, Pfad("K.Kor")), Status::Ok);
     EXPECT_EQ(LiesBytes(ordner_ / "K.Kor"),
               "    7      110.000      100.000      100.000      0.050\r\n");

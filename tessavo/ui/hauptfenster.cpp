@@ -121,8 +121,6 @@ class FensterHost : public tessavo::Host {
     });
   }
 
-  double Genauigkeit() const override { return ImHintergrund() ? laufSigma_ : f_.Genauigkeit(); }
-
   tessavo::Antwort Laufmeldung(const std::string& text) override {
     return Warte([this, t = Q(text)] {
       // Once the user has cancelled, no further box holds the end up.
@@ -136,16 +134,6 @@ class FensterHost : public tessavo::Host {
   }
 
   bool AbbruchVerlangt() override { return f_.lauf_->AbbruchVerlangt(); }
-
-  bool SicherungAnlegen() const override {
-    return ImHintergrund() ? laufSicherung_ : f_.sicherungAktion_->isChecked();
-  }
-
-  // What a background command reads, taken before it starts.
-  void NimmFelder() {
-    laufSigma_ = f_.Genauigkeit();
-    laufSicherung_ = f_.sicherungAktion_->isChecked();
-  }
 
   void SetzeStatustext(const std::string& text) override {
     Schreibe([this, t = Q(text)] { f_.statusLeiste_->showMessage(t); });
@@ -207,8 +195,6 @@ class FensterHost : public tessavo::Host {
   // Worker side: lines handed to the report, and the room given it so far.
   qsizetype gezeigt_ = 0;
   qsizetype vorrat_ = 0;
-  double laufSigma_ = core::kStandardSigma;
-  bool laufSicherung_ = true;
 };
 
 Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
@@ -435,9 +421,14 @@ void Hauptfenster::UebernimmGenauigkeit() {
   genauigkeitFeld_->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
 }
 
+void Hauptfenster::NimmVorgaben() {
+  programm_->vorgaben = {Genauigkeit(), sicherungAktion_->isChecked()};
+}
+
 void Hauptfenster::ZeigeStartbeispiel() {
   if (aktiviert_) return;
   aktiviert_ = true;
+  NimmVorgaben();
   programm_->Startbeispiel();
 }
 
@@ -456,12 +447,16 @@ void Hauptfenster::Rechne() {
   Sicher(*this, [&] {
     tessavo::Gittereingabe gitter = punkte_->Eingabe();
     gitter.radius = S(radiusFeld_->text());
+    NimmVorgaben();
     programm_->Rechne(gitter);
   });
 }
 
 void Hauptfenster::Konvert() {
-  Sicher(*this, [&] { programm_->Konvert(); });
+  Sicher(*this, [&] {
+    NimmVorgaben();
+    programm_->Konvert();
+  });
 }
 
 void Hauptfenster::RechneDatei() {
@@ -479,7 +474,7 @@ void Hauptfenster::Polarauswertung() {
 void Hauptfenster::StarteImHintergrund(std::function<int()> befehl) {
   if (lauf_->Laeuft()) return;
   vermerk_ = Zuletzteintrag();
-  host_->NimmFelder();
+  NimmVorgaben();
   ergebnis_ = kAusnahme;
   befehl_ = true;
   statusLeiste_->clearMessage();

@@ -529,6 +529,21 @@ class FensterTest : public QObject {
     for (int s = 1; s <= 3; ++s) QCOMPARE(Zelle(o.f, s, 1), QString());
   }
 
+  // The field "Genauigkeit [mm]" as it stands when "Rechne" starts decides
+  // the blunder hint.
+  void genauigkeitErreichtRechne() {
+    Offen o;
+    const auto hinweis = [&o] {
+      const QString bericht = Teile(o.f).berichtAnsicht->Text();
+      return bericht.contains("Möglicher grober Fehler") || bericht.contains("widersprechen sich");
+    };
+    QTest::mouseClick(Teile(o.f).rechneKnopf, Qt::LeftButton);
+    QVERIFY(!hinweis());
+    Teile(o.f).genauigkeitFeld->setText("0.01");
+    QTest::mouseClick(Teile(o.f).rechneKnopf, Qt::LeftButton);
+    QVERIFY(hinweis());
+  }
+
   void radiusMitKomma() {
     Offen o;
     const QString mitPunkt = Zelle(o.f, 1, 1);
