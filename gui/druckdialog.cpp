@@ -108,9 +108,9 @@ QString NimmtNichtAn(const QPrinter& drucker) {
 
 Druckaktionen LegeDruckaktionenAn(QToolBar* leiste, QAction* vor) {
   return {
-      Aktion(leiste, vor, "AktionDrucken", QStringLiteral("document-print"), true,
+      Aktion(leiste, vor, "druckenAktion", QStringLiteral("document-print"), true,
              QStringLiteral("Drucken"), QKeySequence::Print, QStringLiteral("Strg+P")),
-      Aktion(leiste, vor, "AktionPdf", QStringLiteral("application-pdf"), false,
+      Aktion(leiste, vor, "pdfAktion", QStringLiteral("application-pdf"), false,
              QStringLiteral("Als PDF speichern"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
              QStringLiteral("Strg+Umschalt+P"))};
 }

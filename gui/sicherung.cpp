@@ -10,7 +10,7 @@ namespace gui {
 QAction* SicherungsSchalter(QToolBar* leiste) {
   const QString schluessel = QLatin1String(kSicherungSchluessel);
   auto* aktion = new QAction(QStringLiteral("Sicherungskopie anlegen"), leiste);
-  aktion->setObjectName(QStringLiteral("AktionSicherung"));
+  aktion->setObjectName(QStringLiteral("sicherungAktion"));
   aktion->setCheckable(true);
   aktion->setChecked(QSettings().value(schluessel, true).toBool());
   aktion->setToolTip(
@@ -22,7 +22,7 @@ QAction* SicherungsSchalter(QToolBar* leiste) {
   // A check box says plainly that this is a switch; a tool button would
   // look like a command.
   auto* kasten = new QCheckBox(aktion->text(), leiste);
-  kasten->setObjectName(QStringLiteral("SicherungAnlegen"));
+  kasten->setObjectName(QStringLiteral("sicherungKasten"));
   kasten->setToolTip(aktion->toolTip());
   kasten->setChecked(aktion->isChecked());
   QObject::connect(kasten, &QCheckBox::toggled, aktion, &QAction::setChecked);

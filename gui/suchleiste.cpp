@@ -111,7 +111,7 @@ QIcon Lupe() {
 }  // namespace
 
 Suchleiste::Suchleiste(QWidget* eltern) : QWidget(eltern) {
-  setObjectName(QStringLiteral("Suchleiste"));
+  setObjectName(QStringLiteral("suchleiste"));
   auto* zeile = new QHBoxLayout(this);
   zeile->setContentsMargins(4, 2, 2, 2);
   zeile->setSpacing(6);
@@ -119,7 +119,7 @@ Suchleiste::Suchleiste(QWidget* eltern) : QWidget(eltern) {
   // Compact enough for the narrowest window: no caption beside the field,
   // tool buttons, a count only as wide as its text.
   feld_ = new QLineEdit(this);
-  feld_->setObjectName(QStringLiteral("Suchfeld"));
+  feld_->setObjectName(QStringLiteral("suchFeld"));
   feld_->setPlaceholderText(QStringLiteral("Suchen"));
   feld_->setAccessibleName(QStringLiteral("Suchen"));
   feld_->setToolTip(QStringLiteral("Suchbegriff (Strg+F)"));
@@ -140,7 +140,7 @@ Suchleiste::Suchleiste(QWidget* eltern) : QWidget(eltern) {
   weiterKnopf_ = knopf(QStringLiteral("Weiter"), QStringLiteral("Nächster Fund (Eingabe, F3)"));
   grossKlein_ = new QCheckBox(QStringLiteral("&Groß-/Kleinschreibung beachten"), this);
   zaehler_ = new QLabel(this);
-  zaehler_->setObjectName(QStringLiteral("Suchzaehler"));
+  zaehler_->setObjectName(QStringLiteral("suchZaehler"));
   zaehler_->setMinimumWidth(
       zaehler_->fontMetrics().horizontalAdvance(QStringLiteral("Nicht gefunden")));
   schliessen_ = new QToolButton(this);
@@ -156,7 +156,7 @@ Suchleiste::Suchleiste(QWidget* eltern) : QWidget(eltern) {
   zeile->addWidget(schliessen_);
 
   suchen_ = new QAction(QStringLiteral("Suchen …"), this);
-  suchen_->setObjectName(QStringLiteral("Suchen"));
+  suchen_->setObjectName(QStringLiteral("suchenAktion"));
   suchen_->setShortcut(QKeySequence::Find);
   suchen_->setToolTip(QStringLiteral("Suchen (Strg+F)"));
   suchen_->setIcon(Lupe());

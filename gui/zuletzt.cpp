@@ -62,7 +62,7 @@ QString ZuletztFehlt(const QString& datei) {
 
 ZuletztMenue::ZuletztMenue(const ZuletztVerwendet& liste, QWidget* eltern)
     : QMenu(QStringLiteral("Zuletzt verwendet"), eltern) {
-  setObjectName(QStringLiteral("MenueZuletzt"));
+  setObjectName(QStringLiteral("zuletztMenue"));
   setToolTipsVisible(true);
   connect(this, &QMenu::aboutToShow, this, [this, &liste] { Zeige(liste); });
 }
@@ -102,7 +102,7 @@ void ZuletztMenue::initStyleOption(QStyleOptionMenuItem* option, const QAction* 
 
 QToolButton* ZuletztKnopf(QWidget* eltern, ZuletztMenue* menue) {
   auto* k = new QToolButton(eltern);
-  k->setObjectName(QStringLiteral("ButtonZuletzt"));
+  k->setObjectName(QStringLiteral("zuletztKnopf"));
   k->setToolTip(QStringLiteral("Zuletzt verwendet"));
   k->setArrowType(Qt::DownArrow);
   k->setPopupMode(QToolButton::InstantPopup);

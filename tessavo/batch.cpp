@@ -31,10 +31,7 @@ void Schreibe(std::FILE* ziel, const std::string& zeile) {
 // file itself.
 class BatchHost : public tessavo::SpeicherHost {
  public:
-  explicit BatchHost(double genauigkeit = core::kStandardSigma, bool memoBehalten = true)
-      : memoBehalten_(memoBehalten) {
-    sigma = genauigkeit;
-  }
+  explicit BatchHost(bool memoBehalten = true) : memoBehalten_(memoBehalten) {}
   void MemoZeile(const std::string& zeile) override {
     if (memoBehalten_) SpeicherHost::MemoZeile(zeile);
   }
@@ -138,8 +135,9 @@ int RechneDatei(const std::vector<std::string>& args, double sigma) {
   if (format < 0) return FalscherAufruf("rechne-datei verlangt --format N.");
   if (datei.empty()) return FalscherAufruf("rechne-datei verlangt einen Dateinamen.");
 
-  BatchHost host(sigma);
+  BatchHost host;
   tessavo::Programm programm(host);
+  programm.vorgaben.sigma = sigma;
   const tessavo::Status s = programm.RechneDatei(datei, static_cast<int>(format));
   if (s == tessavo::Status::Ok) {
     for (const std::string& z : host.MemoZeilen()) Schreibe(stdout, z);
@@ -158,9 +156,9 @@ int RechneDatei(const std::vector<std::string>& args, double sigma) {
 int Polarauswertung(const std::vector<std::string>& args, double sigma, bool sichern) {
   if (args.size() != 1 || args[0].empty())
     return FalscherAufruf("polarauswertung verlangt genau einen Dateinamen.");
-  BatchHost host(sigma, false);
-  host.sicherung = sichern;
+  BatchHost host(false);
   tessavo::Programm programm(host);
+  programm.vorgaben = {sigma, sichern};
   return Ende(programm.Polarauswertung(args[0]));
 }
 
@@ -168,8 +166,8 @@ int Konvert(const std::vector<std::string>& args, bool sichern) {
   if (!args.empty() && args.size() != 2)
     return FalscherAufruf("konvert verlangt keine oder zwei Dateinamen (Eingabe und Ausgabe).");
   BatchHost host;
-  host.sicherung = sichern;
   tessavo::Programm programm(host);
+  programm.vorgaben.sicherung = sichern;
   const tessavo::Status s = args.empty() ? programm.Konvert() : programm.Konvert(args[0], args[1]);
   // The memo holds nothing but the line naming a backup.
   for (const std::string& z : host.MemoZeilen()) Schreibe(stdout, z);

@@ -183,6 +183,16 @@ std::string SpeicherHost::Zelle(int spalte, int zeile) const {
   return zellen_[static_cast<std::size_t>(zeile)][static_cast<std::size_t>(spalte)];
 }
 
+Gittereingabe SpeicherHost::Eingabe() const {
+  Gittereingabe gitter;
+  gitter.radius = radius_;
+  for (std::size_t r = 1; r < zellen_.size(); ++r) {
+    std::array<std::string, kSpalten>& zeile = gitter.zeilen.emplace_back();
+    std::copy(zellen_[r].begin(), zellen_[r].end(), zeile.begin());
+  }
+  return gitter;
+}
+
 void SpeicherHost::SetzeZelle(int spalte, int zeile, const std::string& text) {
   if (zeile < 0 || spalte < 0 || zeile >= Zeilenzahl() || spalte >= kSpalten) return;
   zellen_[static_cast<std::size_t>(zeile)][static_cast<std::size_t>(spalte)] = text;
@@ -216,15 +226,15 @@ Status Programm::Konvert() {
   return Konvert(p.eingabe, p.ausgabe);
 }
 
-Status Programm::PunkteAusGitter() {
-  const int zeilen = host_.Zeilenzahl();
-  Punkte.resize(static_cast<std::size_t>(std::max(zeilen - 1, 1)));
+Status Programm::PunkteAusGitter(const Gittereingabe& gitter) {
+  const std::size_t zeilen = gitter.zeilen.size();
+  Punkte.resize(std::max<std::size_t>(zeilen, 1));
   static const char* const kSpaltenname[] = {"", "X", "Y", "Z"};
-  for (int i = 1; i <= zeilen - 2; ++i) {
-    TPunkt& p = Punkte[static_cast<std::size_t>(i)];
+  for (std::size_t i = 1; i < zeilen; ++i) {
+    TPunkt& p = Punkte[i];
     double* ziel[] = {nullptr, &p.X, &p.Y, &p.Z};
-    for (int s = 1; s <= 3; ++s) {
-      const std::string zelle = host_.Zelle(s, i + 1);
+    for (std::size_t s = 1; s <= 3; ++s) {
+      const std::string& zelle = gitter.zeilen[i][s];
       if (!LiesZelle(zelle, *ziel[s])) {
         host_.Meldung(text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Zeile P%2d, Spalte %s).",
                                 text::Zitat(zelle), i, kSpaltenname[s]));
@@ -343,7 +353,7 @@ int Programm::Berechne(bool polar, double R, core::Kugelbefund* befund) {
   const core::Bericht bericht{core::Berichtsart::Tessavo,
                               [this](const std::string& z) { Memo(z); }};
   return core::BerechneKugelmittelpunkt(Punkte, static_cast<int>(Punkte.size()) - 1, polar, R,
-                                        bericht, host_.Genauigkeit(), befund);
+                                        bericht, vorgaben.sigma, befund);
 }
 
 int Programm::BerechneMitBild(bool polar, double R, Beschriftung art, core::Zentrum* mitte) {
@@ -401,14 +411,14 @@ void Programm::Startbeispiel() {
   PunkteInsGitter(Beschriftung::Index);
 }
 
-Status Programm::Rechne() {
-  const Status s = PunkteAusGitter();
+Status Programm::Rechne(const Gittereingabe& gitter) {
+  const Status s = PunkteAusGitter(gitter);
   if (s != Status::Ok) return s;
   // The grid has no centre name; one left by "Polarauswertung" is another
   // sphere's.
   Punkte[0].PktNr.clear();
   double R = 0;
-  const std::string feld = host_.Radius();
+  const std::string& feld = gitter.radius;
   // Typed like a value of the observation files: a decimal comma is welcome.
   if (!text::tessavo::LiesReal(text::Trimme(feld), R)) {
     host_.Meldung(
@@ -501,13 +511,13 @@ Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe)
   try {
     const std::string ersetzt = observations::ErsetzteDatei(ausgabe);
     std::vector<observations::Ausgabe> ausgaben = {{"die Ausgabedatei", ausgabe}};
-    if (host_.SicherungAnlegen() && observations::DateiExistiert(ersetzt))
+    if (vorgaben.sicherung && observations::DateiExistiert(ersetzt))
       ausgaben.push_back({"die Sicherungskopie", ersetzt + ".bak"});
     if (const std::string konflikt = observations::Dateikonflikt(eingabe, ausgaben);
         !konflikt.empty())
       throw observations::Dateifehler(konflikt);
     observations::SchreibeTextdatei(ausgabe, zeilen, observations::Kodierung::Windows1252,
-                                    host_.SicherungAnlegen() ? &sicherung : nullptr);
+                                    vorgaben.sicherung ? &sicherung : nullptr);
   } catch (const observations::Dateifehler& e) {
     if (!fehler.empty()) host_.Meldung(fehler);
     host_.Meldung(e.what());
@@ -537,7 +547,7 @@ Status Programm::Polarauswertung(const std::string& pfad) {
     std::vector<observations::Ausgabe> ausgaben = {{"die TXT-Ausgabe", basis + "TXT"},
                                                    {"das Protokoll", basis + "LST"}};
     if (const std::string txt = observations::ErsetzteDatei(basis + "TXT");
-        host_.SicherungAnlegen() && observations::DateiExistiert(txt))
+        vorgaben.sicherung && observations::DateiExistiert(txt))
       ausgaben.push_back({"die Sicherungskopie", txt + ".bak"});
     const std::string konflikt = observations::Dateikonflikt(pfad, ausgaben);
     if (!konflikt.empty()) throw observations::Dateifehler(konflikt);
@@ -554,7 +564,7 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   // only at the end, as one set; a cancelled command drops them. Where one
   // could not take its place, nothing is computed.
   observations::Textschreiber txt(basis + "TXT", eingabe.kodierung());
-  txt.SichereAlteDatei(host_.SicherungAnlegen());
+  txt.SichereAlteDatei(vorgaben.sicherung);
   observations::Textschreiber lst(basis + "LST", observations::Kodierung::Windows1252);
   try {
     txt.Pruefe();

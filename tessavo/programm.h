@@ -1,10 +1,12 @@
 #pragma once
 // Tessavo's commands, without a window.
 //
-// The window and tessavo-batch each hand in a Host that gives access to the
-// point grid, the radius field, the memo and the message box. The point list
-// `Punkte` lives as long as the Programm: element 0 is the centre slot,
-// elements 1..n the surface points.
+// The window and tessavo-batch each hand in a Host that receives what the
+// commands produce: grid cells, the radius field, memo lines, messages. What
+// a command reads is taken before it starts: the user's settings in
+// `vorgaben`, and for "Rechne" the grid as a plain Gittereingabe.
+// The point list `Punkte` lives as long as the Programm: element 0 is the
+// centre slot, elements 1..n the surface points.
 
 #include <array>
 #include <cstddef>
@@ -26,30 +28,34 @@ namespace tessavo {
 // What the user answered to a message during "Polarauswertung".
 using Antwort = text::Antwort;
 
-// What the window offers the commands. Grid cells are addressed as
-// (column, row); row 0 and column 0 are the headers.
+inline constexpr int kSpalten = 5;
+
+// What "Rechne" reads, as the user typed it: the grid's rows below the
+// header (element 0 the centre row, element i point i) and the field
+// "Reflektorhöhe".
+struct Gittereingabe {
+  std::vector<std::array<std::string, kSpalten>> zeilen;
+  std::string radius;
+};
+
+// Where the commands' results go. Grid cells are addressed as (column,
+// row); row 0 and column 0 are the headers.
 class Host {
  public:
   virtual ~Host() = default;
 
-  virtual int Zeilenzahl() const = 0;
   virtual void SetzeZeilenzahl(int zeilen) = 0;
-  virtual std::string Zelle(int spalte, int zeile) const = 0;
   virtual void SetzeZelle(int spalte, int zeile, const std::string& text) = 0;
 
   // The field "Reflektorhöhe".
-  virtual std::string Radius() const = 0;
   virtual void SetzeRadius(const std::string& text) = 0;
 
   virtual void LeereMemo() = 0;
   virtual void MemoZeile(const std::string& zeile) = 0;
-  virtual std::vector<std::string> MemoZeilen() const = 0;
 
   // A modal message; returns once the user has closed it.
   virtual void Meldung(const std::string& text) = 0;
 
-  // The a-priori standard deviation of a sphere point (m) for the blunder hint.
-  virtual double Genauigkeit() const { return core::kStandardSigma; }
   // A message during "Polarauswertung", where the user may also silence the
   // rest or end the command.
   virtual Antwort Laufmeldung(const std::string& text) {
@@ -65,10 +71,16 @@ class Host {
   // The sphere of "Rechne" or "Rechne Datei" for the picture; an empty one
   // (with its hint) when the report no longer shows one sphere.
   virtual void ZeigeBild(const Bilddaten& /*bild*/) {}
+};
+
+// The user's settings a command reads, set before it starts.
+struct Vorgaben {
+  // The a-priori standard deviation of a sphere point (m) for the blunder hint.
+  double sigma = core::kStandardSigma;
   // Whether an observation or coordinate file that a command replaces
   // ("Polarauswertung"'s TXT file, "Konvert"'s output) is first kept as
   // NAME.bak beside it.
-  virtual bool SicherungAnlegen() const { return true; }
+  bool sicherung = true;
 };
 
 // The grid and fields kept in memory: tessavo-batch and the tests.
@@ -76,32 +88,30 @@ class SpeicherHost : public Host {
  public:
   SpeicherHost();
 
-  int Zeilenzahl() const override { return static_cast<int>(zellen_.size()); }
   void SetzeZeilenzahl(int zeilen) override;
-  std::string Zelle(int spalte, int zeile) const override;
   void SetzeZelle(int spalte, int zeile, const std::string& text) override;
-  std::string Radius() const override { return radius_; }
   void SetzeRadius(const std::string& text) override { radius_ = text; }
   void LeereMemo() override { memo_.clear(); }
   void MemoZeile(const std::string& zeile) override { memo_.push_back(zeile); }
-  std::vector<std::string> MemoZeilen() const override { return memo_; }
   void Meldung(const std::string& text) override { meldungen.push_back(text); }
-  double Genauigkeit() const override { return sigma; }
   void ZeigeBild(const Bilddaten& b) override { bild = b; }
-  bool SicherungAnlegen() const override { return sicherung; }
 
   std::vector<std::string> meldungen;
   Bilddaten bild;
-  double sigma = core::kStandardSigma;  // m
-  bool sicherung = true;
+
+  // What was received, read back.
+  int Zeilenzahl() const { return static_cast<int>(zellen_.size()); }
+  std::string Zelle(int spalte, int zeile) const;
+  std::string Radius() const { return radius_; }
+  const std::vector<std::string>& MemoZeilen() const { return memo_; }
+  // The grid and radius as "Rechne" reads them.
+  Gittereingabe Eingabe() const;
 
  private:
   std::vector<std::vector<std::string>> zellen_;  // [row][column]
   std::string radius_ = "2.00";
   std::vector<std::string> memo_;
 };
-
-inline constexpr int kSpalten = 5;
 
 // The eight layouts of "Datenformat", by index.
 inline constexpr int kFormate = 8;
@@ -131,9 +141,10 @@ class Programm {
   explicit Programm(Host& host) : host_(host) {}
 
   std::vector<core::TPunkt> Punkte;
+  Vorgaben vorgaben;
 
   // Grid rows 2.. into Punkte as rectangular X, Y, Z; names stay.
-  Status PunkteAusGitter();
+  Status PunkteAusGitter(const Gittereingabe& gitter);
 
   // Layout file into Punkte (centre slot kept). R is the last line's radius;
   // Polar is true for layouts 2 to 7.
@@ -146,7 +157,7 @@ class Programm {
   void Startbeispiel();
 
   // "Rechne": grid and radius field, never polar.
-  Status Rechne();
+  Status Rechne(const Gittereingabe& gitter);
   // "Rechne Datei": layout file `pfad` in layout `format`.
   Status RechneDatei(const std::string& pfad, int format);
   // "Konvert": layout-4 observations into local coordinates (station at

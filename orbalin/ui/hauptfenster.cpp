@@ -85,7 +85,7 @@ Hauptfenster::Hauptfenster(Laufroutine lauf, std::unique_ptr<gui::Rueckfragen> r
   BaueMenue();
   BaueDruck();
   BaueSuche();
-  hilfeFenster_ = new TFormHelp(*rueckfragen_, this);
+  hilfeFenster_ = new Hilfefenster(*rueckfragen_, this);
   setWindowTitle(QStringLiteral("Orbalin Ver ") + QStringLiteral(PROJEKT_VERSION));
   seiten_->setCurrentIndex(0);
   resize(642, 289);

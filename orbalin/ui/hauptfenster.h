@@ -41,7 +41,7 @@ struct Zeilenmarke;
 
 namespace orbalin::ui {
 
-class TFormHelp;
+class Hilfefenster;
 
 // One-line file-name field that reports a double-click.
 class DateiEdit : public QLineEdit {
@@ -175,7 +175,7 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   QAction* einfuegenAktion_;
   QAction* loeschenAktion_;
   QAction* allesMarkierenAktion_;
-  TFormHelp* hilfeFenster_;
+  Hilfefenster* hilfeFenster_;
   QToolButton* eingabeWahlKnopf_;      // "…": the input file's dialog
   QToolButton* zuletztKnopf_;          // "Zuletzt verwendet"
   QToolButton* koordinatenWahlKnopf_;  // "…": the coordinate file's dialog

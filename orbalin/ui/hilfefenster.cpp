@@ -31,29 +31,29 @@ QStringList Hilfeorte() {
                           kHilfedatei)};
 }
 
-TFormHelp::TFormHelp(gui::Rueckfragen& rueckfragen, QWidget* parent)
+Hilfefenster::Hilfefenster(gui::Rueckfragen& rueckfragen, QWidget* parent)
     : QDialog(parent), rueckfragen_(rueckfragen) {
   setObjectName(QStringLiteral("hilfeFenster"));
   setWindowTitle(QStringLiteral("Hilfe"));
   resize(600, 240);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  RichEditHelp = new QTextEdit(this);
-  RichEditHelp->setObjectName(QStringLiteral("RichEditHelp"));
-  RichEditHelp->setAcceptRichText(true);
-  RichEditHelp->setLineWrapMode(QTextEdit::WidgetWidth);
-  RichEditHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEditHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  layout->addWidget(RichEditHelp);
+  hilfeText_ = new QTextEdit(this);
+  hilfeText_->setObjectName(QStringLiteral("hilfeText"));
+  hilfeText_->setAcceptRichText(true);
+  hilfeText_->setLineWrapMode(QTextEdit::WidgetWidth);
+  hilfeText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  hilfeText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  layout->addWidget(hilfeText_);
 }
 
-void TFormHelp::showEvent(QShowEvent* ereignis) {
+void Hilfefenster::showEvent(QShowEvent* ereignis) {
   QDialog::showEvent(ereignis);
   // After the window is on screen, so that an error box stands in front of it.
-  QTimer::singleShot(0, this, [this] { FormActivate(); });
+  QTimer::singleShot(0, this, [this] { LadeHilfe(); });
 }
 
-bool TFormHelp::FormActivate() {
+bool Hilfefenster::LadeHilfe() {
   const QStringList orte = orte_.isEmpty() ? Hilfeorte() : orte_;
   QString pfad;
   for (const QString& ort : orte) {
@@ -85,11 +85,11 @@ bool TFormHelp::FormActivate() {
                             .arg(QDir::toNativeSeparators(pfad), datei.errorString()));
     return false;
   }
-  QTextDocument* doc = RichEditHelp->document();
+  QTextDocument* doc = hilfeText_->document();
   doc->setUndoRedoEnabled(false);
   LiesRtf(inhalt, *doc);
   doc->setUndoRedoEnabled(true);
-  RichEditHelp->moveCursor(QTextCursor::Start);
+  hilfeText_->moveCursor(QTextCursor::Start);
   return true;
 }
 

@@ -18,20 +18,18 @@ namespace orbalin::ui {
 // program's bin folder.
 QStringList Hilfeorte();
 
-class TFormHelp : public QDialog {
+class Hilfefenster : public QDialog {
   Q_OBJECT
 
  public:
-  TFormHelp(gui::Rueckfragen& rueckfragen, QWidget* parent = nullptr);
+  Hilfefenster(gui::Rueckfragen& rueckfragen, QWidget* parent = nullptr);
 
   // Loads the help file; on failure an error box names it and the window
   // keeps what it showed. True when the file was read.
-  bool FormActivate();
+  bool LadeHilfe();
 
   // Replaces the places searched (tests); empty restores the usual ones.
   void SetzeHilfeorte(const QStringList& orte) { orte_ = orte; }
-
-  QTextEdit* RichEditHelp;
 
  protected:
   void showEvent(QShowEvent* ereignis) override;
@@ -39,6 +37,7 @@ class TFormHelp : public QDialog {
  private:
   gui::Rueckfragen& rueckfragen_;
   QStringList orte_;
+  QTextEdit* hilfeText_;
 };
 
 }  // namespace orbalin::ui

@@ -111,14 +111,14 @@ Uebersichtsseite::Uebersichtsseite(gui::Rueckfragen& rueckfragen, QWidget* elter
   sortierung_->setSourceModel(modell_);
 
   zaehlung_ = new QLabel(this);
-  zaehlung_->setObjectName(QStringLiteral("LabelUebersicht"));
+  zaehlung_->setObjectName(QStringLiteral("kugelZaehlung"));
   export_ = new QPushButton(QStringLiteral("Als CSV exportieren…"), this);
-  export_->setObjectName(QStringLiteral("ButtonCsvExport"));
+  export_->setObjectName(QStringLiteral("csvExportKnopf"));
   export_->setToolTip(QStringLiteral("Die Übersicht als CSV-Datei für eine Tabellenkalkulation"));
   connect(export_, &QPushButton::clicked, this, &Uebersichtsseite::Exportiere);
 
   tabelle_ = new QTableView(this);
-  tabelle_->setObjectName(QStringLiteral("TabelleUebersicht"));
+  tabelle_->setObjectName(QStringLiteral("kugelTabelle"));
   tabelle_->setModel(sortierung_);
   tabelle_->setSelectionBehavior(QAbstractItemView::SelectRows);
   tabelle_->setSelectionMode(QAbstractItemView::SingleSelection);

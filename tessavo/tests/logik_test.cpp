@@ -21,6 +21,7 @@
 
 namespace fs = std::filesystem;
 using tessavo::Beschriftung;
+using tessavo::Gittereingabe;
 using tessavo::Programm;
 using tessavo::SpeicherHost;
 using tessavo::Status;
@@ -358,7 +359,7 @@ TEST_F(TessavoTest, NeueKugelOhneAltenNamen) {
        [&] {
          programm.Startbeispiel();
          host.LeereMemo();
-         return programm.Rechne();
+         return programm.Rechne(host.Eingabe());
        }},
   };
   for (const Fall& f : faelle) {
@@ -424,22 +425,40 @@ TEST_F(TessavoTest, StartbeispielUndRechne) {
 
   // "Rechne" reads the grid back as written and adds a second report.
   const std::size_t memo = host.MemoZeilen().size();
-  ASSERT_EQ(programm.Rechne(), Status::Ok);
+  ASSERT_EQ(programm.Rechne(host.Eingabe()), Status::Ok);
   EXPECT_EQ(host.MemoZeilen().size(), 2 * memo);
   EXPECT_EQ(host.Zelle(1, 1), "  802192.505");
 
   // A bad cell stops the command before anything is computed.
   host.SetzeZelle(2, 3, "58x");
-  EXPECT_EQ(programm.Rechne(), Status::Zahlfehler);
-  ASSERT_EQ(host.meldungen.size(), 1u);
-  EXPECT_NE(host.meldungen[0].find("\"58x\" ist kein gültiger Gleitkommawert"), std::string::npos);
+  EXPECT_EQ(programm.Rechne(host.Eingabe()), Status::Zahlfehler);
+  EXPECT_EQ(host.meldungen, std::vector<std::string>{"\"58x\" ist kein gültiger Gleitkommawert "
+                                                     "(Zeile P 2, Spalte Y)."});
   EXPECT_EQ(host.MemoZeilen().size(), 2 * memo);
   EXPECT_EQ(programm.Punkte[1].X, 802192.254);  // read before the bad cell
 
   host.SetzeZelle(2, 3, "  585697.595");
   host.SetzeRadius("3,6x");
-  EXPECT_EQ(programm.Rechne(), Status::Zahlfehler);
+  EXPECT_EQ(programm.Rechne(host.Eingabe()), Status::Zahlfehler);
   EXPECT_EQ(host.MemoZeilen().size(), 2 * memo);
+}
+
+// "Rechne" reads only the input it is handed, not the grid it wrote: the
+// window takes the input from its widgets before the command starts.
+TEST_F(TessavoTest, RechneLiestNurDieEingabe) {
+  programm.Startbeispiel();
+  Gittereingabe gitter = host.Eingabe();
+  host.SetzeZelle(1, 2, "kaputt");
+  host.SetzeRadius("kaputt");
+  host.meldungen.clear();
+  ASSERT_EQ(programm.Rechne(gitter), Status::Ok);
+  EXPECT_TRUE(host.meldungen.empty());
+  EXPECT_EQ(host.Zelle(1, 2), "  802192.254");
+
+  gitter.zeilen[3][3] = "71,4x";
+  EXPECT_EQ(programm.Rechne(gitter), Status::Zahlfehler);
+  EXPECT_EQ(host.meldungen, std::vector<std::string>{"\"71,4x\" ist kein gültiger "
+                                                     "Gleitkommawert (Zeile P 3, Spalte Z)."});
 }
 
 // The radius field reads a number as the observation files do: a decimal
@@ -460,7 +479,7 @@ TEST_F(TessavoTest, RadiusfeldMitKomma) {
     host.meldungen.clear();
     host.SetzeRadius(f.text);
     host.SetzeZelle(1, 1, "");
-    EXPECT_EQ(programm.Rechne(), f.gueltig ? Status::Ok : Status::Zahlfehler);
+    EXPECT_EQ(programm.Rechne(host.Eingabe()), f.gueltig ? Status::Ok : Status::Zahlfehler);
     EXPECT_EQ(host.meldungen.empty(), f.gueltig);
     if (f.gueltig) {
       EXPECT_EQ(host.Zelle(1, 1), mitPunkt);
@@ -472,7 +491,7 @@ TEST_F(TessavoTest, RechneMitZuWenigPunkten) {
   programm.Startbeispiel();
   host.SetzeZeilenzahl(4);
   const std::size_t memo = host.MemoZeilen().size();
-  ASSERT_EQ(programm.Rechne(), Status::Ok);
+  ASSERT_EQ(programm.Rechne(host.Eingabe()), Status::Ok);
   EXPECT_EQ(host.meldungen, std::vector<std::string>{"Kugelmittelnpunkt Fehler"});
   ASSERT_EQ(host.MemoZeilen().size(), memo + 1);
   EXPECT_EQ(host.MemoZeilen().back(), "Zu wenige Punkte (2), mindestens 3 nötig");
@@ -791,9 +810,9 @@ TEST_F(TessavoTest, PolarauswertungSichertDieAlteTxtDatei) {
     for (const char* n : {"k.TXT", "k.TXT.bak", "k.LST"}) fs::remove(ordner_ / n);
     if (f.alteDatei) Datei("k.TXT", "alt\r\n");
     LaufHost lauf;
-    lauf.sicherung = f.sicherung;
     lauf.abbruchNach = f.abbruchNach;
     Programm p(lauf);
+    p.vorgaben.sicherung = f.sicherung;
     ASSERT_EQ(p.Polarauswertung(Datei("k.dat", kugel)), f.status);
     EXPECT_EQ(fs::exists(ordner_ / "k.TXT.bak"), f.gesichert);
     if (f.gesichert) {
@@ -817,8 +836,8 @@ TEST_F(TessavoTest, KonvertSichertDieAlteAusgabe) {
     fs::remove(ordner_ / "K.Kor.bak");
     Datei("K.Kor", "alt\r\n");
     LaufHost lauf;
-    lauf.sicherung = sicherung;
     Programm p(lauf);
+    p.vorgaben.sicherung = sicherung;
     ASSERT_EQ(p.Konvert(ein, Pfad("K.Kor")), Status::Ok);
     EXPECT_EQ(LiesBytes(ordner_ / "K.Kor"),
               "    7      110.000      100.000      100.000      0.050\r\n");
@@ -988,7 +1007,7 @@ TEST_F(TessavoTest, BildFolgtDemBericht) {
   EXPECT_FALSE(host.bild.verdaechtig);
 
   host.SetzeZeilenzahl(4);
-  ASSERT_EQ(programm.Rechne(), Status::Ok);
+  ASSERT_EQ(programm.Rechne(host.Eingabe()), Status::Ok);
   EXPECT_FALSE(host.bild.zentriert);
   EXPECT_TRUE(host.bild.punkte.empty());
   EXPECT_EQ(host.bild.hinweis, "Kein Kugelmittelpunkt: Zu wenige Punkte (2), mindestens 3 nötig");
@@ -1001,7 +1020,7 @@ TEST_F(TessavoTest, BildFolgtDemBericht) {
   EXPECT_NE(host.bild.hinweis.find("Polarauswertung"), std::string::npos);
 
   // A file that does not parse leaves no picture of an earlier sphere.
-  ASSERT_EQ(programm.Rechne(), Status::Ok);
+  ASSERT_EQ(programm.Rechne(host.Eingabe()), Status::Ok);
   ASSERT_TRUE(host.bild.zentriert);
   EXPECT_EQ(programm.RechneDatei(Datei("x.dat", "1 2 x 4 5\n"), 0), Status::Zahlfehler);
   EXPECT_FALSE(host.bild.zentriert);

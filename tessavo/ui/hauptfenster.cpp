@@ -70,30 +70,19 @@ class ZahlDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-// The commands see the window through this: the grid's header row is the
-// table's horizontal header, grid row r >= 1 is table row r - 1.
+// The commands' results reach the window through this: the grid's header
+// row is the table's horizontal header, grid row r >= 1 is table row r - 1.
 //
 // A command on the worker thread reaches the widgets only through the
-// window's background run: what it writes is queued, what it asks waits for
-// the answer. What it reads was taken from the widgets before it started.
-// The memo's lines are also kept here, so that a command reads them back
-// without walking the view, and go over in batches of many lines.
+// window's background run: what it writes is queued, a message waits for
+// the user. What it reads was taken from the widgets before it started. The
+// memo's lines go over in batches of many lines.
 class FensterHost : public tessavo::Host {
  public:
   explicit FensterHost(Hauptfenster& f) : f_(f) {}
 
-  int Zeilenzahl() const override {
-    return Warte([this] { return f_.punkte_->rowCount() + 1; });
-  }
-
   void SetzeZeilenzahl(int zeilen) override {
     Schreibe([this, zeilen] { f_.punkte_->SetzeZeilenzahl(zeilen - 1); });
-  }
-
-  std::string Zelle(int spalte, int zeile) const override {
-    return Warte([this, spalte, zeile] {
-      return S(zeile == 0 ? f_.punkte_->Kopf(spalte) : f_.punkte_->Zelle(spalte, zeile - 1));
-    });
   }
 
   void SetzeZelle(int spalte, int zeile, const std::string& text) override {
@@ -105,15 +94,11 @@ class FensterHost : public tessavo::Host {
     });
   }
 
-  std::string Radius() const override {
-    return Warte([this] { return S(f_.radiusFeld_->text()); });
-  }
   void SetzeRadius(const std::string& text) override {
     Schreibe([this, t = Q(text)] { f_.radiusFeld_->setText(t); });
   }
 
   void LeereMemo() override {
-    memo_.clear();
     neueMemozeilen_.clear();
     gezeigt_ = 0;
     vorrat_ = 0;
@@ -121,7 +106,6 @@ class FensterHost : public tessavo::Host {
   }
 
   void MemoZeile(const std::string& zeile) override {
-    memo_.push_back(zeile);
     if (!ImHintergrund()) {
       f_.berichtAnsicht_->Anhaengen(Q(zeile));
       return;
@@ -130,16 +114,12 @@ class FensterHost : public tessavo::Host {
     if (neueMemozeilen_.size() >= kStapel) Uebergib();
   }
 
-  std::vector<std::string> MemoZeilen() const override { return memo_; }
-
   void Meldung(const std::string& text) override {
     Warte([this, t = Q(text)] {
       f_.ZeigeMeldung(t);
       return 0;
     });
   }
-
-  double Genauigkeit() const override { return ImHintergrund() ? laufSigma_ : f_.Genauigkeit(); }
 
   tessavo::Antwort Laufmeldung(const std::string& text) override {
     return Warte([this, t = Q(text)] {
@@ -155,16 +135,6 @@ class FensterHost : public tessavo::Host {
 
   bool AbbruchVerlangt() override { return f_.lauf_->AbbruchVerlangt(); }
 
-  bool SicherungAnlegen() const override {
-    return ImHintergrund() ? laufSicherung_ : f_.sicherungAktion_->isChecked();
-  }
-
-  // What a background command reads, taken before it starts.
-  void NimmFelder() {
-    laufSigma_ = f_.Genauigkeit();
-    laufSicherung_ = f_.sicherungAktion_->isChecked();
-  }
-
   void SetzeStatustext(const std::string& text) override {
     Schreibe([this, t = Q(text)] { f_.statusLeiste_->showMessage(t); });
   }
@@ -175,9 +145,6 @@ class FensterHost : public tessavo::Host {
 
   // Hands the memo's lines gathered so far to the GUI thread.
   void Uebergib() { Memozeilen(); }
-
-  // The lines are needed only while a command runs.
-  void VergissMemo() { std::vector<std::string>().swap(memo_); }
 
  private:
   static constexpr qsizetype kStapel = 4096;
@@ -213,21 +180,18 @@ class FensterHost : public tessavo::Host {
   }
 
   template <class F>
-  auto Warte(F&& frage) const -> decltype(frage()) {
+  auto Warte(F&& frage) -> decltype(frage()) {
     if (!ImHintergrund()) return frage();
-    const_cast<FensterHost*>(this)->Memozeilen();
+    Memozeilen();
     return f_.lauf_->Warte(std::forward<F>(frage));
   }
 
   Hauptfenster& f_;
-  std::vector<std::string> memo_;
   // Worker side: the memo's newest lines, gathered into one step.
   gui::Zeilenspeicher neueMemozeilen_;
   // Worker side: lines handed to the report, and the room given it so far.
   qsizetype gezeigt_ = 0;
   qsizetype vorrat_ = 0;
-  double laufSigma_ = core::kStandardSigma;
-  bool laufSicherung_ = true;
 };
 
 Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidget* parent)
@@ -454,9 +418,14 @@ void Hauptfenster::UebernimmGenauigkeit() {
   genauigkeitFeld_->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
 }
 
+void Hauptfenster::NimmVorgaben() {
+  programm_->vorgaben = {Genauigkeit(), sicherungAktion_->isChecked()};
+}
+
 void Hauptfenster::ZeigeStartbeispiel() {
   if (aktiviert_) return;
   aktiviert_ = true;
+  NimmVorgaben();
   programm_->Startbeispiel();
 }
 
@@ -472,11 +441,19 @@ void Sicher(Hauptfenster& fenster, Befehl befehl) {
 }
 
 void Hauptfenster::Rechne() {
-  Sicher(*this, [&] { programm_->Rechne(); });
+  Sicher(*this, [&] {
+    tessavo::Gittereingabe gitter = punkte_->Eingabe();
+    gitter.radius = S(radiusFeld_->text());
+    NimmVorgaben();
+    programm_->Rechne(gitter);
+  });
 }
 
 void Hauptfenster::Konvert() {
-  Sicher(*this, [&] { programm_->Konvert(); });
+  Sicher(*this, [&] {
+    NimmVorgaben();
+    programm_->Konvert();
+  });
 }
 
 void Hauptfenster::RechneDatei() {
@@ -494,24 +471,21 @@ void Hauptfenster::Polarauswertung() {
 void Hauptfenster::StarteImHintergrund(std::function<int()> befehl) {
   if (lauf_->Laeuft()) return;
   vermerk_ = Zuletzteintrag();
-  host_->NimmFelder();
+  NimmVorgaben();
   ergebnis_ = kAusnahme;
   befehl_ = true;
   statusLeiste_->clearMessage();
   SperreBefehle(true);
   lauf_->Starte([this, befehl = std::move(befehl)] {
     // What the report got so far stays visible, with the message when the
-    // command failed; the lines kept for reading back are freed here, off
-    // the window's thread.
+    // command failed.
     try {
       ergebnis_ = befehl();
     } catch (...) {
       host_->Uebergib();
-      host_->VergissMemo();
       throw;
     }
     host_->Uebergib();
-    host_->VergissMemo();
   });
 }
 

@@ -118,6 +118,8 @@ class Hauptfenster : public QMainWindow {
   void BaueSuche();
   // Keeps a valid entry for the next start and shows it in its shortest form.
   void UebernimmGenauigkeit();
+  // The settings a command reads, from the fields as they are now.
+  void NimmVorgaben();
   // Runs `befehl` on a worker thread; the window stays live meanwhile.
   void StarteImHintergrund(std::function<int()> befehl);
   void BefehlFertig();

@@ -34,7 +34,7 @@ const QString kLayout = QStringLiteral("Datenformat %1 (%2)");
 }  // namespace
 
 void Hauptfenster::BaueDateiknoepfe() {
-  dateiWahlKnopf_ = gui::Dateiknopf(punkteSeite_, "ButtonDateiWahl");
+  dateiWahlKnopf_ = gui::Dateiknopf(punkteSeite_, "dateiWahlKnopf");
   connect(dateiWahlKnopf_, &QToolButton::clicked, this, &Hauptfenster::WaehleDatei);
   zuletztMenue_ = new gui::ZuletztMenue(zuletzt_, this);
   zuletztKnopf_ = gui::ZuletztKnopf(punkteSeite_, zuletztMenue_);

@@ -1,5 +1,7 @@
 #include "tessavo/ui/punktmodell.h"
 
+#include "gui/text.h"
+
 namespace tessavo::ui {
 
 namespace {
@@ -95,6 +97,14 @@ void Punktmodell::Leeren() {
   if (zeilen_.empty()) return;
   for (Zeile& z : zeilen_) z.fill(QString());
   emit dataChanged(index(0, 0), index(rowCount() - 1, kSpalten - 1));
+}
+
+Gittereingabe Punktmodell::Eingabe() const {
+  Gittereingabe gitter;
+  gitter.zeilen.resize(zeilen_.size());
+  for (std::size_t r = 0; r < zeilen_.size(); ++r)
+    for (std::size_t s = 0; s < zeilen_[r].size(); ++s) gitter.zeilen[r][s] = gui::S(zeilen_[r][s]);
+  return gitter;
 }
 
 }  // namespace tessavo::ui

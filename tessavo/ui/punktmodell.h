@@ -36,6 +36,8 @@ class Punktmodell : public QAbstractTableModel {
   void SetzeKopf(int spalte, const QString& text);
   // Every cell empty; rows and header stay.
   void Leeren();
+  // The rows as "Rechne" reads them; the radius is left to the window.
+  Gittereingabe Eingabe() const;
   // The ground of the label column.
   void SetzeBeschriftungsgrund(const QBrush& grund) { beschriftungsgrund_ = grund; }
 

@@ -805,42 +805,35 @@ class FensterTest : public QObject {
     const QString pfad = Pfad(ordner, "HELP.RTF");
     Antworten a;
     Hauptfenster f(KleinerLauf, std::make_unique<Vorgaben>(a));
-    Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->SetzeHilfeorte({pfad});
-    QCOMPARE(Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->windowTitle(),
+    Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->SetzeHilfeorte({pfad});
+    QCOMPARE(Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->windowTitle(),
              QStringLiteral("Hilfe"));
 
     // Missing: the error box names the file, the window shows what it had.
-    QVERIFY(!Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->FormActivate());
+    QVERIFY(!Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->LadeHilfe());
     QCOMPARE(a.fehler.size(), 1);
     QVERIFY(a.fehler.front().contains(QStringLiteral("HELP.RTF")));
-    QVERIFY(Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->RichEditHelp->toPlainText().isEmpty());
+    QVERIFY(Teil<QTextEdit>(f, "hilfeText")->toPlainText().isEmpty());
 
     Schreibe(pfad, "{\\rtf1 Erste {\\b Fassung}}");
-    Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->show();
-    QTRY_COMPARE(Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->RichEditHelp->toPlainText(),
-                 QStringLiteral("Erste Fassung"));
-    Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")
-        ->RichEditHelp->insertPlainText(QStringLiteral("getippt "));
-    Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->hide();
+    Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->show();
+    QTRY_COMPARE(Teil<QTextEdit>(f, "hilfeText")->toPlainText(), QStringLiteral("Erste Fassung"));
+    Teil<QTextEdit>(f, "hilfeText")->insertPlainText(QStringLiteral("getippt "));
+    Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->hide();
 
     Schreibe(pfad, "{\\rtf1 Zweite Fassung}");
-    Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->show();
-    QTRY_COMPARE(Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->RichEditHelp->toPlainText(),
-                 QStringLiteral("Zweite Fassung"));
-    Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->hide();
+    Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->show();
+    QTRY_COMPARE(Teil<QTextEdit>(f, "hilfeText")->toPlainText(), QStringLiteral("Zweite Fassung"));
+    Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->hide();
 
     // A broken file is shown as far as it goes.
     Schreibe(pfad, QByteArray("{\\rtf1 {{{{\\b kaputt\\'\\u99999999999\\bin9999", 42));
-    QVERIFY(Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->FormActivate());
-    QVERIFY(Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")
-                ->RichEditHelp->toPlainText()
-                .startsWith(QStringLiteral("kaputt")));
+    QVERIFY(Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->LadeHilfe());
+    QVERIFY(Teil<QTextEdit>(f, "hilfeText")->toPlainText().startsWith(QStringLiteral("kaputt")));
 
     QFile::remove(pfad);
-    QVERIFY(!Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->FormActivate());
-    QVERIFY(Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")
-                ->RichEditHelp->toPlainText()
-                .startsWith(QStringLiteral("kaputt")));
+    QVERIFY(!Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->LadeHilfe());
+    QVERIFY(Teil<QTextEdit>(f, "hilfeText")->toPlainText().startsWith(QStringLiteral("kaputt")));
     QCOMPARE(a.fehler.size(), 2);
   }
 
@@ -850,16 +843,16 @@ class FensterTest : public QObject {
     Schreibe(pfad, "{\\rtf1 Hallo}");
     Antworten a;
     Hauptfenster f(KleinerLauf, std::make_unique<Vorgaben>(a));
-    Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->SetzeHilfeorte({pfad});
+    Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->SetzeHilfeorte({pfad});
     f.show();
     QString gesehen;
     QTimer::singleShot(50, &f, [&] {
-      gesehen = Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->RichEditHelp->toPlainText();
-      Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->close();
+      gesehen = Teil<QTextEdit>(f, "hilfeText")->toPlainText();
+      Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->close();
     });
     Teil<QAction>(f, "hilfeAktion")->trigger();  // returns when the window is closed
     QCOMPARE(gesehen, QStringLiteral("Hallo"));
-    QVERIFY(!Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->isVisible());
+    QVERIFY(!Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->isVisible());
   }
 
   void HilfeWirdImArbeitsordnerGesucht() {
@@ -876,7 +869,7 @@ class FensterTest : public QObject {
   void GanzerLaufImFenster() {
     struct Fall {
       const char* name;
-      const char* ausgabe;  // typed into EditAusdat; nullptr keeps the input's name
+      const char* ausgabe;  // typed into the output field; nullptr keeps the input's name
       bool ja;
       QStringList gefragt;
     };
@@ -1077,7 +1070,7 @@ class FensterTest : public QObject {
       Hauptfenster f(lauf, std::make_unique<Vorgaben>(a));
       f.show();
       auto* kasten = Teil<QToolBar>(f, "werkzeugleiste")
-                         ->findChild<QCheckBox*>(QStringLiteral("SicherungAnlegen"));
+                         ->findChild<QCheckBox*>(QStringLiteral("sicherungKasten"));
       QVERIFY(kasten != nullptr);
       QVERIFY(kasten->isVisible());
       QCOMPARE(kasten->text(), QStringLiteral("Sicherungskopie anlegen"));
@@ -1125,8 +1118,8 @@ class FensterTest : public QObject {
 
     bool hilfeOffen = false;
     QTimer::singleShot(50, &f, [&] {
-      hilfeOffen = Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->isVisible();
-      Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->close();
+      hilfeOffen = Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->isVisible();
+      Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->close();
     });
     QTest::keyClick(&f, Qt::Key_F1);
     QVERIFY(hilfeOffen);
@@ -1200,8 +1193,8 @@ class FensterTest : public QObject {
     hilfe->setFocus();
     bool hilfeOffen = false;
     QTimer::singleShot(50, &f, [&] {
-      hilfeOffen = Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->isVisible();
-      Teil<orbalin::ui::TFormHelp>(f, "hilfeFenster")->close();
+      hilfeOffen = Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->isVisible();
+      Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster")->close();
     });
     QTest::keyClick(hilfe, Qt::Key_Space);
     QVERIFY(hilfeOffen);

@@ -243,6 +243,15 @@ class FensterTest : public QObject {
     QVERIFY(o.meldungen[0].contains("\"abc\" ist kein gültiger Gleitkommawert"));
     QCOMPARE(o.a.titel, QStringList({"Tessavo"}));
     QCOMPARE(Teile(o.f).radiusFeld->text(), QString("abc"));
+
+    // A typed cell is read as the grid shows it, and named by its row.
+    Teile(o.f).radiusFeld->setText("3.642");
+    Teile(o.f).punkteTabelle->model()->setData(Teile(o.f).punkteTabelle->model()->index(2, 2),
+                                               "58x");
+    QTest::mouseClick(Teile(o.f).rechneKnopf, Qt::LeftButton);
+    QCOMPARE(o.meldungen.size(), 2);
+    QCOMPARE(o.meldungen[1],
+             QString("\"58x\" ist kein gültiger Gleitkommawert (Zeile P 2, Spalte Y)."));
   }
 
   void rechneDatei() {
@@ -400,7 +409,7 @@ class FensterTest : public QObject {
     {
       Offen o;
       auto* kasten =
-          Teile(o.f).werkzeugLeiste->findChild<QCheckBox*>(QStringLiteral("SicherungAnlegen"));
+          Teile(o.f).werkzeugLeiste->findChild<QCheckBox*>(QStringLiteral("sicherungKasten"));
       QVERIFY(kasten != nullptr);
       QVERIFY(kasten->isVisible());
       QCOMPARE(kasten->text(), QStringLiteral("Sicherungskopie anlegen"));
@@ -518,6 +527,21 @@ class FensterTest : public QObject {
     const QStringList kopf = {"Punkt", "D", "Ri", "Zd", "vdH"};
     for (int s = 0; s < 5; ++s) QCOMPARE(Zelle(o.f, s, 0), kopf[s]);
     for (int s = 1; s <= 3; ++s) QCOMPARE(Zelle(o.f, s, 1), QString());
+  }
+
+  // The field "Genauigkeit [mm]" as it stands when "Rechne" starts decides
+  // the blunder hint.
+  void genauigkeitErreichtRechne() {
+    Offen o;
+    const auto hinweis = [&o] {
+      const QString bericht = Teile(o.f).berichtAnsicht->Text();
+      return bericht.contains("Möglicher grober Fehler") || bericht.contains("widersprechen sich");
+    };
+    QTest::mouseClick(Teile(o.f).rechneKnopf, Qt::LeftButton);
+    QVERIFY(!hinweis());
+    Teile(o.f).genauigkeitFeld->setText("0.01");
+    QTest::mouseClick(Teile(o.f).rechneKnopf, Qt::LeftButton);
+    QVERIFY(hinweis());
   }
 
   void radiusMitKomma() {
