@@ -73,6 +73,7 @@ double Schriftgroesse(qsizetype spalten, double breite, double breiteJePunkt) {
 }
 
 int Drucke(const Druckauftrag& auftrag, QPagedPaintDevice& geraet) {
+  const QList<Druckzeile> zeilen = AlleZeilen(auftrag);
   QPainter p;
   if (!p.begin(&geraet)) return 0;
   const double mm = geraet.logicalDpiY() / 25.4;
@@ -90,7 +91,7 @@ int Drucke(const Druckauftrag& auftrag, QPagedPaintDevice& geraet) {
   // The widest line decides the size, so columns of the data stay in line;
   // only beyond the smallest size do lines wrap.
   qsizetype breiteste = 0;
-  for (const Druckzeile& z : auftrag.zeilen) breiteste = std::max(breiteste, z.text.size());
+  for (const Druckzeile& z : zeilen) breiteste = std::max(breiteste, z.text.size());
   QFont schrift = Festbreit(10);
   const double jePunkt = QFontMetricsF(schrift, &geraet).horizontalAdvance(QLatin1Char('M')) / 10.0;
   schrift.setPointSizeF(Schriftgroesse(breiteste, rumpf.width(), jePunkt));
@@ -102,15 +103,15 @@ int Drucke(const Druckauftrag& auftrag, QPagedPaintDevice& geraet) {
 
   std::vector<Posten> posten;
   std::vector<int> hoehen;
-  posten.reserve(static_cast<std::size_t>(auftrag.zeilen.size()) + 1);
+  posten.reserve(static_cast<std::size_t>(zeilen.size()) + 1);
   const bool mitBild = static_cast<bool>(auftrag.bild.zeichne);
-  const qsizetype bildVor = std::clamp<qsizetype>(auftrag.bild.vorZeile, 0, auftrag.zeilen.size());
+  const qsizetype bildVor = std::clamp<qsizetype>(auftrag.bild.vorZeile, 0, zeilen.size());
   const auto bildReihen =
       std::clamp(static_cast<int>(std::ceil(auftrag.bild.hoeheMm * mm / zh)), 1, zeilenProSeite);
-  for (qsizetype i = 0; i <= auftrag.zeilen.size(); ++i) {
+  for (qsizetype i = 0; i <= zeilen.size(); ++i) {
     if (mitBild && i == bildVor) posten.push_back({-1, bildReihen});
-    if (i == auftrag.zeilen.size()) break;
-    const qsizetype n = auftrag.zeilen[i].text.size();
+    if (i == zeilen.size()) break;
+    const qsizetype n = zeilen[i].text.size();
     // A line longer than a whole page is cut at its end.
     const auto reihen =
         static_cast<int>(std::min<qsizetype>((n + spalten - 1) / spalten, zeilenProSeite));
@@ -161,7 +162,7 @@ int Drucke(const Druckauftrag& auftrag, QPagedPaintDevice& geraet) {
         y += block.height();
         continue;
       }
-      const Druckzeile& z = auftrag.zeilen[x.zeile];
+      const Druckzeile& z = zeilen[x.zeile];
       for (int r = 0; r < x.reihen; ++r, y += zh) {
         const qsizetype von = r * spalten;
         const QString stueck = z.text.mid(von, spalten);
@@ -214,6 +215,12 @@ int SchreibePdf(const Druckauftrag& auftrag, const QString& pfad) {
       pfad.toStdString(),
       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   return seiten;
+}
+
+QList<Druckzeile> AlleZeilen(const Druckauftrag& auftrag) {
+  QList<Druckzeile> zeilen = auftrag.zeilen;
+  for (const auto& nachreichen : auftrag.nachzureichen) nachreichen(zeilen);
+  return zeilen;
 }
 
 QList<Druckzeile> Druckzeilen(const QStringList& zeilen) {

@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <functional>
-#include <memory>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -38,8 +37,10 @@ struct Druckauftrag {
   QString datei;  // the file the lines belong to, shown in the header
   QDateTime zeitpunkt = QDateTime::currentDateTime();
   QList<Druckzeile> zeilen;
-  // Keeps alive the text that lines share with a view.
-  std::vector<std::shared_ptr<const void>> halter;
+  // Lines a view hands in without listing them, appended to `zeilen` in
+  // this order when the printout begins, on the thread that prints: a view
+  // of millions of lines would otherwise hold its window up.
+  std::vector<std::function<void(QList<Druckzeile>&)>> nachzureichen;
   Druckbild bild;  // left out while `zeichne` is empty
   // Called before each page with its index and the page count; it may
   // throw to end the printout there.
@@ -76,6 +77,10 @@ int SchreibePdf(const Druckauftrag& auftrag, const QString& pfad);
 
 // The lines without marks.
 QList<Druckzeile> Druckzeilen(const QStringList& zeilen);
+
+// All lines of the job, those handed in late included. Their text may be
+// shared with the job: use them while the job lives.
+QList<Druckzeile> AlleZeilen(const Druckauftrag& auftrag);
 
 // A table as text: each column as wide as its widest cell, two blanks
 // between columns; the first row (the header) in bold and underlined by

@@ -13,6 +13,7 @@
 #include <QTextCharFormat>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "gui/druck.h"
 #include "gui/fundstellen.h"
@@ -795,23 +796,39 @@ void Zeilenansicht::contextMenuEvent(QContextMenuEvent* ereignis) {
 }
 
 void Zeilenansicht::HaengeDruckzeilenAn(Druckauftrag& auftrag) const {
-  // The printout shares the lines' text; it may outlive them in the view.
-  auftrag.halter.push_back(zeilen_.Halter());
-  QList<Druckzeile>& ergebnis = auftrag.zeilen;
-  ergebnis.reserve(ergebnis.size() + zeilen_.size());
-  for (qsizetype i = 0; i < zeilen_.size(); ++i) {
-    Druckzeile z{zeilen_.Geteilt(i), {}};
-    if (const Zeilenmarke* m = Marke(i)) {
-      QTextCharFormat format;
-      format.setForeground(m->farbe);
-      if (m->fett) format.setFontWeight(QFont::Bold);
-      if (m->kursiv) format.setFontItalic(true);
-      if (m->unterstrichen) format.setFontUnderline(true);
-      if (m->durchgestrichen) format.setFontStrikeOut(true);
-      z.formate.append({0, static_cast<int>(zeilen_[i].size()), format});
-    }
-    ergebnis.append(std::move(z));
-  }
+  // A copy of the store shares the text and keeps it alive, so the lines are
+  // listed on the printing thread even after the view has changed or gone.
+  // Shared, as jobs are copied on their way to the printing thread.
+  struct Stand {
+    Zeilenspeicher zeilen;
+    std::vector<std::uint8_t> jeZeile;
+    std::vector<Zeilenmarke> arten;
+  };
+  auftrag.nachzureichen.push_back(
+      [stand = std::make_shared<const Stand>(Stand{zeilen_, markeJeZeile_, marken_})](
+          QList<Druckzeile>& ergebnis) {
+        const Zeilenspeicher& zeilen = stand->zeilen;
+        const std::vector<std::uint8_t>& jeZeile = stand->jeZeile;
+        std::vector<QTextCharFormat> formate;
+        for (const Zeilenmarke& m : stand->arten) {
+          QTextCharFormat format;
+          format.setForeground(m.farbe);
+          if (m.fett) format.setFontWeight(QFont::Bold);
+          if (m.kursiv) format.setFontItalic(true);
+          if (m.unterstrichen) format.setFontUnderline(true);
+          if (m.durchgestrichen) format.setFontStrikeOut(true);
+          formate.push_back(format);
+        }
+        ergebnis.reserve(ergebnis.size() + zeilen.size());
+        for (qsizetype i = 0; i < zeilen.size(); ++i) {
+          Druckzeile z{zeilen.Geteilt(i), {}};
+          const std::uint8_t art = static_cast<std::size_t>(i) < jeZeile.size()
+                                       ? jeZeile[static_cast<std::size_t>(i)]
+                                       : 0;
+          if (art > 0) z.formate.append({0, static_cast<int>(zeilen[i].size()), formate[art - 1u]});
+          ergebnis.append(std::move(z));
+        }
+      });
 }
 
 }  // namespace gui

@@ -129,7 +129,7 @@ class DruckTest : public QObject {
   // The marks of a view come along and print red; unmarked text does not.
   void MarkierungenDruckenRot() {
     Druckauftrag a = Markiert();
-    const QList<gui::Druckzeile> zeilen = a.zeilen;
+    const QList<gui::Druckzeile> zeilen = gui::AlleZeilen(a);
     QCOMPARE(zeilen.size(), 3);
     QCOMPARE(zeilen[1].text, QStringLiteral("ab KUGEL cd"));
     int rot = 0;
@@ -148,6 +148,7 @@ class DruckTest : public QObject {
     QVERIFY(gui::test::PdfText(mit).contains(QStringLiteral("ab KUGEL cd")));
     QVERIFY(gui::test::RotePunkte(gui::test::ErsteSeite(mit)) > 0);
 
+    a.nachzureichen.clear();
     a.zeilen = gui::Druckzeilen(QStringList{QStringLiteral("ab KUGEL cd")});
     const QString ohne = ordner.filePath(QStringLiteral("ohne.pdf"));
     gui::SchreibePdf(a, ohne);

@@ -254,7 +254,7 @@ class ZeilenansichtTest : public QObject {
     v.MarkiereZeile(1, {QColor(255, 165, 0), true});
     gui::Druckauftrag auftrag;
     v.HaengeDruckzeilenAn(auftrag);
-    const QList<gui::Druckzeile>& d = auftrag.zeilen;
+    const QList<gui::Druckzeile> d = gui::AlleZeilen(auftrag);
     QCOMPARE(d.size(), 2);
     QVERIFY(d[0].formate.isEmpty());
     QCOMPARE(d[1].formate.size(), 1);

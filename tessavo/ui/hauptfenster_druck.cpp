@@ -74,9 +74,12 @@ QString Hauptfenster::PdfVorschlag() const {
 
 namespace {
 
-bool Leer(const gui::Druckauftrag& auftrag) {
+bool Leer(const gui::Druckauftrag& auftrag, const gui::Zeilenansicht& bericht) {
   for (const gui::Druckzeile& z : auftrag.zeilen)
     if (!z.text.isEmpty()) return false;
+  const gui::Zeilenspeicher& zeilen = bericht.Zeilen();
+  for (qsizetype i = 0; i < zeilen.size(); ++i)
+    if (!zeilen[i].isEmpty()) return false;
   return true;
 }
 
@@ -84,7 +87,7 @@ bool Leer(const gui::Druckauftrag& auftrag) {
 
 void Hauptfenster::Drucke() {
   const gui::Druckauftrag auftrag = Druckinhalt();
-  if (Leer(auftrag)) {
+  if (Leer(auftrag, *berichtAnsicht_)) {
     ZeigeMeldung(QStringLiteral("Nichts zu drucken: keine Punkte und kein Bericht."));
     return;
   }
@@ -96,7 +99,7 @@ void Hauptfenster::Drucke() {
 
 void Hauptfenster::SpeichereAlsPdf() {
   const gui::Druckauftrag auftrag = Druckinhalt();
-  if (Leer(auftrag)) {
+  if (Leer(auftrag, *berichtAnsicht_)) {
     ZeigeMeldung(QStringLiteral("Nichts zu speichern: keine Punkte und kein Bericht."));
     return;
   }

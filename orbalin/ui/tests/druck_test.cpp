@@ -130,10 +130,10 @@ class DruckTest : public QObject {
       QCOMPARE(a.datei, fall.datei.contains(u'%') ? fall.datei.arg(o.ordner.filePath("OUT.DAT"))
                                                   : o.ordner.filePath(fall.datei));
       QCOMPARE(o.f.PdfVorschlag(), o.ordner.filePath(fall.vorschlag));
-      QCOMPARE(a.zeilen.size(), 2);
-      QCOMPARE(a.zeilen[1].text, fall.zeile);
-      QCOMPARE(HatRot(a.zeilen[1]), fall.rot);
-      QVERIFY(!HatRot(a.zeilen[0]));
+      QCOMPARE(gui::AlleZeilen(a).size(), 2);
+      QCOMPARE(gui::AlleZeilen(a)[1].text, fall.zeile);
+      QCOMPARE(HatRot(gui::AlleZeilen(a)[1]), fall.rot);
+      QVERIFY(!HatRot(gui::AlleZeilen(a)[0]));
     }
   }
 

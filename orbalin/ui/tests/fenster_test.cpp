@@ -658,7 +658,7 @@ class FensterTest : public QObject {
     QCOMPARE(v->Zeilen().first(), QStringLiteral("* -ST1 1.5"));
     QCOMPARE(Teil<QTabWidget>(f, "seiten")->tabText(2), QStringLiteral("Messdaten (bearbeitet)"));
     QVERIFY(f.Druckinhalt().datei.contains(QStringLiteral("bearbeitet")));
-    QCOMPARE(f.Druckinhalt().zeilen.first().text, QStringLiteral("* -ST1 1.5"));
+    QCOMPARE(gui::AlleZeilen(f.Druckinhalt()).first().text, QStringLiteral("* -ST1 1.5"));
     Teil<QAction>(f, "rueckgaengigAktion")->trigger();
     QCOMPARE(v->Text(), vorher);
     QCOMPARE(Teil<QTabWidget>(f, "seiten")->tabText(2), QStringLiteral("Messdaten"));

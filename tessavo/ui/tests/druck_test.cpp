@@ -82,12 +82,13 @@ class DruckTest : public QObject {
         },
         50);
     Teile(o.f).eingabeFeld->setText(QStringLiteral("/messungen/Kugel 7.txt"));
-    const gui::Druckauftrag a = o.f.Druckinhalt();
-    QCOMPARE(a.programm, QStringLiteral("Tessavo"));
-    QCOMPARE(a.datei, QStringLiteral("/messungen/Kugel 7.txt"));
-    QVERIFY(a.zeilen[0].text.startsWith(QStringLiteral("Punkt")));
-    QVERIFY(a.zeilen[0].text.contains(QStringLiteral("vZ")));
-    QCOMPARE(a.zeilen[0].formate.size(), 1);
+    const gui::Druckauftrag auftrag = o.f.Druckinhalt();
+    const QList<gui::Druckzeile> a = gui::AlleZeilen(auftrag);
+    QCOMPARE(auftrag.programm, QStringLiteral("Tessavo"));
+    QCOMPARE(auftrag.datei, QStringLiteral("/messungen/Kugel 7.txt"));
+    QVERIFY(a[0].text.startsWith(QStringLiteral("Punkt")));
+    QVERIFY(a[0].text.contains(QStringLiteral("vZ")));
+    QCOMPARE(a[0].formate.size(), 1);
     // Header, rule, one line per filled grid row, a blank line.
     const QAbstractItemModel* m = Teile(o.f).punkteTabelle->model();
     const auto x = [m](int r) { return m->index(r, 1).data().toString().trimmed(); };
@@ -95,13 +96,12 @@ class DruckTest : public QObject {
     for (int r = 0; r < m->rowCount(); ++r)
       if (!x(r).isEmpty()) ++zeilen;
     QVERIFY(zeilen >= 4);
-    for (int r = 0; r < zeilen; ++r) QVERIFY(a.zeilen[2 + r].text.contains(x(r)));
-    QCOMPARE(a.zeilen[2 + zeilen].text, QString());
-    QCOMPARE(a.bild.vorZeile, 3 + zeilen);
-    QCOMPARE(a.bild.hoeheMm, 50.0);
+    for (int r = 0; r < zeilen; ++r) QVERIFY(a[2 + r].text.contains(x(r)));
+    QCOMPARE(a[2 + zeilen].text, QString());
+    QCOMPARE(auftrag.bild.vorZeile, 3 + zeilen);
+    QCOMPARE(auftrag.bild.hoeheMm, 50.0);
     QStringList schluss;
-    for (qsizetype i = a.zeilen.size() - bericht.size(); i < a.zeilen.size(); ++i)
-      schluss << a.zeilen[i].text;
+    for (qsizetype i = a.size() - bericht.size(); i < a.size(); ++i) schluss << a[i].text;
     QCOMPARE(schluss, bericht);
 
     const QString pdf = o.ordner.filePath(QStringLiteral("t.pdf"));
