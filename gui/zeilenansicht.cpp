@@ -105,7 +105,8 @@ qsizetype Zeilenansicht::ReiheInZeile(qsizetype zeile, qsizetype spalte) const {
 }
 
 qsizetype Zeilenansicht::ReiheVon(qsizetype zeile) const {
-  if (!umbruch_) return zeile;
+  // While every line fits its row, rows are lines: nothing to sum.
+  if (!umbruch_ || breiteste_ <= spalten_) return zeile;
   while (static_cast<qsizetype>(reihen_.size()) <= zeile) {
     const qsizetype i = static_cast<qsizetype>(reihen_.size()) - 1;
     reihen_.push_back(reihen_.back() + ReihenDer(i));
@@ -115,7 +116,8 @@ qsizetype Zeilenansicht::ReiheVon(qsizetype zeile) const {
 
 qsizetype Zeilenansicht::ZeileDerReihe(qsizetype reihe) const {
   if (zeilen_.isEmpty()) return 0;
-  if (!umbruch_) return std::clamp<qsizetype>(reihe, 0, zeilen_.size() - 1);
+  if (!umbruch_ || breiteste_ <= spalten_)
+    return std::clamp<qsizetype>(reihe, 0, zeilen_.size() - 1);
   ReiheVon(zeilen_.size());
   const auto ende = reihen_.begin() + zeilen_.size() + 1;
   const auto nach = std::upper_bound(reihen_.begin(), ende, reihe);

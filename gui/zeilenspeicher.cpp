@@ -72,18 +72,18 @@ void Zeilenspeicher::Eigene() {
     bloecke_ = std::make_shared<Bloecke>(*bloecke_);
 }
 
-QChar* Zeilenspeicher::Platz(qsizetype n) {
+char16_t* Zeilenspeicher::Platz(qsizetype n) {
   if (n > rest_) {
     const qsizetype groesse = std::max(n, naechsterBlock_);
     naechsterBlock_ = std::min(naechsterBlock_ * 2, kGroessterBlock);
     // Not value-initialised: the pages are touched only as lines fill them.
-    std::shared_ptr<QChar[]> block(new QChar[static_cast<std::size_t>(groesse)]);
+    std::shared_ptr<char16_t[]> block(new char16_t[static_cast<std::size_t>(groesse)]);
     Eigene();
     bloecke_->push_back(block);
     frei_ = block.get();
     rest_ = groesse;
   }
-  QChar* hier = frei_;
+  char16_t* hier = frei_;
   frei_ += n;
   rest_ -= n;
   return hier;
@@ -91,15 +91,16 @@ QChar* Zeilenspeicher::Platz(qsizetype n) {
 
 Zeilenspeicher::Ref Zeilenspeicher::Kopiere(QStringView zeile) {
   if (zeile.isEmpty()) return {nullptr, 0};
-  QChar* ziel = Platz(zeile.size());
+  char16_t* ziel = Platz(zeile.size());
   std::memcpy(static_cast<void*>(ziel), zeile.data(),
-              static_cast<std::size_t>(zeile.size()) * sizeof(QChar));
+              static_cast<std::size_t>(zeile.size()) * sizeof(char16_t));
   return {ziel, zeile.size()};
 }
 
 QString Zeilenspeicher::Geteilt(qsizetype i) const {
   const Ref& r = zeilen_[static_cast<std::size_t>(i)];
-  return r.laenge == 0 ? QString() : QString::fromRawData(r.text, r.laenge);
+  return r.laenge == 0 ? QString()
+                       : QString::fromRawData(reinterpret_cast<const QChar*>(r.text), r.laenge);
 }
 
 void Zeilenspeicher::append(QStringView zeile) { zeilen_.push_back(Kopiere(zeile)); }
@@ -118,9 +119,9 @@ void Zeilenspeicher::append(std::string_view utf8) {
     zeilen_.push_back({nullptr, 0});
     return;
   }
-  QChar* ziel = Platz(n);
+  char16_t* ziel = Platz(n);
   for (qsizetype k = 0; k < n; ++k)
-    ziel[k] = QChar(static_cast<char16_t>(utf8[static_cast<std::size_t>(k)]));
+    ziel[k] = static_cast<char16_t>(static_cast<unsigned char>(utf8[static_cast<std::size_t>(k)]));
   zeilen_.push_back({ziel, n});
 }
 

@@ -73,13 +73,13 @@ class Zeilenspeicher {
 
  private:
   struct Ref {
-    const QChar* text;
+    const char16_t* text;
     qsizetype laenge;
   };
-  using Bloecke = std::vector<std::shared_ptr<QChar[]>>;
+  using Bloecke = std::vector<std::shared_ptr<char16_t[]>>;
 
   // Room for `n` characters in the newest block.
-  QChar* Platz(qsizetype n);
+  char16_t* Platz(qsizetype n);
   Ref Kopiere(QStringView zeile);
   void Teile(const Zeilenspeicher& quelle);
   // The block list is shared by copies and holders: one of its own before
@@ -91,7 +91,7 @@ class Zeilenspeicher {
   // The source whose blocks were last taken over, and how many of them.
   std::shared_ptr<Bloecke> geteilt_;
   std::size_t geteiltBis_ = 0;
-  QChar* frei_ = nullptr;  // in the newest block
+  char16_t* frei_ = nullptr;  // in the newest block
   qsizetype rest_ = 0;
   qsizetype naechsterBlock_ = 1024;
 };

@@ -247,6 +247,25 @@ class ZeilenansichtTest : public QObject {
     }
   }
 
+  // Short lines are a row each; a long line added later, at the end or in
+  // front, wraps and moves the rows of the lines behind it.
+  void LangeZeileKommtSpaeter() {
+    gui::Zeilenansicht v;
+    QVERIFY(ZwanzigSpaltenUmbrochen(v));
+    const auto reihen = [&v] {
+      return v.verticalScrollBar()->maximum() + v.verticalScrollBar()->pageStep();
+    };
+    v.Setzen(QStringList(100, QStringLiteral("abc")));
+    QCOMPARE(reihen(), 100);
+    v.Anhaengen(QString(45, u'x'));
+    QCOMPARE(reihen(), 103);
+    v.FuegeZeileEin(0, QString(45, u'y'));
+    QCOMPARE(reihen(), 106);
+    v.ZeigeZeile(1, 0);
+    QCOMPARE(v.verticalScrollBar()->value(), 3);
+    QCOMPARE(v.ObersteZeile(), 1);
+  }
+
   // Printing takes the lines as they stand, each mark as the line's format.
   void DruckzeilenMitMarken() {
     gui::Zeilenansicht v;
