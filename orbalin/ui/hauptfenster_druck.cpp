@@ -141,6 +141,8 @@ void Hauptfenster::DruckAbschliessen(const QString& fehler) {
   rechnenAktion_->setEnabled(true);
   if (!fehler.isEmpty())
     statusleiste_->showMessage(QStringLiteral("Drucken abgebrochen: ") + fehler);
+  else if (hintergrund_->Abgebrochen())
+    statusleiste_->showMessage(QStringLiteral("Drucken abgebrochen: auf Wunsch"));
 }
 
 }  // namespace orbalin::ui

@@ -497,7 +497,11 @@ void Hauptfenster::SperreBefehle(bool sperren) {
 void Hauptfenster::BefehlFertig() {
   SperreBefehle(false);
   // A printout ran on the same lauf.
-  if (!std::exchange(befehl_, false)) return;
+  if (!std::exchange(befehl_, false)) {
+    if (lauf_->Abgebrochen())
+      statusLeiste_->showMessage(QStringLiteral("Drucken abgebrochen: auf Wunsch"));
+    return;
+  }
   // A file refused (unreadable, binary, not in the layout) is no survey to
   // come back to.
   if (ergebnis_ == static_cast<int>(tessavo::Status::Ok) ||

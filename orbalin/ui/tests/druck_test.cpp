@@ -180,6 +180,8 @@ class DruckTest : public QObject {
     QCOMPARE(QDir(o.ordner.path()).entryList(QDir::Files), QStringList());
     QVERIFY(Teil<QAction>(o.f, "rechnenAktion")->isEnabled());
     QVERIFY(o.a.fehler.isEmpty());
+    QCOMPARE(Teil<QStatusBar>(o.f, "statusleiste")->currentMessage(),
+             QStringLiteral("Drucken abgebrochen: auf Wunsch"));
   }
 };
 
