@@ -180,10 +180,12 @@ int Messe(const QString& ordnerpfad, int kugeln) {
 
       // After the run, as a user goes on: a word of the last sphere's
       // lines, the end of the report, the other page and back.
-      const QString letzte =
-          t.berichtAnsicht->Zeilen().isEmpty()
-              ? QStringLiteral("Kugel")
-              : t.berichtAnsicht->Zeilen().last().toString().simplified().section(u' ', 0, 0);
+      const QString letzte = t.berichtAnsicht->Zeilen().isEmpty()
+                                 ? QStringLiteral("Kugel")
+                                 : t.berichtAnsicht->Zeilen()
+                                       .Zeile(t.berichtAnsicht->Zeilenzahl() - 1)
+                                       .simplified()
+                                       .section(u' ', 0, 0);
       t.berichtAnsicht->verticalScrollBar()->setValue(0);
       QApplication::processEvents();
       suche = std::min(suche, Bis(

@@ -293,7 +293,15 @@ void Suchleiste::Suche(bool rollen) {
 }
 
 void Suchleiste::Finde(qsizetype zeile, std::vector<Fund>& funde) const {
-  const QStringView roh = ziel_->Zeilen()[zeile];
+  const Zeilenspeicher& zeilen = ziel_->Zeilen();
+  if (Fall() == Qt::CaseSensitive && zeilen.IstLatin1(zeile)) {
+    // Looked for in the stored bytes: no line is converted for a search.
+    const QLatin1StringView text = zeilen.Latin1(zeile);
+    for (qsizetype s = text.indexOf(muster_); s >= 0; s = text.indexOf(muster_, s + muster_.size()))
+      funde.push_back({zeile, s});
+    return;
+  }
+  const QString roh = zeilen.Zeile(zeile);
   const bool falten = Fall() == Qt::CaseInsensitive;
   if (falten) Falte(roh, gefaltet_);
   const QStringView text = falten ? QStringView(gefaltet_) : QStringView(roh);
@@ -430,7 +438,7 @@ qsizetype Suchleiste::AktuelleStelle() const {
   qsizetype stelle = aktuell_.spalte;
   const Zeilenspeicher& zeilen = ziel_->Zeilen();
   for (qsizetype i = 0; i < aktuell_.zeile && i < zeilen.size(); ++i)
-    stelle += zeilen[i].size() + 1;
+    stelle += zeilen.Laenge(i) + 1;
   return stelle;
 }
 

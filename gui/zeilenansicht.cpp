@@ -80,9 +80,8 @@ qsizetype NaechsterAnfang(const QString& text, qsizetype von, qsizetype spalten)
 }  // namespace
 
 qsizetype Zeilenansicht::ReihenDer(qsizetype zeile) const {
-  if (!umbruch_) return 1;
-  const QString text = zeilen_.Geteilt(zeile);
-  if (text.size() <= spalten_) return 1;
+  if (!umbruch_ || zeilen_.Laenge(zeile) <= spalten_) return 1;
+  const QString text = zeilen_.Zeile(zeile);
   qsizetype reihen = 0;
   for (qsizetype von = 0; von < text.size(); von = NaechsterAnfang(text, von, spalten_)) ++reihen;
   return reihen;
@@ -90,8 +89,8 @@ qsizetype Zeilenansicht::ReihenDer(qsizetype zeile) const {
 
 std::vector<qsizetype> Zeilenansicht::Reihenanfaenge(qsizetype zeile) const {
   std::vector<qsizetype> anfaenge{0};
-  if (!umbruch_) return anfaenge;
-  const QString text = zeilen_.Geteilt(zeile);
+  if (!umbruch_ || zeilen_.Laenge(zeile) <= spalten_) return anfaenge;
+  const QString text = zeilen_.Zeile(zeile);
   for (qsizetype von = NaechsterAnfang(text, 0, spalten_); von < text.size();
        von = NaechsterAnfang(text, von, spalten_))
     anfaenge.push_back(von);
@@ -139,7 +138,7 @@ void Zeilenansicht::Setzen(Zeilenspeicher zeilen) {
   marken_.clear();
   breiteste_ = 0;
   for (qsizetype i = 0; i < zeilen_.size(); ++i)
-    breiteste_ = std::max(breiteste_, zeilen_[i].size());
+    breiteste_ = std::max(breiteste_, zeilen_.Laenge(i));
   reihen_ = {0};
   anker_ = marke_ = {};
   zeigen_ = -1;
@@ -182,7 +181,7 @@ void Zeilenansicht::Anhaengen(const Zeilenspeicher& zeilen) {
   const bool amEnde = senkrecht->value() >= senkrecht->maximum();
   for (qsizetype i = 0; i < zeilen.size(); ++i) {
     zeilen_.appendAus(zeilen, i);
-    breiteste_ = std::max(breiteste_, zeilen[i].size());
+    breiteste_ = std::max(breiteste_, zeilen.Laenge(i));
   }
   if (!markeJeZeile_.empty()) markeJeZeile_.resize(static_cast<std::size_t>(zeilen_.size()), 0);
   Bereiche();
@@ -270,7 +269,7 @@ void Zeilenansicht::paintEvent(QPaintEvent*) {
   qsizetype zeile = ZeileDerReihe(oben);
   qsizetype reihe = oben - ReiheVon(zeile);
   for (int y = 0; zeile < zeilen_.size() && y < viewport()->height(); ++zeile, reihe = 0) {
-    const qsizetype laenge = zeilen_[zeile].size();
+    const qsizetype laenge = zeilen_.Laenge(zeile);
     const std::vector<qsizetype> anfaenge = Reihenanfaenge(zeile);
     const auto reihen = static_cast<qsizetype>(anfaenge.size());
     for (; reihe < reihen && y < viewport()->height(); ++reihe, y += hoehe) {
@@ -284,7 +283,7 @@ void Zeilenansicht::paintEvent(QPaintEvent*) {
 
 void Zeilenansicht::MaleSegment(QPainter& maler, qsizetype zeile, qsizetype von, qsizetype bis,
                                 int x, int y) const {
-  const QString text = zeilen_.Geteilt(zeile);
+  const QString text = zeilen_.Zeile(zeile);
   const qsizetype laenge = text.size();
   const QPalette& p = palette();
   const int hoehe = Zeilenhoehe();
@@ -342,7 +341,7 @@ void Zeilenansicht::MaleSegment(QPainter& maler, qsizetype zeile, qsizetype von,
 
 void Zeilenansicht::MaleFunde(QPainter& maler, qsizetype zeile, qsizetype von, qsizetype bis, int x,
                               int y) const {
-  const QString text = zeilen_.Geteilt(zeile);
+  const QString text = zeilen_.Zeile(zeile);
   const qsizetype laenge = muster_.size();
   const QFontMetrics m(maler.font());
   const int grundlinie = m.ascent();
@@ -387,7 +386,7 @@ void Zeilenansicht::Mittig(qsizetype reihe) {
 
 void Zeilenansicht::ZeigeStelle(qsizetype zeile, qsizetype spalte, qsizetype laenge) {
   if (zeile < 0 || zeile >= zeilen_.size()) return;
-  const QString text = zeilen_.Geteilt(zeile);
+  const QString text = zeilen_.Zeile(zeile);
   spalte = std::clamp<qsizetype>(spalte, 0, text.size());
   if (umbruch_) {
     const qsizetype erste = ReiheVon(zeile) + ReiheInZeile(zeile, spalte);
@@ -417,7 +416,7 @@ void Zeilenansicht::ZeigeZeile(qsizetype zeile, qsizetype davor) {
   // Wrapped lines above may push it off the bottom: then it goes to the top.
   if (!ZeileSichtbar(zeile)) senkrecht->setValue(static_cast<int>(ReiheVon(zeile)));
   horizontalScrollBar()->setValue(0);
-  SetzeAuswahl({zeile, 0}, {zeile, zeilen_[zeile].size()});
+  SetzeAuswahl({zeile, 0}, {zeile, zeilen_.Laenge(zeile)});
 }
 
 void Zeilenansicht::showEvent(QShowEvent* ereignis) {
@@ -468,7 +467,7 @@ Zeilenansicht::Stelle Zeilenansicht::StelleBei(QPoint punkt) const {
       std::clamp<qsizetype>(verticalScrollBar()->value() + std::max(0, punkt.y()) / Zeilenhoehe(),
                             0, std::max<qsizetype>(0, Reihenzahl() - 1));
   const qsizetype zeile = ZeileDerReihe(reihe);
-  const qsizetype laenge = zeilen_[zeile].size();
+  const qsizetype laenge = zeilen_.Laenge(zeile);
   const std::vector<qsizetype> anfaenge = Reihenanfaenge(zeile);
   const auto reihen = static_cast<qsizetype>(anfaenge.size());
   const qsizetype teil = std::min(reihe - ReiheVon(zeile), reihen - 1);
@@ -489,21 +488,21 @@ void Zeilenansicht::SetzeAuswahl(Stelle anker, Stelle marke) {
 Zeilenansicht::Stelle Zeilenansicht::Begrenzt(Stelle s) const {
   if (zeilen_.isEmpty()) return {};
   s.zeile = std::clamp<qsizetype>(s.zeile, 0, zeilen_.size() - 1);
-  s.spalte = std::clamp<qsizetype>(s.spalte, 0, zeilen_[s.zeile].size());
+  s.spalte = std::clamp<qsizetype>(s.spalte, 0, zeilen_.Laenge(s.zeile));
   return s;
 }
 
 QString Zeilenansicht::Auswahltext() const {
   if (!HatAuswahl()) return {};
   const Stelle a = Auswahlanfang(), e = Auswahlende();
-  if (a.zeile == e.zeile) return zeilen_[a.zeile].mid(a.spalte, e.spalte - a.spalte).toString();
-  QString text = zeilen_[a.zeile].mid(a.spalte).toString();
+  if (a.zeile == e.zeile) return zeilen_.Zeile(a.zeile).mid(a.spalte, e.spalte - a.spalte);
+  QString text = zeilen_.Zeile(a.zeile).mid(a.spalte);
   for (qsizetype i = a.zeile + 1; i < e.zeile; ++i) {
     text += u'\n';
-    text += zeilen_[i];
+    text += zeilen_.Zeile(i);
   }
   text += u'\n';
-  text += zeilen_[e.zeile].left(e.spalte);
+  text += zeilen_.Zeile(e.zeile).left(e.spalte);
   return text;
 }
 
@@ -541,9 +540,9 @@ void Zeilenansicht::mouseMoveEvent(QMouseEvent* ereignis) {
   const qsizetype erste = anker_.zeile;
   if (s.zeile >= erste) {
     anker_ = {erste, 0};
-    marke_ = {s.zeile, zeilen_[s.zeile].size()};
+    marke_ = {s.zeile, zeilen_.Laenge(s.zeile)};
   } else {
-    anker_ = {erste, zeilen_[erste].size()};
+    anker_ = {erste, zeilen_.Laenge(erste)};
     marke_ = {s.zeile, 0};
   }
   viewport()->update();
@@ -555,7 +554,7 @@ void Zeilenansicht::mouseDoubleClickEvent(QMouseEvent* ereignis) {
     return;
   }
   const Stelle s = StelleBei(ereignis->position().toPoint());
-  const QString text = zeilen_.Geteilt(s.zeile);
+  const QString text = zeilen_.Zeile(s.zeile);
   qsizetype von = s.spalte, bis = s.spalte;
   while (von > 0 && Wortzeichen(text[von - 1])) --von;
   while (bis < text.size() && Wortzeichen(text[bis])) ++bis;
@@ -578,7 +577,7 @@ void Zeilenansicht::HalteSichtbar(Stelle stelle) {
   if (reihe >= senkrecht->value() + SichtbareReihen())
     senkrecht->setValue(static_cast<int>(reihe - SichtbareReihen() + 1));
   if (umbruch_) return;
-  const int x = X(zeilen_.Geteilt(stelle.zeile), 0, stelle.spalte);
+  const int x = X(zeilen_.Zeile(stelle.zeile), 0, stelle.spalte);
   QScrollBar* waagrecht = horizontalScrollBar();
   const int breite = viewport()->width() - 2 * kRand;
   if (x < waagrecht->value()) waagrecht->setValue(x);
@@ -588,10 +587,10 @@ void Zeilenansicht::HalteSichtbar(Stelle stelle) {
 Zeilenansicht::Stelle Zeilenansicht::Nach(Stelle s, int schritt) const {
   if (schritt < 0) {
     if (s.spalte > 0) return {s.zeile, s.spalte - 1};
-    if (s.zeile > 0) return {s.zeile - 1, zeilen_[s.zeile - 1].size()};
+    if (s.zeile > 0) return {s.zeile - 1, zeilen_.Laenge(s.zeile - 1)};
     return s;
   }
-  if (s.spalte < zeilen_[s.zeile].size()) return {s.zeile, s.spalte + 1};
+  if (s.spalte < zeilen_.Laenge(s.zeile)) return {s.zeile, s.spalte + 1};
   if (s.zeile + 1 < zeilen_.size()) return {s.zeile + 1, 0};
   return s;
 }
@@ -599,7 +598,7 @@ Zeilenansicht::Stelle Zeilenansicht::Nach(Stelle s, int schritt) const {
 void Zeilenansicht::MarkiereAlles() {
   if (zeilen_.isEmpty()) return;
   anker_ = {0, 0};
-  marke_ = {zeilen_.size() - 1, zeilen_.last().size()};
+  marke_ = {zeilen_.size() - 1, zeilen_.Laenge(zeilen_.size() - 1)};
   viewport()->update();
 }
 
@@ -670,9 +669,9 @@ void Zeilenansicht::Rueckgaengig() {
 
 Zeilenansicht::Stelle Zeilenansicht::Ersetze(Stelle von, Stelle bis, const QString& text) {
   QStringList teile = text.split(u'\n');
-  teile.first().prepend(zeilen_[von.zeile].left(von.spalte));
+  teile.first().prepend(zeilen_.Zeile(von.zeile).left(von.spalte));
   const Stelle ende{von.zeile + teile.size() - 1, teile.last().size()};
-  teile.last().append(zeilen_[bis.zeile].mid(bis.spalte));
+  teile.last().append(zeilen_.Zeile(bis.zeile).mid(bis.spalte));
   const qsizetype alt = bis.zeile - von.zeile + 1, neu = teile.size();
   const qsizetype gemeinsam = std::min(alt, neu);
   for (qsizetype i = 0; i < gemeinsam; ++i) zeilen_.replace(von.zeile + i, teile[i]);
@@ -688,7 +687,7 @@ Zeilenansicht::Stelle Zeilenansicht::Ersetze(Stelle von, Stelle bis, const QStri
       markeJeZeile_.erase(markeJeZeile_.begin() + ab, markeJeZeile_.begin() + ab + (alt - neu));
   }
   for (qsizetype i = 0; i < neu; ++i)
-    breiteste_ = std::max(breiteste_, zeilen_[von.zeile + i].size());
+    breiteste_ = std::max(breiteste_, zeilen_.Laenge(von.zeile + i));
   VerwerfeReihenAb(von.zeile);
   return ende;
 }
@@ -746,8 +745,8 @@ void Zeilenansicht::keyPressEvent(QKeyEvent* ereignis) {
     case Qt::Key_Home:
       return SetzeMarke(strg ? Stelle{} : Stelle{m.zeile, 0}, erweitern);
     case Qt::Key_End:
-      return SetzeMarke(strg ? Stelle{zeilen_.size() - 1, zeilen_.last().size()}
-                             : Stelle{m.zeile, zeilen_[m.zeile].size()},
+      return SetzeMarke(strg ? Stelle{zeilen_.size() - 1, zeilen_.Laenge(zeilen_.size() - 1)}
+                             : Stelle{m.zeile, zeilen_.Laenge(m.zeile)},
                         erweitern);
     case Qt::Key_Backspace:
       if (!HatAuswahl()) anker_ = Nach(m, -1);
@@ -823,11 +822,11 @@ void Zeilenansicht::HaengeDruckzeilenAn(Druckauftrag& auftrag) const {
         }
         ergebnis.reserve(ergebnis.size() + zeilen.size());
         for (qsizetype i = 0; i < zeilen.size(); ++i) {
-          Druckzeile z{zeilen.Geteilt(i), {}};
+          Druckzeile z{zeilen.Zeile(i), {}};
           const std::uint8_t art = static_cast<std::size_t>(i) < jeZeile.size()
                                        ? jeZeile[static_cast<std::size_t>(i)]
                                        : 0;
-          if (art > 0) z.formate.append({0, static_cast<int>(zeilen[i].size()), formate[art - 1u]});
+          if (art > 0) z.formate.append({0, static_cast<int>(zeilen.Laenge(i)), formate[art - 1u]});
           ergebnis.append(std::move(z));
         }
       });

@@ -1,6 +1,7 @@
 #include "gui/zeilenspeicher.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -10,7 +11,7 @@ namespace {
 
 // Blocks grow with the store, so a report of ten lines takes little and a
 // protocol of millions of lines takes a few hundred blocks.
-constexpr qsizetype kGroessterBlock = qsizetype{1} << 20;  // characters
+constexpr qsizetype kGroessterBlock = qsizetype{1} << 21;  // bytes
 
 }  // namespace
 
@@ -72,41 +73,56 @@ void Zeilenspeicher::Eigene() {
     bloecke_ = std::make_shared<Bloecke>(*bloecke_);
 }
 
-char16_t* Zeilenspeicher::Platz(qsizetype n) {
-  if (n > rest_) {
-    const qsizetype groesse = std::max(n, naechsterBlock_);
+char* Zeilenspeicher::Platz(qsizetype bytes, bool gerade) {
+  const qsizetype luecke =
+      gerade ? static_cast<qsizetype>(reinterpret_cast<std::uintptr_t>(frei_) & 1) : 0;
+  if (bytes + luecke > rest_) {
+    const qsizetype groesse = std::max(bytes, naechsterBlock_);
     naechsterBlock_ = std::min(naechsterBlock_ * 2, kGroessterBlock);
     // Not value-initialised: the pages are touched only as lines fill them.
-    std::shared_ptr<char16_t[]> block(new char16_t[static_cast<std::size_t>(groesse)]);
-    Eigene();
-    bloecke_->push_back(block);
+    std::shared_ptr<char[]> block(new char[static_cast<std::size_t>(groesse)]);
     frei_ = block.get();
     rest_ = groesse;
+    Eigene();
+    bloecke_->push_back(std::move(block));
+  } else {
+    frei_ += luecke;
+    rest_ -= luecke;
   }
-  char16_t* hier = frei_;
-  frei_ += n;
-  rest_ -= n;
+  char* hier = frei_;
+  frei_ += bytes;
+  rest_ -= bytes;
   return hier;
 }
 
 Zeilenspeicher::Ref Zeilenspeicher::Kopiere(QStringView zeile) {
-  if (zeile.isEmpty()) return {nullptr, 0};
-  char16_t* ziel = Platz(zeile.size());
-  std::memcpy(static_cast<void*>(ziel), zeile.data(),
-              static_cast<std::size_t>(zeile.size()) * sizeof(char16_t));
-  return {ziel, zeile.size()};
+  const qsizetype n = zeile.size();
+  if (n == 0) return {nullptr, 0};
+  const bool latin1 =
+      std::all_of(zeile.begin(), zeile.end(), [](QChar c) { return c.unicode() < 0x100; });
+  if (latin1) {
+    char* ziel = Platz(n, false);
+    for (qsizetype k = 0; k < n; ++k) ziel[k] = static_cast<char>(zeile[k].unicode());
+    return {ziel, n << 1};
+  }
+  char* ziel = Platz(n * 2, true);
+  std::memcpy(ziel, zeile.data(), static_cast<std::size_t>(n) * 2);
+  return {ziel, (n << 1) | 1};
 }
 
-QString Zeilenspeicher::Geteilt(qsizetype i) const {
+QString Zeilenspeicher::Zeile(qsizetype i) const {
   const Ref& r = zeilen_[static_cast<std::size_t>(i)];
-  return r.laenge == 0 ? QString()
-                       : QString::fromRawData(reinterpret_cast<const QChar*>(r.text), r.laenge);
+  const qsizetype n = r.kopf >> 1;
+  if (n == 0) return QString();
+  if (r.kopf & 1) return QString::fromRawData(reinterpret_cast<const QChar*>(r.text), n);
+  return QString::fromLatin1(r.text, n);
 }
 
 void Zeilenspeicher::append(QStringView zeile) { zeilen_.push_back(Kopiere(zeile)); }
 
 void Zeilenspeicher::append(std::string_view utf8) {
-  // Lines are nearly all ASCII: widened in place; others through Qt's decoder.
+  // Lines are nearly all ASCII, which is Latin-1 as it stands; others go
+  // through Qt's decoder.
   const bool ascii = std::all_of(utf8.begin(), utf8.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (!ascii) {
@@ -119,10 +135,9 @@ void Zeilenspeicher::append(std::string_view utf8) {
     zeilen_.push_back({nullptr, 0});
     return;
   }
-  char16_t* ziel = Platz(n);
-  for (qsizetype k = 0; k < n; ++k)
-    ziel[k] = static_cast<char16_t>(static_cast<unsigned char>(utf8[static_cast<std::size_t>(k)]));
-  zeilen_.push_back({ziel, n});
+  char* ziel = Platz(n, false);
+  std::memcpy(ziel, utf8.data(), utf8.size());
+  zeilen_.push_back({ziel, n << 1});
 }
 
 void Zeilenspeicher::insert(qsizetype i, QStringView zeile) {
@@ -179,18 +194,18 @@ void Zeilenspeicher::appendAus(const Zeilenspeicher& quelle, qsizetype i) {
 QStringList Zeilenspeicher::Liste() const {
   QStringList liste;
   liste.reserve(size());
-  for (qsizetype i = 0; i < size(); ++i) liste.append((*this)[i].toString());
+  for (qsizetype i = 0; i < size(); ++i) liste.append(Zeile(i));
   return liste;
 }
 
 QString Zeilenspeicher::Text() const {
   qsizetype laenge = 0;
-  for (const Ref& r : zeilen_) laenge += r.laenge + 1;
+  for (const Ref& r : zeilen_) laenge += (r.kopf >> 1) + 1;
   QString text;
   text.reserve(std::max<qsizetype>(laenge - 1, 0));
   for (std::size_t i = 0; i < zeilen_.size(); ++i) {
     if (i > 0) text += u'\n';
-    text += QStringView(zeilen_[i].text, zeilen_[i].laenge);
+    text += Zeile(static_cast<qsizetype>(i));
   }
   return text;
 }

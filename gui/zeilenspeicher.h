@@ -1,14 +1,17 @@
 #pragma once
 // The lines of a text view, packed: the text of all lines lies in a few
-// large blocks and each line is a reference into them. A survey's protocol
+// large blocks and each line is a reference into them, in Latin-1 where the
+// line allows it. A survey's protocol
 // has millions of lines; one allocation per line would cost the run more
 // than forming the lines, and twice the memory.
 //
 // Text once written is never changed or moved: a replaced line gets new
 // room, and its old text stays until the store goes. So a view of a line
-// (QStringView, or a QString made with fromRawData) stays valid as long as
-// the store, or a copy of it, or `Halter()` lives. Copies share the blocks.
+// (QLatin1StringView, or a QString that shares a UTF-16 line) stays valid as
+// long as the store, or a copy of it, or `Halter()` lives. Copies share the
+// blocks.
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -34,15 +37,18 @@ class Zeilenspeicher {
 
   qsizetype size() const { return static_cast<qsizetype>(zeilen_.size()); }
   bool isEmpty() const { return zeilen_.empty(); }
-  QStringView operator[](qsizetype i) const {
+  // Characters (UTF-16 units) of line `i`.
+  qsizetype Laenge(qsizetype i) const { return zeilen_[static_cast<std::size_t>(i)].kopf >> 1; }
+  // Line `i`. A line with characters beyond Latin-1 shares the store's
+  // text (valid while the store, a copy or its `Halter()` lives); the others
+  // are made from their Latin-1 bytes.
+  QString Zeile(qsizetype i) const;
+  // Whether line `i` is kept in Latin-1, and its bytes.
+  bool IstLatin1(qsizetype i) const { return (zeilen_[static_cast<std::size_t>(i)].kopf & 1) == 0; }
+  QLatin1StringView Latin1(qsizetype i) const {
     const Ref& r = zeilen_[static_cast<std::size_t>(i)];
-    return {r.text, r.laenge};
+    return QLatin1StringView(r.text, r.kopf >> 1);
   }
-  QStringView first() const { return (*this)[0]; }
-  QStringView last() const { return (*this)[size() - 1]; }
-  // The line as a QString that shares the store's text; valid while the
-  // store or its `Halter()` lives.
-  QString Geteilt(qsizetype i) const;
 
   void append(QStringView zeile);
   // A line in UTF-8, converted straight into the store.
@@ -72,14 +78,16 @@ class Zeilenspeicher {
   QString Text() const;
 
  private:
+  // Most lines are Latin-1 and take a byte a character; the others are
+  // kept in UTF-16. `kopf` is the length times two, plus one for UTF-16.
   struct Ref {
-    const char16_t* text;
-    qsizetype laenge;
+    const char* text;
+    qsizetype kopf;
   };
-  using Bloecke = std::vector<std::shared_ptr<char16_t[]>>;
+  using Bloecke = std::vector<std::shared_ptr<char[]>>;
 
-  // Room for `n` characters in the newest block.
-  char16_t* Platz(qsizetype n);
+  // Room for `bytes` in the newest block, at an even address for UTF-16.
+  char* Platz(qsizetype bytes, bool gerade);
   Ref Kopiere(QStringView zeile);
   void Teile(const Zeilenspeicher& quelle);
   // The block list is shared by copies and holders: one of its own before
@@ -91,7 +99,7 @@ class Zeilenspeicher {
   // The source whose blocks were last taken over, and how many of them.
   std::shared_ptr<Bloecke> geteilt_;
   std::size_t geteiltBis_ = 0;
-  char16_t* frei_ = nullptr;  // in the newest block
+  char* frei_ = nullptr;  // in the newest block
   qsizetype rest_ = 0;
   qsizetype naechsterBlock_ = 1024;
 };

@@ -22,7 +22,7 @@ const gui::Zeilenmarke kRot{QColor(255, 0, 0)};
 QStringList MitMarken(const gui::Zeilenansicht& v) {
   QStringList z;
   for (qsizetype i = 0; i < v.Zeilenzahl(); ++i)
-    z << v.Zeilen()[i].toString() + (v.Marke(i) ? QStringLiteral("*") : QString());
+    z << v.Zeilen().Zeile(i) + (v.Marke(i) ? QStringLiteral("*") : QString());
   return z;
 }
 
@@ -62,7 +62,7 @@ class ZeilenansichtTest : public QObject {
     s->setValue(10);
     v.Anhaengen(QStringLiteral("neu"));
     QCOMPARE(s->value(), 10);
-    QCOMPARE(v.Zeilen().last().toString(), QString("neu"));
+    QCOMPARE(v.Zeilen().Zeile(v.Zeilenzahl() - 1), QString("neu"));
     v.Leeren();
     QCOMPARE(v.Zeilenzahl(), 0);
     QCOMPARE(v.Text(), QString());

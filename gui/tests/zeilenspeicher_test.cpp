@@ -60,19 +60,23 @@ class ZeilenspeicherTest : public QObject {
     QCOMPARE(c.Liste(), QStringList({"gemeinsam", "nur a", "nur c"}));
   }
 
-  // Lines taken from another store, and texts shared with a printout, stay
-  // readable after their store is gone.
+  // Lines taken from another store, and a line shared with a printout,
+  // stay readable after their store is gone; Latin-1 and wider lines alike.
   void GeteilterTextUeberlebtSeinenSpeicher() {
     auto quelle = std::make_unique<Zeilenspeicher>();
-    for (int i = 0; i < 5000; ++i) quelle->append(QStringView(QStringLiteral("Q%1").arg(i)));
+    for (int i = 0; i < 5000; ++i)
+      quelle->append(QStringView(QStringLiteral("%1%2").arg(i % 2 ? u"Q" : u"€").arg(i)));
     Zeilenspeicher ziel;
     ziel.append(u"eigen");
-    for (qsizetype i = 0; i < quelle->size(); i += 1000) ziel.appendAus(*quelle, i);
-    const QString geteilt = quelle->Geteilt(4999);
+    for (qsizetype i = 0; i < quelle->size(); i += 999) ziel.appendAus(*quelle, i);
+    QVERIFY(quelle->IstLatin1(4999));
+    QVERIFY(!quelle->IstLatin1(4998));
+    const QString geteilt = quelle->Zeile(4998);
     const std::shared_ptr<const void> halter = quelle->Halter();
     quelle.reset();
-    QCOMPARE(ziel.Liste(), QStringList({"eigen", "Q0", "Q1000", "Q2000", "Q3000", "Q4000"}));
-    QCOMPARE(geteilt, QStringLiteral("Q4999"));
+    QCOMPARE(ziel.Liste(),
+             QStringList({"eigen", "€0", "Q999", "€1998", "Q2997", "€3996", "Q4995"}));
+    QCOMPARE(geteilt, QStringLiteral("€4998"));
   }
 
   // Room made ahead keeps its capacity when emptied.

@@ -79,7 +79,7 @@ bool Leer(const gui::Druckauftrag& auftrag, const gui::Zeilenansicht& bericht) {
     if (!z.text.isEmpty()) return false;
   const gui::Zeilenspeicher& zeilen = bericht.Zeilen();
   for (qsizetype i = 0; i < zeilen.size(); ++i)
-    if (!zeilen[i].isEmpty()) return false;
+    if (zeilen.Laenge(i) > 0) return false;
   return true;
 }
 

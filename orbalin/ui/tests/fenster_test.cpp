@@ -402,7 +402,7 @@ class FensterTest : public QObject {
     auto hinterRot = [](Zeilenansicht* ansicht) {
       for (qsizetype i = 0; i < ansicht->Zeilenzahl(); ++i) {
         if (ansicht->Marke(i) == nullptr) continue;
-        const Zeilenansicht::Stelle ende{i, ansicht->Zeilen()[i].size()};
+        const Zeilenansicht::Stelle ende{i, ansicht->Zeilen().Laenge(i)};
         ansicht->SetzeAuswahl(ende, ende);
         return;
       }
@@ -629,8 +629,7 @@ class FensterTest : public QObject {
         QString zeichen;
         if (m) zeichen = m->farbe == QColor(255, 0, 0) ? QStringLiteral("*") : QStringLiteral("°");
         if (m) QVERIFY(m->fett);
-        messdaten << Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Zeilen()[i].toString() +
-                         zeichen;
+        messdaten << Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Zeilen().Zeile(i) + zeichen;
       }
       QCOMPARE(messdaten, fall.messdaten);
       for (qsizetype i = 0; i < 3; ++i) {
@@ -655,7 +654,7 @@ class FensterTest : public QObject {
     v->setFocus();
     QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClicks(v, QStringLiteral("* "));
-    QCOMPARE(v->Zeilen().first(), QStringLiteral("* -ST1 1.5"));
+    QCOMPARE(v->Zeilen().Zeile(0), QStringLiteral("* -ST1 1.5"));
     QCOMPARE(Teil<QTabWidget>(f, "seiten")->tabText(2), QStringLiteral("Messdaten (bearbeitet)"));
     QVERIFY(f.Druckinhalt().datei.contains(QStringLiteral("bearbeitet")));
     QCOMPARE(gui::AlleZeilen(f.Druckinhalt()).first().text, QStringLiteral("* -ST1 1.5"));
