@@ -306,14 +306,14 @@ void Hauptfenster::BaueMenue() {
   };
   rueckgaengigAktion_ =
       eintrag("rueckgaengigAktion", QStringLiteral("Rückgängig"), &Hauptfenster::Rueckgaengig);
-  bearbeitenMenue_->addSeparator()->setObjectName(QStringLiteral("trenner1"));
+  bearbeitenMenue_->addSeparator()->setObjectName(QStringLiteral("nachRueckgaengigTrenner"));
   ausschneidenAktion_ =
       eintrag("ausschneidenAktion", QStringLiteral("Ausschneiden"), &Hauptfenster::Ausschneiden);
   kopierenAktion_ = eintrag("kopierenAktion", QStringLiteral("Kopieren"), &Hauptfenster::Kopieren);
   einfuegenAktion_ =
       eintrag("einfuegenAktion", QStringLiteral("Einfügen"), &Hauptfenster::Einfuegen);
   loeschenAktion_ = eintrag("loeschenAktion", QStringLiteral("Löschen"), &Hauptfenster::Loeschen);
-  bearbeitenMenue_->addSeparator()->setObjectName(QStringLiteral("trenner2"));
+  bearbeitenMenue_->addSeparator()->setObjectName(QStringLiteral("vorAllesMarkierenTrenner"));
   allesMarkierenAktion_ = eintrag("allesMarkierenAktion", QStringLiteral("Alles markieren"),
                                   &Hauptfenster::AllesMarkieren);
 
