@@ -114,7 +114,9 @@ QString Zeilenspeicher::Zeile(qsizetype i) const {
   const Ref& r = zeilen_[static_cast<std::size_t>(i)];
   const qsizetype n = r.kopf >> 1;
   if (n == 0) return QString();
-  if (r.kopf & 1) return QString::fromRawData(reinterpret_cast<const QChar*>(r.text), n);
+  // A copy: a string that shared the block could outlive it, in the
+  // clipboard say.
+  if (r.kopf & 1) return QString(reinterpret_cast<const QChar*>(r.text), n);
   return QString::fromLatin1(r.text, n);
 }
 

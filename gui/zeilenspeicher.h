@@ -7,9 +7,8 @@
 //
 // Text once written is never changed or moved: a replaced line gets new
 // room, and its old text stays until the store goes. So a view of a line
-// (QLatin1StringView, or a QString that shares a UTF-16 line) stays valid as
-// long as the store, or a copy of it, or `Halter()` lives. Copies share the
-// blocks.
+// (`Latin1()`) stays valid as long as the store, or a copy of it, or
+// `Halter()` lives. Copies share the blocks.
 
 #include <QLatin1StringView>
 #include <QString>
@@ -39,9 +38,7 @@ class Zeilenspeicher {
   bool isEmpty() const { return zeilen_.empty(); }
   // Characters (UTF-16 units) of line `i`.
   qsizetype Laenge(qsizetype i) const { return zeilen_[static_cast<std::size_t>(i)].kopf >> 1; }
-  // Line `i`. A line with characters beyond Latin-1 shares the store's
-  // text (valid while the store, a copy or its `Halter()` lives); the others
-  // are made from their Latin-1 bytes.
+  // Line `i`, a string of its own.
   QString Zeile(qsizetype i) const;
   // Whether line `i` is kept in Latin-1, and its bytes.
   bool IstLatin1(qsizetype i) const { return (zeilen_[static_cast<std::size_t>(i)].kopf & 1) == 0; }

@@ -247,6 +247,18 @@ class ZeilenansichtTest : public QObject {
     }
   }
 
+  // What was copied stays in the clipboard when the view's lines are
+  // replaced, wide characters included.
+  void KopieUeberlebtNeueZeilen() {
+    gui::Zeilenansicht v;
+    const QString zeile = QStringLiteral("Höhe – 1");
+    v.Setzen(QStringList{zeile});
+    v.SetzeAuswahl({0, 0}, {0, zeile.size()});
+    v.Kopiere();
+    v.Setzen(QStringList{QStringLiteral("neu")});
+    QCOMPARE(QApplication::clipboard()->text(), zeile);
+  }
+
   // Short lines are a row each; a long line added later, at the end or in
   // front, wraps and moves the rows of the lines behind it.
   void LangeZeileKommtSpaeter() {
