@@ -1,6 +1,7 @@
 #pragma once
 // Finding a pattern in the text of a view.
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -11,6 +12,7 @@ namespace gui {
 QString Falte(const QString& text);
 // The same into `ziel`, whose buffer is reused.
 void Falte(QStringView text, QString& ziel);
+void Falte(QLatin1StringView text, QString& ziel);
 
 // Every occurrence of `muster` in `text`, left to right, exactly as
 // written; each search goes on behind the previous occurrence, so none

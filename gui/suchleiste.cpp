@@ -294,17 +294,22 @@ void Suchleiste::Suche(bool rollen) {
 
 void Suchleiste::Finde(qsizetype zeile, std::vector<Fund>& funde) const {
   const Zeilenspeicher& zeilen = ziel_->Zeilen();
-  if (Fall() == Qt::CaseSensitive && zeilen.IstLatin1(zeile)) {
-    // Looked for in the stored bytes: no line is converted for a search.
-    const QLatin1StringView text = zeilen.Latin1(zeile);
-    for (qsizetype s = text.indexOf(muster_); s >= 0; s = text.indexOf(muster_, s + muster_.size()))
-      funde.push_back({zeile, s});
-    return;
-  }
-  const QString roh = zeilen.Zeile(zeile);
   const bool falten = Fall() == Qt::CaseInsensitive;
-  if (falten) Falte(roh, gefaltet_);
-  const QStringView text = falten ? QStringView(gefaltet_) : QStringView(roh);
+  // A Latin-1 line is looked through in its stored bytes, or folded
+  // straight from them into the reused buffer: no string per line.
+  if (zeilen.IstLatin1(zeile)) {
+    const QLatin1StringView roh = zeilen.Latin1(zeile);
+    if (!falten) {
+      for (qsizetype s = roh.indexOf(muster_); s >= 0; s = roh.indexOf(muster_, s + muster_.size()))
+        funde.push_back({zeile, s});
+      return;
+    }
+    Falte(roh, gefaltet_);
+  } else if (falten) {
+    Falte(zeilen.Zeile(zeile), gefaltet_);
+  }
+  const QString breit = falten ? QString() : zeilen.Zeile(zeile);
+  const QStringView text = falten ? QStringView(gefaltet_) : QStringView(breit);
   for (qsizetype s = text.indexOf(muster_); s >= 0; s = text.indexOf(muster_, s + muster_.size()))
     funde.push_back({zeile, s});
 }
@@ -313,7 +318,7 @@ void Suchleiste::Zaehle() {
   // Short enough that typing and scrolling never wait on the count; the
   // first match may take a little longer, so it mostly shows with the key.
   constexpr qint64 kScheibeNs = 15'000'000;
-  constexpr qint64 kErsterFundNs = 60'000'000;
+  constexpr qint64 kErsterFundNs = 40'000'000;
   const qsizetype n = ziel_ ? ziel_->Zeilen().size() : 0;
   const qsizetype start = std::clamp<qsizetype>(ausgang_.zeile, 0, std::max<qsizetype>(n - 1, 0));
   QElapsedTimer uhr;
