@@ -108,7 +108,8 @@ std::string Fehlertext(const Fehlschlag& f) {
 void BerichteFehlschlag(const Bericht& bericht, const std::string& name0, bool kopfGeschrieben,
                         const Fehlschlag& f) {
   if (!bericht.zeile) return;
-  if (!kopfGeschrieben && bericht.art == Berichtsart::Orbalin) Eroeffne(bericht, name0);
+  // Every sphere has its own heading, also one that failed before it.
+  if (!kopfGeschrieben) Eroeffne(bericht, name0);
   bericht.zeile(Fehlertext(f));
 }
 

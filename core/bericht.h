@@ -48,8 +48,8 @@ void BerichteAusgleichung(const Bericht& bericht, const std::vector<TPunkt>& P, 
 // The German sentence that says why a computation failed.
 std::string Fehlertext(const Fehlschlag& f);
 
-// The failure's line at the end of the sphere's report. Orbalin's protocol
-// names the sphere first when the failure came before its opening lines.
+// The failure's line at the end of the sphere's report, after the sphere's
+// opening lines where the failure came before them.
 void BerichteFehlschlag(const Bericht& bericht, const std::string& name0, bool kopfGeschrieben,
                         const Fehlschlag& f);
 

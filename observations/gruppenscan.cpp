@@ -16,10 +16,12 @@ std::string_view Schluessel(std::string_view zeile, std::size_t zeichen) {
 }
 
 // The key of a line that may stand in a group; none for a comment line, so
-// that commented groups of an earlier run are never centred again.
+// that commented groups of an earlier run are never centred again, and none
+// for a blank line, which observes nothing.
 std::optional<std::string_view> Gruppenschluessel(std::string_view zeile, std::size_t zeichen) {
-  if (IstKommentar(zeile)) return std::nullopt;
-  return Schluessel(zeile, zeichen);
+  const std::string_view getrimmt = text::Getrimmt(zeile);
+  if (getrimmt.empty() || IstKommentar(getrimmt)) return std::nullopt;
+  return Schluessel(getrimmt, zeichen);
 }
 
 }  // namespace
@@ -73,15 +75,12 @@ void ScanneGruppen(Arbeitsliste& liste, const Gruppenscan& scan) {
       }
     }
 
-    if (n == 0) {
-      liste.Weiter(1);
-    } else if (scan.zentriere(liste, n)) {
-      // The centre line now stands in front of the commented group.
-      liste.Weiter(n - 1);
-    } else {
-      liste.Weiter(n);
-    }
-  } while (liste.Rest() > 3);
+    // A centre line now stands in front of a centred group; the scan goes
+    // on behind the group either way (its lines are comments, or left out
+    // for an unreadable number and reported already).
+    if (n > 0) scan.zentriere(liste, n);
+    liste.Weiter(n == 0 ? 1 : n);
+  } while (liste.Rest() > 0);
 }
 
 Gruppenort NaechsteGruppe(const Textpuffer& eingabe, bool trimmen, std::size_t ab,

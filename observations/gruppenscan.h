@@ -79,10 +79,9 @@ struct Gruppenscan {
   std::function<bool(Arbeitsliste&, std::size_t n)> zentriere;
 };
 
-// Line 0 is always examined; after that a line among the last three of the
-// list (which grows with every centre line) never begins a group. After a
-// centred group the scan goes on at the group's last line, after a failed
-// one at the line behind it.
+// Every line is examined. A group's key is taken after the line's leading
+// blanks; comment and blank lines never form or join a group. After a
+// group the scan goes on at the line behind it.
 void ScanneGruppen(Arbeitsliste& liste, const Gruppenscan& scan);
 
 struct Gruppenort {

@@ -1067,6 +1067,34 @@ void Textschreiber::Pruefe() {
   WirfSchreibfehler(Fehlerpfad(), fehler_);
 }
 
+bool Textschreiber::GleichWieAlteDatei() {
+  if (fertig_ || bereit_ || inGeraet_ || !hatteDatei_ || ziel_.empty()) return false;
+  Leere();
+  if (!fehler_.empty() || fd_ < 0) return false;
+  Deskriptor alt(::open(ziel_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  Deskriptor neu(::open(temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat a {};
+  struct stat b {};
+  if (alt.Nummer() < 0 || neu.Nummer() < 0 || ::fstat(alt.Nummer(), &a) != 0 ||
+      ::fstat(neu.Nummer(), &b) != 0 || !S_ISREG(a.st_mode) || !S_ISREG(b.st_mode) ||
+      a.st_size != b.st_size || static_cast<std::uint64_t>(b.st_size) != geschrieben_)
+    return false;
+  std::array<char, 1 << 16> x{};
+  std::array<char, 1 << 16> y{};
+  for (;;) {
+    const ssize_t n = ::read(alt.Nummer(), x.data(), x.size());
+    if (n < 0) return false;
+    if (n == 0) return true;
+    ssize_t m = 0;
+    while (m < n) {
+      const ssize_t k = ::read(neu.Nummer(), y.data() + m, static_cast<std::size_t>(n - m));
+      if (k <= 0) return false;
+      m += k;
+    }
+    if (std::memcmp(x.data(), y.data(), static_cast<std::size_t>(n)) != 0) return false;
+  }
+}
+
 void Textschreiber::Verwerfen() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

@@ -150,6 +150,10 @@ class Textschreiber {
   void Tauschen();
   // Drops what was written; the old file stays.
   void Verwerfen();
+  // Whether what was written so far is byte for byte the file it would
+  // replace: rewriting that file would only turn its backup into a copy
+  // of it. False for a pipe or device, without an old file, or on error.
+  bool GleichWieAlteDatei();
 
  private:
   void Oeffne();

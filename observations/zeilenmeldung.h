@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/tokens.h"
 
@@ -18,6 +19,18 @@ std::string Dateiname(std::string_view pfad);
 // counts from 1.
 std::string Zeilenmeldung(std::string_view saetze, std::string_view name, std::size_t nummer,
                           std::string_view zeile);
+
+// "Zeile 15" or "Zeilen 15, 17" for the group lines `zeilen` (from 0) of a
+// group at file line index `anfang`; "" for none.
+std::string Zeilennummern(std::size_t anfang, const std::vector<std::size_t>& zeilen);
+
+// "Zeile 9" or "Zeilen 9–11" for the file's lines `erste`..`letzte`,
+// counted from 1.
+std::string Zeilenbereich(std::size_t erste, std::size_t letzte);
+
+// "Kugelmittelnpunkt Fehler (K2, Zeilen 9–11)": the failed sphere's point
+// and its file lines, counted from 1.
+std::string KugelFehlerMeldung(std::string_view punkt, std::size_t erste, std::size_t letzte);
 
 // Gathers the messages that reading one line gives, to be passed on as one.
 class Zeilenfehler {

@@ -3,6 +3,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/kugelform.h"
 #include "observations/beobachtung.h"
 #include "observations/gruppenscan.h"
 #include "observations/zeilenmeldung.h"
@@ -22,6 +23,9 @@ void RechneKugelgruppe(Kugelgruppe& g, double sigma) {
   const std::size_t n = g.n;
   g.texte.clear();
   g.folge.clear();
+  g.unlesbar.clear();
+  g.genutzt.clear();
+  g.keineKugel = false;
   const auto merke = [&g](bool meldung, std::string_view t, std::size_t zeile = 0) {
     g.texte += t;
     g.folge.push_back({meldung, g.texte.size(), zeile});
@@ -30,46 +34,93 @@ void RechneKugelgruppe(Kugelgruppe& g, double sigma) {
   const text::Meldungsziel& melde = fehler.Ziel();
 
   g.punkte.resize(n + 1);
+  std::size_t m = 0;  // points taken
   double R = 0;
   std::string zeile;
-  for (std::size_t i = 1; i <= n; ++i) {
-    zeile.assign(g.zeilen[i - 1]);
-    core::TPunkt& p = g.punkte[i];
+  for (std::size_t i = 0; i < n; ++i) {
+    zeile.assign(g.zeilen[i]);
+    core::TPunkt& p = g.punkte[m + 1];
     p.PktNr = text::orbalin::HoleWort(zeile);
     // The values as written: face II converts to the same point.
     const long double Hz = text::orbalin::HoleReal(zeile, melde);
     const long double S = text::orbalin::HoleReal(zeile, melde);
     const long double z = text::orbalin::HoleReal(zeile, melde);
-    R = text::orbalin::HoleReal(zeile, melde);
-    if (!fehler.Leer()) merke(true, fehler.Nimm(), i - 1);
+    bool lesbar = fehler.Leer();
+    // A missing radius reads as 0, as it always has; only a field that is
+    // there and no number spoils the line.
+    const bool ohneRadius = text::Getrimmt(zeile).empty();
+    const double r = text::orbalin::HoleReal(zeile, melde);
+    if (!ohneRadius && !fehler.Leer()) lesbar = false;
+    if (!fehler.Leer()) merke(true, fehler.Nimm(), i);
+    if (!lesbar) {
+      g.unlesbar.push_back(i);
+      continue;
+    }
+    R = r;
     const core::Lokalpunkt lokal = core::AusBeobachtung(Hz, S, z);
     p.X = static_cast<double>(lokal.X);
     p.Y = static_cast<double>(lokal.Y);
     p.Z = static_cast<double>(lokal.Z);
     p.v = 0;
+    g.genutzt.push_back(i);
+    ++m;
   }
+  g.punkte.resize(m + 1);
   g.punkte[0] = core::TPunkt{};
-  g.punkte[0].PktNr = g.punkte[1].PktNr;
+  g.punkte[0].PktNr = text::orbalin::HoleWort(zeile.assign(g.zeilen[0]));
+  const std::string unlesbar = observations::Zeilennummern(g.anfang, g.unlesbar);
 
   const core::Bericht bericht{core::Berichtsart::Orbalin,
                               [&merke](const std::string& t) { merke(false, t); }};
+  if (m >= 3) {
+    const core::Kugelform form = core::PruefeKugelform(g.punkte, static_cast<int>(m), R, sigma);
+    if (form.art != core::Kugelform::Art::kKugel) {
+      g.keineKugel = true;
+      g.erfolg = false;
+      merke(false, "");
+      merke(false, core::KeineKugelText(form, g.punkte[0].PktNr, static_cast<int>(m), R));
+      if (!unlesbar.empty()) merke(false, "Nicht lesbar, nicht verwendet: " + unlesbar);
+      g.uebersicht = Kugelzeile{};
+      g.uebersicht.punkt = g.punkte[0].PktNr;
+      g.uebersicht.n = static_cast<int>(m);
+      g.uebersicht.R = R;
+      g.uebersicht.zustand = Kugelzustand::kKeineKugel;
+      g.uebersicht.ausgelassen = unlesbar;
+      return;
+    }
+  }
   const core::Kugelergebnis ergebnis = core::BerechneKugelmittelpunkt(
-      g.punkte, static_cast<int>(n), false, R, bericht, sigma, &g.befund);
+      g.punkte, static_cast<int>(m), false, R, bericht, sigma, &g.befund);
   g.erfolg = ergebnis == core::kErfolg;
-  g.uebersicht = ErfasseKugel(g.punkte, static_cast<int>(n), R, ergebnis, g.befund);
+  if (!unlesbar.empty()) {
+    merke(false, "Nicht lesbar, nicht verwendet: " + unlesbar);
+    if (!g.erfolg) g.befund.grund += "; nicht lesbar: " + unlesbar;
+  }
+  g.uebersicht = ErfasseKugel(g.punkte, static_cast<int>(m), R, ergebnis, g.befund);
+  g.uebersicht.ausgelassen = g.erfolg ? unlesbar : std::string();
+  // The observation the largest residual belongs to, counted in the group.
+  if (g.uebersicht.vMaxPosition > 0)
+    g.uebersicht.vMaxPosition =
+        static_cast<int>(g.genutzt[static_cast<std::size_t>(g.uebersicht.vMaxPosition) - 1] + 1);
   if (!g.erfolg) return;
 
+  // An unreadable line is no part of the centre and stays as it was.
   g.auskommentiert.resize(n);
-  for (std::size_t i = 0; i < n; ++i)
-    g.auskommentiert[i] = observations::Auskommentiert(g.zeilen[i]);
-  const core::TPunkt& m = g.punkte[0];
-  g.polar = core::ZumPunkt(m.X, m.Y, m.Z);
+  std::size_t naechste = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool genutzt = naechste < g.genutzt.size() && g.genutzt[naechste] == i;
+    if (genutzt) ++naechste;
+    g.auskommentiert[i] =
+        genutzt ? observations::Auskommentiert(g.zeilen[i]) : std::string(g.zeilen[i]);
+  }
+  const core::TPunkt& mitte = g.punkte[0];
+  g.polar = core::ZumPunkt(mitte.X, mitte.Y, mitte.Z);
   g.rest = observations::Zeilenrest(g.zeilen[0]);
   g.dateizeile.clear();
-  observations::MittelpunktzeileDatei(g.dateizeile, m.PktNr, g.polar.Hz, g.polar.S, g.polar.z,
+  observations::MittelpunktzeileDatei(g.dateizeile, mitte.PktNr, g.polar.Hz, g.polar.S, g.polar.z,
                                       g.rest);
   g.anzeige =
-      observations::MittelpunktzeileAnzeige(m.PktNr, g.polar.Hz, g.polar.S, g.polar.z, g.rest);
+      observations::MittelpunktzeileAnzeige(mitte.PktNr, g.polar.Hz, g.polar.S, g.polar.z, g.rest);
 }
 
 Vorausrechnung::Vorausrechnung(const observations::Textpuffer& eingabe, double sigma,

@@ -28,8 +28,15 @@ struct Kugelgruppe {
   std::vector<std::string_view> zeilen;
 
   // P[0] the centre (its PktNr names the sphere), P[1..n] the points.
+  // Only the lines whose numbers could be read are points.
   std::vector<core::TPunkt> punkte;
   bool erfolg = false;
+  // The lines hit one spot or carry no radius: left as they stand.
+  bool keineKugel = false;
+  // Group lines (from 0) left out for an unreadable number, and those that
+  // became punkte[1..].
+  std::vector<std::size_t> unlesbar;
+  std::vector<std::size_t> genutzt;
   core::Kugelbefund befund;
   // Its overview row; station, coordinates and line numbers are the run's.
   Kugelzeile uebersicht;
@@ -59,7 +66,8 @@ struct Kugelgruppe {
   bool verlassen = false;  // taken off the queue while its thread computes it
 };
 
-// Fills everything below `zeilen` from those lines; touches nothing else.
+// Fills everything below `zeilen` from those lines (`anfang` names them in
+// texts); touches nothing else.
 void RechneKugelgruppe(Kugelgruppe& g, double sigma);
 
 // Computes the groups of the input ahead of the scan, on `threads - 1`

@@ -1,6 +1,7 @@
 #include "orbalin/lauf.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -81,8 +83,13 @@ class Lauf {
                    const std::string& koordinatendatei, bool sichern) const;
   bool SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei);
   // The coordinate file's lines into its writer; false when it is not to be
-  // replaced.
-  bool SchreibeKoordinaten(const std::string& koordinatendatei);
+  // replaced (then named in `unveraendert` when it would not change).
+  bool SchreibeKoordinaten(const std::string& koordinatendatei,
+                           std::vector<std::string>& unveraendert);
+  // A centre that replaced entry `index` (coordinates `alt` before): the
+  // difference of the two determinations, in the protocol and the row.
+  void VergleicheMitErsetzter(const observations::TKoord& alt, bool ersetzt, std::size_t index,
+                              Kugelzeile& uebersicht);
   // The protocol line for a backup made of `datei`; none for "".
   void ProtokolliereSicherung(const std::string& datei, const std::string& sicherung);
 
@@ -100,6 +107,8 @@ class Lauf {
   observations::Koordinatenliste koordinaten_;
   std::optional<observations::Kodierung> koordinatenkodierung_;
   Stationierung station_;
+  // Standard deviation per axis of the entries this run placed, m.
+  std::unordered_map<std::size_t, double> eigeneGenauigkeit_;
   // Coordinate rows to mark, with their colour, in the order of placing.
   std::vector<std::pair<std::size_t, Farbe>> markierteZeilen_;
   double sigma_ = core::kStandardSigma;
@@ -107,6 +116,9 @@ class Lauf {
   std::unique_ptr<Kugelgruppe> eigeneGruppe_;  // for groups the run computes itself
   int zentriert_ = 0;
   int verdaechtig_ = 0;       // centred spheres with a blunder hint
+  int ohneKontrolle_ = 0;     // centred from exactly three points
+  int keineKugel_ = 0;        // groups that cannot carry a sphere, left alone
+  int gruppen_ = 0;           // groups centred or failed
   int ohneOrientierung_ = 0;  // centres placed from an unoriented station
   text::Meldungslenker meldungen_;
   std::size_t zeilen_ = 0;
@@ -123,6 +135,8 @@ class Lauf {
 std::string Lauf::Statustext() const {
   std::string status = text::Fmt(text::kPunkteZentriert, zentriert_);
   if (verdaechtig_ > 0) status += text::Fmt(", %d mit Verdacht auf groben Fehler", verdaechtig_);
+  if (ohneKontrolle_ > 0) status += text::Fmt(", %d ohne Kontrolle", ohneKontrolle_);
+  if (keineKugel_ > 0) status += text::Fmt(", %d keine Kugel", keineKugel_);
   if (ohneOrientierung_ > 0) status += text::Fmt(", %d ohne Orientierung", ohneOrientierung_);
   if (meldungen_.Still() > 0)
     status += text::Fmt(", %d weitere Meldungen nur im Protokoll", meldungen_.Still());
@@ -269,6 +283,7 @@ bool Lauf::Zentriere(observations::Arbeitsliste& liste, std::size_t n) {
   if (!geholt) {
     if (!eigeneGruppe_) eigeneGruppe_ = std::make_unique<Kugelgruppe>();
     g = std::move(eigeneGruppe_);
+    g->anfang = liste.Eingabeposition();
     g->n = n;
     g->zeilen.resize(n);
     for (std::size_t i = 0; i < n; ++i) g->zeilen[i] = liste.Zeile(i);
@@ -304,15 +319,24 @@ bool Lauf::Anwenden(observations::Arbeitsliste& liste, Kugelgruppe& g, std::size
   uebersicht.station = standpunkt_;
   uebersicht.protokollzeile = kopfzeile == std::string::npos ? protokollzeilen_ : kopfzeile;
   uebersicht.messdatenzeile = liste.Position();
+  if (!g.keineKugel) ++gruppen_;
+  if (g.keineKugel) {
+    host_.KugelErfasst(uebersicht);
+    ++keineKugel_;
+    host_.SetzeStatustext(Statustext());
+    return false;
+  }
   if (!g.erfolg) {
     host_.KugelErfasst(uebersicht);
-    Melde(text::kKugelFehler);
+    Melde(observations::KugelFehlerMeldung(g.punkte[0].PktNr, liste.Eingabeposition() + 1,
+                                           liste.Eingabeposition() + g.n));
     return false;
   }
   const std::size_t n = g.n;
   const core::Kugelbefund& befund = g.befund;
   ++zentriert_;
   if (befund.grobeFehlerVerdacht) ++verdaechtig_;
+  if (uebersicht.zustand == Kugelzustand::kOhneKontrolle) ++ohneKontrolle_;
   host_.SetzeStatustext(Statustext());
   // Copied, not moved: the group's strings and the list's keep their room.
   for (std::size_t i = 0; i < n; ++i) liste.Ersetze(i, std::string_view(g.auskommentiert[i]));
@@ -329,10 +353,13 @@ bool Lauf::Anwenden(observations::Arbeitsliste& liste, Kugelgruppe& g, std::size
   Protokoll("Polarkoordinaten des Kugelmittelpunktes");
   Protokoll(anzeige);
   if (!koordinaten_.empty()) {
+    const std::optional<std::size_t> vorher = koordinaten_.Finde(punktnummer);
+    const observations::TKoord alt = vorher ? koordinaten_[*vorher] : observations::TKoord{};
     if (auto zeile =
             KoordiniereMittelpunkt(station_, koordinaten_, punktnummer, polar.Hz, polar.S, polar.z,
                                    rest, [this](const std::string& t) { Protokoll(t); })) {
       uebersicht.koordiniert = true;
+      VergleicheMitErsetzter(alt, vorher == zeile, *zeile, uebersicht);
       // Kept, since an instrument oriented in the field makes o = 0 right,
       // but marked wherever the centre is shown, as a suspect one is.
       if (station_.orientiert) {
@@ -349,6 +376,41 @@ bool Lauf::Anwenden(observations::Arbeitsliste& liste, Kugelgruppe& g, std::size
   return true;
 }
 
+void Lauf::VergleicheMitErsetzter(const observations::TKoord& alt, bool ersetzt, std::size_t index,
+                                  Kugelzeile& uebersicht) {
+  // Per axis: the centre's mean errors where m0 gives them, never better
+  // than a point's accuracy; an entry from the file has that accuracy.
+  double neu = sigma_;
+  if (uebersicht.hatM0) {
+    const double mm = std::sqrt((uebersicht.mXM * uebersicht.mXM + uebersicht.mYM * uebersicht.mYM +
+                                 uebersicht.mZM * uebersicht.mZM) /
+                                3) /
+                      1000;
+    neu = std::max(neu, mm);
+  }
+  const auto frueher = eigeneGenauigkeit_.find(index);
+  const double vorher = frueher != eigeneGenauigkeit_.end() ? frueher->second : sigma_;
+  eigeneGenauigkeit_[index] = neu;
+  if (!ersetzt) return;
+  const observations::TKoord& jetzt = koordinaten_[index];
+  const long double dY = static_cast<long double>(jetzt.Y) - alt.Y;
+  const long double dX = static_cast<long double>(jetzt.X) - alt.X;
+  const long double dZ = static_cast<long double>(jetzt.Z) - alt.Z;
+  const double d = static_cast<double>(std::sqrt(dY * dY + dX * dX + dZ * dZ));
+  // d^2 / (s1^2 + s2^2) is chi-square with 3 degrees of freedom: 4.03 is
+  // the root of its 0.1 % bound.
+  const double grenze = 4.03 * std::sqrt(neu * neu + vorher * vorher);
+  uebersicht.abweichung = d * 1000;
+  uebersicht.abweichungAuffaellig = !(d <= grenze);
+  std::string zeile = text::Fmt(
+      "Abweichung zur ersetzten Koordinate %s: dY %.1f dX %.1f dZ %.1f mm, Strecke %.1f mm",
+      jetzt.NR, static_cast<double>(dY * 1000), static_cast<double>(dX * 1000),
+      static_cast<double>(dZ * 1000), d * 1000);
+  if (uebersicht.abweichungAuffaellig)
+    zeile += text::Fmt(" (mehr als %.1f mm: Bestimmungen prüfen)", grenze * 1000);
+  Protokoll(zeile);
+}
+
 bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& koordinatendatei) {
   if (ausgabedatei.empty()) {
     host_.ZeigeFehler(
@@ -356,15 +418,32 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
         "nicht geschrieben.");
     return false;
   }
+  // A file that would not change is left as it is, and so is its backup:
+  // a second run must not turn the backup of the field file into a copy of
+  // the output.
+  std::vector<std::string> unveraendert;
   observations::Textschreiber* beobachtungen = &*beobachtungen_;
-  if (observations::DateiExistiert(ausgabedatei) &&
-      !host_.FrageBestaetigung("Beobachtungsdatei überschreiben", ausgabedatei)) {
+  if (beobachtungen_->GleichWieAlteDatei()) {
+    beobachtungen_->Verwerfen();
+    beobachtungen = nullptr;
+    unveraendert.emplace_back("Beobachtungsdatei");
+  } else if (observations::DateiExistiert(ausgabedatei) &&
+             !host_.FrageBestaetigung("Beobachtungsdatei überschreiben", ausgabedatei)) {
     beobachtungen_->Verwerfen();
     beobachtungen = nullptr;
   }
   observations::Textschreiber* koordinaten =
-      SchreibeKoordinaten(koordinatendatei) ? &*koordinatenschreiber_ : nullptr;
+      SchreibeKoordinaten(koordinatendatei, unveraendert) ? &*koordinatenschreiber_ : nullptr;
   observations::Textschreiber* protokoll = protokoll_ ? &*protokoll_ : nullptr;
+  // Without a sphere group the protocol would say nothing the last one
+  // does not: an existing one stays.
+  const bool ohneGruppe = gruppen_ == 0;
+  if (protokoll != nullptr && ohneGruppe &&
+      observations::DateiExistiert(Protokollname(ausgabedatei))) {
+    protokoll->Verwerfen();
+    protokoll = nullptr;
+    unveraendert.emplace_back("Protokoll");
+  }
   // The files are replaced as one set: everything is written out and every
   // backup prepared before the first rename, and only renames follow.
   try {
@@ -379,10 +458,15 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
     throw;
   }
   observations::UebernehmeAlle({beobachtungen, koordinaten, protokoll});
+  std::string status = ohneGruppe ? std::string(text::kKeineKugelgruppe) : Statustext();
+  for (std::size_t i = 0; i < unveraendert.size(); ++i)
+    status += (i == 0 ? "; unverändert: " : ", ") + unveraendert[i];
+  host_.SetzeStatustext(status);
   return true;
 }
 
-bool Lauf::SchreibeKoordinaten(const std::string& koordinatendatei) {
+bool Lauf::SchreibeKoordinaten(const std::string& koordinatendatei,
+                               std::vector<std::string>& unveraendert) {
   std::vector<std::string> koordinatenzeilen;
   if (mitAnsichten_) {
     koordinatenzeilen = observations::FormatiereKoordinaten(koordinaten_);
@@ -391,15 +475,22 @@ bool Lauf::SchreibeKoordinaten(const std::string& koordinatendatei) {
       host_.KoordinatenZeileMarkieren(index + 1, farbe, kFett);
   }
   if (!koordinatenschreiber_) return false;
-  if (observations::DateiExistiert(koordinatendatei) &&
-      !host_.FrageBestaetigung("Koordinatendatei überschreiben", koordinatendatei)) {
-    koordinatenschreiber_->Verwerfen();
-    return false;
-  }
+  // Written to its temporary file first, so that an unchanged list is
+  // neither asked about nor replaced.
   if (mitAnsichten_) {
     for (const std::string& z : koordinatenzeilen) koordinatenschreiber_->Zeile(z);
   } else {
     observations::SchreibeKoordinaten(*koordinatenschreiber_, koordinaten_);
+  }
+  if (koordinatenschreiber_->GleichWieAlteDatei()) {
+    koordinatenschreiber_->Verwerfen();
+    unveraendert.emplace_back("Koordinatendatei");
+    return false;
+  }
+  if (observations::DateiExistiert(koordinatendatei) &&
+      !host_.FrageBestaetigung("Koordinatendatei überschreiben", koordinatendatei)) {
+    koordinatenschreiber_->Verwerfen();
+    return false;
   }
   return true;
 }

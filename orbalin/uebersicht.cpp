@@ -40,7 +40,9 @@ Kugelzeile ErfasseKugel(const std::vector<core::TPunkt>& P, int n, double R,
     z.grund = befund.grund;
     return z;
   }
-  z.zustand = befund.grobeFehlerVerdacht ? Kugelzustand::kVerdacht : Kugelzustand::kOk;
+  z.zustand = befund.grobeFehlerVerdacht ? Kugelzustand::kVerdacht
+              : n == 3                   ? Kugelzustand::kOhneKontrolle
+                                         : Kugelzustand::kOk;
   z.hatZahlen = true;
   z.hatM0 = n > 3;
   z.m0 = befund.m0 * 1000;
@@ -62,14 +64,22 @@ void MarkiereOhneOrientierung(Kugelzeile& z) {
   if (z.zustand == Kugelzustand::kOk) z.zustand = Kugelzustand::kNichtOrientiert;
 }
 
-bool HatProblem(const Kugelzeile& z) { return z.zustand != Kugelzustand::kOk; }
+bool HatProblem(const Kugelzeile& z) {
+  return z.zustand != Kugelzustand::kOk || !z.ausgelassen.empty() || z.abweichungAuffaellig;
+}
 
-std::string Zustandstext(const Kugelzeile& z) {
+namespace {
+
+std::string Zustandswort(const Kugelzeile& z) {
   switch (z.zustand) {
     case Kugelzustand::kOk:
       return "ok";
+    case Kugelzustand::kOhneKontrolle:
+      return z.ohneOrientierung ? "ohne Kontrolle, nicht orientiert" : "ohne Kontrolle";
     case Kugelzustand::kNichtOrientiert:
       return "nicht orientiert";
+    case Kugelzustand::kKeineKugel:
+      return "keine Kugel";
     case Kugelzustand::kVerdacht:
       return z.ohneOrientierung ? "Verdacht auf groben Fehler, nicht orientiert"
                                 : "Verdacht auf groben Fehler";
@@ -81,6 +91,14 @@ std::string Zustandstext(const Kugelzeile& z) {
   return {};
 }
 
+}  // namespace
+
+std::string Zustandstext(const Kugelzeile& z) {
+  std::string t = Zustandswort(z);
+  if (!z.ausgelassen.empty()) t += ", ohne " + z.ausgelassen + " (nicht lesbar)";
+  return t;
+}
+
 Kugelzaehlung Zaehle(const std::vector<Kugelzeile>& zeilen) {
   Kugelzaehlung z;
   z.kugeln = zeilen.size();
@@ -90,7 +108,13 @@ Kugelzaehlung Zaehle(const std::vector<Kugelzeile>& zeilen) {
       case Kugelzustand::kOk:
         ++z.ok;
         break;
+      case Kugelzustand::kOhneKontrolle:
+        ++z.ohneKontrolle;
+        break;
       case Kugelzustand::kNichtOrientiert:
+        break;
+      case Kugelzustand::kKeineKugel:
+        ++z.keineKugel;
         break;
       case Kugelzustand::kVerdacht:
         ++z.verdacht;
@@ -107,6 +131,8 @@ Kugelzaehlung Zaehle(const std::vector<Kugelzeile>& zeilen) {
 std::string Zaehlungstext(const Kugelzaehlung& z) {
   std::string t = text::Fmt("%d %s, %d ok, %d Verdacht, %d Fehler", z.kugeln,
                             z.kugeln == 1 ? "Kugel" : "Kugeln", z.ok, z.verdacht, z.fehler);
+  if (z.ohneKontrolle > 0) t += text::Fmt(", %d ohne Kontrolle", z.ohneKontrolle);
+  if (z.keineKugel > 0) t += text::Fmt(", %d keine Kugel", z.keineKugel);
   if (z.ohneOrientierung > 0) t += text::Fmt(", %d ohne Orientierung", z.ohneOrientierung);
   return t;
 }
@@ -135,6 +161,8 @@ std::string_view Spaltenkopf(Spalte s) {
       return "mZM [mm]";
     case Spalte::kKoordiniert:
       return "Koordinaten";
+    case Spalte::kAbweichung:
+      return "Abweichung [mm]";
     case Spalte::kZustand:
       return "Zustand";
   }
@@ -188,6 +216,8 @@ std::optional<double> Zellwert(const Kugelzeile& z, Spalte s) {
     case Spalte::kMZM:
       if (z.hatM0) return z.mZM;
       return std::nullopt;
+    case Spalte::kAbweichung:
+      return z.abweichung;
     default:
       return std::nullopt;
   }
@@ -231,14 +261,18 @@ int Schwere(Kugelzustand z) {
   switch (z) {
     case Kugelzustand::kOk:
       return 0;
-    case Kugelzustand::kNichtOrientiert:
+    case Kugelzustand::kOhneKontrolle:
       return 1;
-    case Kugelzustand::kVerdacht:
+    case Kugelzustand::kNichtOrientiert:
       return 2;
-    case Kugelzustand::kNichtKonvergiert:
+    case Kugelzustand::kKeineKugel:
       return 3;
-    case Kugelzustand::kFehler:
+    case Kugelzustand::kVerdacht:
       return 4;
+    case Kugelzustand::kNichtKonvergiert:
+      return 5;
+    case Kugelzustand::kFehler:
+      return 6;
   }
   return 0;
 }

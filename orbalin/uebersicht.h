@@ -13,9 +13,19 @@
 
 namespace orbalin {
 
-// From good to bad. kNichtOrientiert: a sound centre whose coordinates
-// were placed from an unoriented station.
-enum class Kugelzustand { kOk, kNichtOrientiert, kVerdacht, kNichtKonvergiert, kFehler };
+// From good to bad. kOhneKontrolle: a centre from exactly three points,
+// which nothing checks. kNichtOrientiert: a sound centre whose coordinates
+// were placed from an unoriented station. kKeineKugel: a run of
+// observations that cannot carry a sphere, left as it stands.
+enum class Kugelzustand {
+  kOk,
+  kOhneKontrolle,
+  kNichtOrientiert,
+  kKeineKugel,
+  kVerdacht,
+  kNichtKonvergiert,
+  kFehler
+};
 
 struct Kugelzeile {
   std::string punkt;
@@ -36,6 +46,12 @@ struct Kugelzeile {
   bool ohneOrientierung = false;  // ... from a station that no target oriented
   Kugelzustand zustand = Kugelzustand::kOk;
   std::string grund;  // why it failed
+  // Lines of the group left out for an unreadable number ("Zeile 15").
+  std::string ausgelassen;
+  // Distance to the coordinates the centre replaced, mm; with `auffaellig`
+  // when it exceeds what both determinations and the accuracy allow.
+  std::optional<double> abweichung;
+  bool abweichungAuffaellig = false;
   // Where the sphere stands: the protocol line that opens its section, and
   // the observation view's line of its inserted centre (of its first
   // observation when it failed).
@@ -54,8 +70,10 @@ Kugelzeile ErfasseKugel(const std::vector<core::TPunkt>& P, int n, double R,
 
 bool HatProblem(const Kugelzeile& z);
 
-// "ok", "nicht orientiert", "Verdacht auf groben Fehler" (with ", nicht
-// orientiert" where both hold), "nicht konvergiert" or "Fehler: <reason>".
+// "ok", "ohne Kontrolle", "nicht orientiert", "keine Kugel", "Verdacht auf
+// groben Fehler" (with ", nicht orientiert" where that holds too), "nicht
+// konvergiert" or "Fehler: <reason>"; a centre computed without unreadable
+// lines says which.
 std::string Zustandstext(const Kugelzeile& z);
 
 struct Kugelzaehlung {
@@ -64,10 +82,12 @@ struct Kugelzaehlung {
   std::size_t verdacht = 0;
   std::size_t fehler = 0;            // not converged included
   std::size_t ohneOrientierung = 0;  // of any state
+  std::size_t ohneKontrolle = 0;
+  std::size_t keineKugel = 0;
 };
 Kugelzaehlung Zaehle(const std::vector<Kugelzeile>& zeilen);
-// "412 Kugeln, 409 ok, 2 Verdacht, 1 Fehler", then ", 3 ohne Orientierung"
-// where there are such.
+// "412 Kugeln, 409 ok, 2 Verdacht, 1 Fehler", then ", 3 ohne Kontrolle",
+// ", 2 keine Kugel" and ", 3 ohne Orientierung" where there are such.
 std::string Zaehlungstext(const Kugelzaehlung& z);
 
 enum class Spalte {
@@ -82,9 +102,10 @@ enum class Spalte {
   kMYM,
   kMZM,
   kKoordiniert,
+  kAbweichung,
   kZustand
 };
-inline constexpr int kSpalten = 12;
+inline constexpr int kSpalten = 13;
 
 std::string_view Spaltenkopf(Spalte s);
 // The cell as shown and exported; empty where the sphere has no such figure.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/kugelform.h"
 #include "core/numerik.h"
 #include "core/polar.h"
 #include "observations/beobachtung.h"
@@ -542,6 +543,8 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   keinBild.hinweis = "Die Polarauswertung rechnet viele Kugeln: ihre Ergebnisse stehen im Bericht.";
   host_.ZeigeBild(keinBild);
   meldungen_ = text::Meldungslenker{};
+  zentriert_ = 0;
+  keineKugel_ = 0;
   const std::string basis = Kopie255(observations::Ausgabebasis(pfad));
   try {
     std::vector<observations::Ausgabe> ausgaben = {{"die TXT-Ausgabe", basis + "TXT"},
@@ -601,9 +604,21 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   liste.Abschliessen();
   lst_ = nullptr;
   host_.MeldeFortschritt(zeilen, zeilen);
-  if (meldungen_.Still() > 0)
-    host_.SetzeStatustext(text::Fmt("%d weitere Meldungen nur im Protokoll", meldungen_.Still()));
+  {
+    std::string status = text::Fmt(text::kPunkteZentriert, zentriert_);
+    if (keineKugel_ > 0) status += text::Fmt(", %d keine Kugel", keineKugel_);
+    if (meldungen_.Still() > 0)
+      status += text::Fmt(", %d weitere Meldungen nur im Protokoll", meldungen_.Still());
+    host_.SetzeStatustext(status);
+  }
   try {
+    // An evaluation that changes nothing leaves the file, and its backup,
+    // as they are.
+    if (txt.GleichWieAlteDatei()) {
+      txt.Verwerfen();
+      observations::UebernehmeAlle({&lst});
+      return Status::Ok;
+    }
     txt.Vorbereiten();
     if (!txt.Sicherung().empty()) {
       const std::string zeile =
@@ -642,41 +657,76 @@ bool Programm::ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n)
     if (!m.starts_with("-> ")) zeilenfehler_.Sammle(m);
   };
   Punkte.assign(n + 1, TPunkt{});
+  // A line with an unreadable number is no part of the centre.
+  std::vector<std::size_t> unlesbar;
+  std::vector<char> genutzt(n, 0);
+  std::size_t m = 0;
   double R = 0;
-  for (std::size_t i = 1; i <= n; ++i) {
-    TPunkt& p = Punkte[i];
+  for (std::size_t i = 0; i < n; ++i) {
+    TPunkt& p = Punkte[m + 1];
     std::string& zeile = feldpuffer_;  // keeps its capacity from line to line
-    zeile.assign(text::ErsteZeichen(liste.Zeile(i - 1), text::kKapazitaet));
+    zeile.assign(text::ErsteZeichen(liste.Zeile(i), text::kKapazitaet));
     p.PktNr = Kopie255(text::tessavo::HoleWort(zeile));
     const double Ri = text::tessavo::HoleReal(zeile, melde);
     const double S = text::tessavo::HoleReal(zeile, melde);
     const double Zd = text::tessavo::HoleReal(zeile, melde);
-    R = text::tessavo::HoleReal(zeile, melde);
+    bool lesbar = zeilenfehler_.Leer();
+    // A missing radius reads as 0; only a field that is no number spoils.
+    const bool ohneRadius = text::Getrimmt(zeile).empty();
+    const double r = text::tessavo::HoleReal(zeile, melde);
+    if (!ohneRadius && !zeilenfehler_.Leer()) lesbar = false;
     if (!zeilenfehler_.Leer()) {
       Melde(observations::Zeilenmeldung(zeilenfehler_.Nimm(), dateiname_,
-                                        liste.Eingabeposition() + i, liste.Zeile(i - 1)));
+                                        liste.Eingabeposition() + i + 1, liste.Zeile(i)));
     }
+    if (!lesbar) {
+      unlesbar.push_back(i);
+      continue;
+    }
+    R = r;
     const core::Lokalpunkt lokal = core::AusBeobachtung(Ri, S, Zd);
     p.X = static_cast<double>(lokal.X);
     p.Y = static_cast<double>(lokal.Y);
     p.Z = static_cast<double>(lokal.Z);
+    genutzt[i] = 1;
+    ++m;
   }
-  Punkte[0].PktNr = Punkte[1].PktNr;
-  if (Berechne(false, R) != core::kErfolg) {
-    Melde(text::kKugelFehler);
+  Punkte.resize(m + 1);
+  {
+    std::string zeile(text::ErsteZeichen(liste.Zeile(0), text::kKapazitaet));
+    Punkte[0].PktNr = Kopie255(text::tessavo::HoleWort(zeile));
+  }
+  const std::string nichtLesbar = observations::Zeilennummern(liste.Eingabeposition(), unlesbar);
+  if (m >= 3) {
+    const core::Kugelform form =
+        core::PruefeKugelform(Punkte, static_cast<int>(m), R, vorgaben.sigma);
+    if (form.art != core::Kugelform::Art::kKugel) {
+      Memo(core::KeineKugelText(form, Punkte[0].PktNr, static_cast<int>(m), R));
+      if (!nichtLesbar.empty()) Memo("Nicht lesbar, nicht verwendet: " + nichtLesbar);
+      ++keineKugel_;
+      return false;
+    }
+  }
+  const bool zentriert = Berechne(false, R) == core::kErfolg;
+  if (!nichtLesbar.empty()) Memo("Nicht lesbar, nicht verwendet: " + nichtLesbar);
+  if (!zentriert) {
+    Melde(observations::KugelFehlerMeldung(Punkte[0].PktNr, liste.Eingabeposition() + 1,
+                                           liste.Eingabeposition() + n));
     return false;
   }
+  ++zentriert_;
 
   for (std::size_t i = 0; i < n; ++i) {
+    if (!genutzt[i]) continue;
     std::string kommentiert = "*";
     kommentiert.append(liste.Zeile(i));
     liste.Ersetze(i, std::move(kommentiert));
   }
-  const TPunkt& m = Punkte[0];
-  const core::Polarwerte polar = core::ZumPunkt(m.X, m.Y, m.Z);
+  const TPunkt& mitte = Punkte[0];
+  const core::Polarwerte polar = core::ZumPunkt(mitte.X, mitte.Y, mitte.Z);
   const std::string rest = observations::Zeilenrest(Kopie255(liste.Zeile(0)));
-  const std::string mittelpunkt = Kopie255(text::Fmt("%s  %10.4f  %10.3f  %10.4f     0.00 %s",
-                                                     m.PktNr, polar.Hz, polar.S, polar.z, rest));
+  const std::string mittelpunkt = Kopie255(text::Fmt(
+      "%s  %10.4f  %10.3f  %10.4f     0.00 %s", mitte.PktNr, polar.Hz, polar.S, polar.z, rest));
   liste.Einfuegen(mittelpunkt);
   Memo("Polarkoordinaten des Kugelmittelpunktes");
   Memo(mittelpunkt);

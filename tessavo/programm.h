@@ -197,6 +197,8 @@ class Programm {
   observations::Textschreiber* lst_ = nullptr;
   std::string feldpuffer_;
   std::string dateiname_;  // of "Polarauswertung"'s input, for its messages
+  int zentriert_ = 0;      // "Polarauswertung"'s centred groups
+  int keineKugel_ = 0;     // ... and those that cannot carry a sphere
   observations::Zeilenfehler zeilenfehler_;
 };
 

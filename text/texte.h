@@ -11,6 +11,7 @@ namespace text {
 inline constexpr const char* kKugelFehler = "Kugelmittelnpunkt Fehler";
 // Orbalin's status bar after each centred sphere (with the count).
 inline constexpr const char* kPunkteZentriert = "%d Punkte zenrtiert";
+inline constexpr const char* kKeineKugelgruppe = "Keine Kugelgruppe gefunden";
 // Filter of Orbalin's dialog for the coordinate file.
 inline constexpr const char* kKoordinatenfilter = "Koordianten (*.KOR *.kor)";
 // Status text while a run waits for another run on the same coordinate file.

@@ -55,64 +55,76 @@ TEST(ScanneGruppen, GruppenUndFortsetzung) {
     std::vector<std::string> danach;
   } faelle[] = {
       {"leer", {}, std::string::npos, {}, {}, {}},
-      {"zwei gleiche", {"A 1", "A 2"}, std::string::npos, {"A 1"}, {}, {"A 1", "A 2"}},
+      {"zwei gleiche", {"A 1", "A 2"}, std::string::npos, {"A 1", "A 2"}, {}, {"A 1", "A 2"}},
       {"drei am Anfang",
        {"A 1", "A 2", "A 3"},
        std::string::npos,
        {"A 1"},
        {3},
        {"M", "*A 1", "*A 2", "*A 3"}},
-      // A line among the last three never begins a group.
+      // Every line is examined: three lines at the very end are a group.
       {"drei am Ende",
        {"X 0", "A 1", "A 2", "A 3"},
        std::string::npos,
-       {"X 0"},
+       {"X 0", "A 1"},
+       {3},
+       {"X 0", "M", "*A 1", "*A 2", "*A 3"}},
+      // Blank lines neither form a group nor join one, and are examined.
+      {"Leerzeilen am Ende",
+       {"X 0", "", "  ", "\t", "X 4"},
+       std::string::npos,
+       {"X 0", "", "  ", "\t", "X 4"},
        {},
-       {"X 0", "A 1", "A 2", "A 3"}},
+       {"X 0", "", "  ", "\t", "X 4"}},
+      {"Leerzeile beendet Gruppe",
+       {"A 1", "A 2", "A 3", "", "A 5"},
+       std::string::npos,
+       {"A 1", "", "A 5"},
+       {3},
+       {"M", "*A 1", "*A 2", "*A 3", "", "A 5"}},
       {"vier bis zum Ende",
        {"X 0", "A 1", "A 2", "A 3", "A 4"},
        std::string::npos,
        {"X 0", "A 1"},
        {4},
        {"X 0", "M", "*A 1", "*A 2", "*A 3", "*A 4"}},
-      // After a centred group the scan goes on at its last line, now a
-      // comment; starred lines behind it are no group (an earlier run's
-      // commented group); after a failed one the scan goes on behind it.
-      {"weiter an der letzten Zeile",
+      // After a group the scan goes on behind it; starred lines behind it
+      // are no group (an earlier run's commented group).
+      {"weiter hinter der Gruppe",
        {"A 1", "A 2", "A 3", "*A 4", "*A 5", "*A 6", "X 7"},
        std::string::npos,
-       {"A 1", "*A ", "*A "},
+       {"A 1", "*A ", "*A ", "*A ", "X 7"},
        {3},
        {"M", "*A 1", "*A 2", "*A 3", "*A 4", "*A 5", "*A 6", "X 7"}},
       // Comment lines never form a group nor join one.
       {"Kommentare bilden keine Gruppe",
        {"*K 1", "*K 2", "*K 3", "*K 4", "X 5"},
        std::string::npos,
-       {"*K ", "*K "},
+       {"*K ", "*K ", "*K ", "*K ", "X 5"},
        {},
        {"*K 1", "*K 2", "*K 3", "*K 4", "X 5"}},
       {"Kommentar unterbricht",
        {"A 1", "A 2", "*A 3", "A 4", "X 5", "Y 6", "Z 7"},
        std::string::npos,
-       {"A 1", "A 2", "*A ", "A 4"},
+       {"A 1", "A 2", "*A ", "A 4", "X 5", "Y 6", "Z 7"},
        {},
        {"A 1", "A 2", "*A 3", "A 4", "X 5", "Y 6", "Z 7"}},
       {"Gruppe endet vor Kommentar",
        {"A 1", "A 2", "A 3", "*A 4", "X 5"},
        std::string::npos,
-       {"A 1"},
+       {"A 1", "*A ", "X 5"},
        {3},
        {"M", "*A 1", "*A 2", "*A 3", "*A 4", "X 5"}},
       {"Sterne ohne Blank",
        {"*", "*", "*", "*", "X 5"},
        std::string::npos,
-       {"*", "*"},
+       {"*", "*", "*", "*", "X 5"},
        {},
        {"*", "*", "*", "*", "X 5"}},
       {"weiter hinter einer gescheiterten",
        {"F 1", "F 2", "F 3", "X 4", "Y 5", "Z 6", "W 7"},
        std::string::npos,
-       {"F 1", "X 4"},
+       {"F 1", "X 4", "Y 5", "Z 6", "W 7"},
        {3},
        {"F 1", "F 2", "F 3", "X 4", "Y 5", "Z 6", "W 7"}},
       // Keys are compared on their first characters only, counted in code
@@ -120,13 +132,13 @@ TEST(ScanneGruppen, GruppenUndFortsetzung) {
       {"Schlüssel gekappt",
        {"Kü1 1", "Kü2 2", "Kü3 3", "X 4"},
        2,
-       {"Kü"},
+       {"Kü", "X 4"},
        {3},
        {"M", "*Kü1 1", "*Kü2 2", "*Kü3 3", "X 4"}},
       {"Schlüssel ganz",
        {"Kü1 1", "Kü2 2", "Kü3 3", "X 4"},
        std::string::npos,
-       {"Kü"},
+       {"Kü", "Kü", "Kü", "X 4"},
        {},
        {"Kü1 1", "Kü2 2", "Kü3 3", "X 4"}},
   };
@@ -157,6 +169,21 @@ TEST(ScanneGruppen, GetrimmteListe) {
       Scanne({"  A 1 ", "A 2\t", "A 3", " X 4", "Y 5", "Z 6"}, std::string::npos, true);
   EXPECT_EQ(e.gruppen, std::vector<std::size_t>{3});
   EXPECT_EQ(e.zeilen, (std::vector<std::string>{"M", "*A 1", "*A 2", "*A 3", "X 4", "Y 5", "Z 6"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Tessavo's list keeps its lines as read; an indented line still belongs to
+// its group, by the key after its leading blanks and tabs.
+TEST(ScanneGruppen, EingerueckteZeileImUngetrimmtenListe) {
+  const Ergebnis e = Scanne({"K105 1", "K105 2", " K105 3", "\tK105 4", "X 5"}, std::string::npos);
+  EXPECT_EQ(e.gruppen, std::vector<std::size_t>{4});
+  EXPECT_EQ(e.zeilen,
+            (std::vector<std::string>{"M", "*K105 1", "*K105 2", "* K105 3", "*\tK105 4", "X 5"}));
+  // Indented comments stay comments.
+  EXPECT_EQ(Scanne({"  *K 1", "*K 2", " *K 3"}, std::string::npos).gruppen.size(), 0u);
 }
 
 }  // namespace

@@ -114,12 +114,13 @@ TEST_F(OrbalinBatch, UebersichtAlsCsv) {
     zeilen.push_back(csv.substr(a, e - a));
   ASSERT_EQ(zeilen.size(), 5u) << csv;
   EXPECT_TRUE(zeilen[1].starts_with("K1;ST1;6;0.300;")) << zeilen[1];
-  EXPECT_TRUE(zeilen[1].ends_with(";ja;Verdacht auf groben Fehler")) << zeilen[1];
-  EXPECT_TRUE(zeilen[2].ends_with(";ja;ok")) << zeilen[2];
+  EXPECT_TRUE(zeilen[1].ends_with(";ja;;Verdacht auf groben Fehler")) << zeilen[1];
+  EXPECT_TRUE(zeilen[2].ends_with(";ja;;ok")) << zeilen[2];
   EXPECT_TRUE(
-      zeilen[3].starts_with("K3;ST2;4;0.010;;;;;;;nein;Fehler: Reflektorhöhe 0.010 zu klein"))
+      zeilen[3].starts_with("K3;ST2;4;0.010;;;;;;;nein;;Fehler: Reflektorhöhe 0.010 zu klein"))
       << zeilen[3];
   EXPECT_TRUE(zeilen[4].starts_with("K4;ST2;3;0.100;;")) << zeilen[4];
+  EXPECT_TRUE(zeilen[4].ends_with(";ohne Kontrolle")) << zeilen[4];
 }
 
 // A summary name that leads to another file of the run is refused before
@@ -185,7 +186,7 @@ TEST_F(OrbalinBatch, UeberschreibenOderBehalten) {
     if (f.option) argumente.insert(argumente.begin(), f.option);
     const Ergebnis e = Starte(argumente);
     EXPECT_EQ(e.status, 0) << e.err;
-    EXPECT_EQ(e.out, "6 Punkte zenrtiert\n");
+    EXPECT_EQ(e.out, "6 Punkte zenrtiert, 2 ohne Kontrolle\n");
     EXPECT_TRUE(fs::exists(ordner / "A.DAT"));
     EXPECT_TRUE(fs::exists(ordner / "A.LST"));
     const std::string neu = LiesBytes(ordner / "K.KOR");
@@ -343,17 +344,20 @@ TEST_F(OrbalinBatch, SicherungskopieUndNoBackup) {
 
   const std::string ersterLauf = LiesBytes(ordner / "Messung.DAT");
   const std::string ersteKor = LiesBytes(ordner / "Messung.KOR");
+  const std::string ersteLst = LiesBytes(ordner / "Messung.LST");
   const Ergebnis ohne = Starte({"--no-backup", "--overwrite", Pfad("Messung.DAT"),
                                 Pfad("Messung.DAT"), Pfad("Messung.KOR")});
   EXPECT_EQ(ohne.status, 0) << ohne.err;
   // The backup of the first run stays as it was.
   EXPECT_EQ(LiesBytes(ordner / "Messung.DAT.bak"), roh);
-  EXPECT_EQ(LiesBytes(ordner / "Messung.LST").find("Sicherung"), std::string::npos);
-  // A second run on its own output changes nothing but the protocol: the
-  // commented groups are no groups, no centre is placed twice.
+  // A second run on its own output changes nothing: the commented groups
+  // are no groups, no centre is placed twice, and the first protocol stays.
   EXPECT_EQ(LiesBytes(ordner / "Messung.DAT"), ersterLauf);
   EXPECT_EQ(LiesBytes(ordner / "Messung.KOR"), ersteKor);
-  EXPECT_EQ(ohne.out, "");
+  EXPECT_EQ(LiesBytes(ordner / "Messung.LST"), ersteLst);
+  EXPECT_EQ(ohne.out,
+            "Keine Kugelgruppe gefunden; unverändert: Beobachtungsdatei, Koordinatendatei, "
+            "Protokoll\n");
 }
 
 // A protocol name equal to the output is refused before anything is done.
@@ -364,16 +368,16 @@ TEST_F(OrbalinBatch, ProtokollGleichAusgabeWirdAbgelehnt) {
   EXPECT_FALSE(fs::exists(ordner / "Erg.LST"));
 }
 
-// Messages go to stderr one per line, in the order the run shows them.
+// Messages go to stderr one per line, in the order the run shows them, up
+// to the file's last line.
 TEST_F(OrbalinBatch, MeldungenZeilenweise) {
-  tests::support::SchreibeBytes(ordner / "E.DAT",
-                                "P1 1x 2 3\r\nP2 4 5,5 y\r\nP3 1 2 3\r\n\r\n\r\n");
+  tests::support::SchreibeBytes(ordner / "E.DAT", "P1 1 2 3\r\nP1 1x 2 3\r\nP2 4 5,5 y\r\n");
   const Ergebnis e = Starte({Pfad("E.DAT"), Pfad("A.DAT")});
   EXPECT_EQ(e.status, 0);
   EXPECT_EQ(e.err,
-            "Fehler: 1x ist kein gültiger Real Wert. (E.DAT, Zeile 1: P1 1x 2 3)\n"
-            "Fehler: y ist kein gültiger Real Wert. (E.DAT, Zeile 2: P2 4 5,5 y)\n");
-  EXPECT_EQ(e.out, "");
+            "Fehler: 1x ist kein gültiger Real Wert. (E.DAT, Zeile 2: P1 1x 2 3)\n"
+            "Fehler: y ist kein gültiger Real Wert. (E.DAT, Zeile 3: P2 4 5,5 y)\n");
+  EXPECT_EQ(e.out, "Keine Kugelgruppe gefunden\n");
 }
 
 }  // namespace
@@ -593,13 +597,13 @@ TEST_F(OrbalinBatch, SonderbareAusgabenWerdenBeschrieben) {
   EXPECT_EQ(status, 0) << LiesBytes(ordner / "err");
   const std::string inhalt = LiesBytes(log);
   EXPECT_TRUE(inhalt.starts_with("alter Eintrag\n\xEF\xBB\xBF")) << inhalt.substr(0, 40);
-  EXPECT_TRUE(inhalt.ends_with("6 Punkte zenrtiert\n")) << inhalt;
+  EXPECT_TRUE(inhalt.ends_with("6 Punkte zenrtiert, 2 ohne Kontrolle\n")) << inhalt;
   EXPECT_FALSE(fs::exists(ordner / "log.txt.bak"));
 
   const bool hatteListe = fs::exists("/dev/null.LST");
   const Ergebnis e = Starte({"--overwrite", Pfad("Messung.DAT"), "/dev/null", Pfad("Messung.KOR")});
   EXPECT_EQ(e.status, 0) << e.err;
-  EXPECT_EQ(e.out, "6 Punkte zenrtiert\n");
+  EXPECT_EQ(e.out, "6 Punkte zenrtiert, 2 ohne Kontrolle\n");
   if (!hatteListe) {
     EXPECT_FALSE(fs::exists("/dev/null.LST"));
     fs::remove("/dev/null.LST");

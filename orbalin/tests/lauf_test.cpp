@@ -123,7 +123,7 @@ TEST_P(OrbalinGolden, DateienUndAnfragenWieErwartet) {
 
 INSTANTIATE_TEST_SUITE_P(Faelle, OrbalinGolden,
                          ::testing::Values(Goldfall{"grenzen", "AUS.DAT", "KOORD.KOR", {true}},
-                                           Goldfall{"wiederholung", "EIN.DAT", "", {true}},
+                                           Goldfall{"wiederholung", "EIN.DAT", "", {}},
                                            Goldfall{"lage2_komma", "AUS.DAT", "KOORD.KOR", {}}),
                          [](const auto& fall) { return fall.param.name; });
 
@@ -216,22 +216,36 @@ TEST(OrbalinLauf, AntwortenEntscheidenWasErsetztWird) {
 
 // One generation: a second run keeps what the first one wrote, and only
 // that.
-TEST(OrbalinLauf, ZweiterLaufErsetztDieSicherung) {
+// A survey rewritten in place and run again, any number of times: the
+// second run finds no sphere group, rewrites nothing, asks nothing, and the
+// backups still hold the field files; the first run's protocol stays.
+TEST(OrbalinLauf, WiederholteLaeufeBehaltenDieSicherung) {
   Arbeitsordner ordner;
   ordner.Kopiere("grenzen");
-  for (int lauf = 1; lauf <= 2; ++lauf) {
+  const std::string feld = LiesBytes(ordner.pfad() / "EIN.DAT");
+  const std::string koordinaten = LiesBytes(ordner.pfad() / "KOORD.KOR");
+  std::string protokoll;
+  for (int lauf = 1; lauf <= 3; ++lauf) {
     SCOPED_TRACE(lauf);
-    Testhost host(lauf == 1 ? std::deque<bool>{true} : std::deque<bool>{true, true});
+    Testhost host(lauf == 1 ? std::deque<bool>{true, true} : std::deque<bool>{});
     EXPECT_EQ(Laufende::kFertig,
-              ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
+              ScanneUndRechne(ordner / "EIN.DAT", ordner / "EIN.DAT", ordner / "KOORD.KOR", host));
+    EXPECT_EQ(host.OffeneAntworten(), 0u);
+    if (lauf == 1) {
+      protokoll = LiesBytes(ordner.pfad() / "EIN.LST");
+    } else {
+      EXPECT_EQ(host.log.back(),
+                "Status: Keine Kugelgruppe gefunden; unverändert: Beobachtungsdatei, "
+                "Koordinatendatei, Protokoll");
+    }
+    EXPECT_EQ(LiesBytes(ordner.pfad() / "EIN.DAT.bak"), feld);
+    EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR.bak"), koordinaten);
+    EXPECT_EQ(LiesBytes(ordner.pfad() / "EIN.LST"), protokoll);
   }
-  EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.DAT.bak"),
+  EXPECT_EQ(LiesBytes(ordner.pfad() / "EIN.DAT"),
             LiesBytes(kGolden / "grenzen" / "erwartet" / "AUS.DAT"));
-  EXPECT_EQ(LiesBytes(ordner.pfad() / "KOORD.KOR.bak"),
-            LiesBytes(kGolden / "grenzen" / "erwartet" / "KOORD.KOR"));
-  EXPECT_EQ(Dateien(ordner.pfad()),
-            (std::set<std::string>{"AUS.DAT", "AUS.DAT.bak", "AUS.LST", "EIN.DAT", "KOORD.KOR",
-                                   "KOORD.KOR.bak"}));
+  EXPECT_EQ(Dateien(ordner.pfad()), (std::set<std::string>{"EIN.DAT", "EIN.DAT.bak", "EIN.LST",
+                                                           "KOORD.KOR", "KOORD.KOR.bak"}));
 }
 
 // A linked coordinate file: the file it leads to is backed up beside
@@ -423,7 +437,8 @@ TEST(OrbalinLauf, LeererAusgabenameSchreibtNichts) {
   EXPECT_TRUE(host.log.back().starts_with("Fehler: Keine Ausgabedatei")) << host.log.back();
   // The scan itself ran: the spheres were centred before the outputs.
   EXPECT_NE(std::find(host.log.begin(), host.log.end(),
-                      "Status: 3 Punkte zenrtiert, 1 ohne Orientierung"),
+                      "Status: 4 Punkte zenrtiert, 3 ohne Kontrolle, 1 keine Kugel, "
+                      "1 ohne Orientierung"),
             host.log.end());
 }
 
@@ -433,6 +448,8 @@ TEST(OrbalinLauf, KurzeDateien) {
   const std::string k = "K1 29.4288 22.4274 101.3058 0.080 KUG\r\n";
   const std::string k2 = "K1 29.6629 22.3620 101.2491 0.080 KUG\r\n";
   const std::string k3 = "K1 29.4204 22.3141 101.2799 0.080 KUG\r\n";
+  const std::string kKeine = "Status: Keine Kugelgruppe gefunden";
+  const std::string kEine = "Status: 1 Punkte zenrtiert, 1 ohne Kontrolle";
   struct Fall {
     const char* name;
     std::string eingabe;
@@ -440,15 +457,16 @@ TEST(OrbalinLauf, KurzeDateien) {
     std::size_t ausgabezeilen;
   };
   const std::vector<Fall> faelle = {
-      {"leer", "", {}, 0},
+      {"leer", "", {kKeine}, 0},
       {"eine Leerzeile",
        "\r\n",
        {"Meldung: Fehler:  ist kein gültiger Real Wert. Fehler:  ist kein gültiger Real Wert. "
-        "Fehler:  ist kein gültiger Real Wert. (EIN.DAT, Zeile 1: )"},
+        "Fehler:  ist kein gültiger Real Wert. (EIN.DAT, Zeile 1: )",
+        kKeine},
        1},
-      {"eine Zeile", k, {}, 1},
-      {"zwei gleiche Zeilen", k + k2, {}, 2},
-      {"drei Zeilen einer Kugel", k + k2 + k3, {"Status: 1 Punkte zenrtiert"}, 4},
+      {"eine Zeile", k, {kKeine}, 1},
+      {"zwei gleiche Zeilen", k + k2, {kKeine}, 2},
+      {"drei Zeilen einer Kugel", k + k2 + k3, {kEine, kEine}, 4},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -571,7 +589,8 @@ TEST(OrbalinLauf, AntwortenAufMeldungenUndAbbruch) {
     if (f.imProtokoll > 0) {
       ASSERT_FALSE(host.log.empty());
       EXPECT_NE(std::find(host.log.begin(), host.log.end(),
-                          "Status: 1 Punkte zenrtiert, 2 weitere Meldungen nur im Protokoll"),
+                          "Status: 1 Punkte zenrtiert, 1 ohne Kontrolle, 2 weitere Meldungen "
+                          "nur im Protokoll"),
                 host.log.end())
           << Verbinde(host.log);
     }
@@ -620,7 +639,7 @@ TEST(OrbalinLauf, VerdachtAufGrobenFehler) {
       if (z.starts_with("Status: ")) status.push_back(z);
       if (z.starts_with("Messdaten einfügen ")) marken.push_back(z.substr(0, z.find(',')));
     }
-    ASSERT_EQ(status.size(), 2u);
+    ASSERT_EQ(status.size(), 3u);  // each centre, then the end
     EXPECT_EQ(status.back(), f.status);
     EXPECT_EQ(marken,
               (std::vector<std::string>{text::Fmt("Messdaten einfügen %d/%d", f.k1, kFett),

@@ -179,7 +179,7 @@ TEST(OrbalinParallel, GleicheBytesUndAnfragenWieAufEinemThread) {
       EXPECT_GT(Zaehle(einer.log, "Koordinaten markieren"), 100u);
       EXPECT_EQ(einer.dat.find("\r\n**"), std::string::npos);
       EXPECT_NE(einer.dat.find("\r\n*K50 "), std::string::npos);
-      EXPECT_EQ(einer.kugeln.size(), 360u);
+      EXPECT_EQ(einer.kugeln.size(), 361u);  // KEND, the last three lines, too
     }
     if (fall.ende == Laufende::kAbgebrochen) {
       EXPECT_FALSE(einer.datDa);

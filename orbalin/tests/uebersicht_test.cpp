@@ -55,7 +55,7 @@ TEST(Uebersicht, ZeilenEinesLaufs) {
       {"K3", "ST2", 4, Kugelzustand::kFehler,
        "Fehler: Reflektorhöhe 0.010 zu klein für die beobachteten Punkte (Kreisradius 0.", false,
        0},
-      {"K4", "ST2", 3, Kugelzustand::kOk, "ok", false, -1},
+      {"K4", "ST2", 3, Kugelzustand::kOhneKontrolle, "ohne Kontrolle", false, -1},
   };
   ASSERT_EQ(host.kugeln.size(), std::size(erwartet));
   for (std::size_t i = 0; i < host.kugeln.size(); ++i) {
@@ -88,13 +88,15 @@ TEST(Uebersicht, ZeilenEinesLaufs) {
   EXPECT_GT(host.kugeln[0].vMax, 15.0);
   EXPECT_GT(host.kugeln[0].m0, 5.0);
   EXPECT_LT(host.kugeln[1].vMax, 0.1);
-  EXPECT_EQ(Zaehlungstext(Zaehle(host.kugeln)), "4 Kugeln, 2 ok, 1 Verdacht, 1 Fehler");
+  EXPECT_EQ(Zaehlungstext(Zaehle(host.kugeln)),
+            "4 Kugeln, 1 ok, 1 Verdacht, 1 Fehler, 1 ohne Kontrolle");
 }
 
 // Centres placed from a station that no target oriented keep their
 // coordinates but are flagged: their state, the counts, the status text and
 // an orange row in the coordinate view. The example survey: K1, K2 and K3
-// from ST1 (oriented on P100), K4, K1 and K5 from ST2 (oriented on ST1).
+// from ST1 (oriented on P100), K4, K1 and K5 from ST2 (oriented on ST1);
+// K2 and the second K1 come from three points, which nothing checks.
 TEST(Uebersicht, OhneOrientierungGekennzeichnet) {
   struct Fall {
     const char* name;
@@ -105,17 +107,18 @@ TEST(Uebersicht, OhneOrientierungGekennzeichnet) {
     std::size_t ohneOrientierung;  // the first this many spheres
   };
   const Fall faelle[] = {
-      {"orientiert", false, nullptr, "6 Punkte zenrtiert", "6 Kugeln, 6 ok, 0 Verdacht, 0 Fehler",
-       0},
-      {"Orientierungspunkt fehlt", true, nullptr, "6 Punkte zenrtiert, 3 ohne Orientierung",
-       "6 Kugeln, 3 ok, 0 Verdacht, 0 Fehler, 3 ohne Orientierung", 3},
+      {"orientiert", false, nullptr, "6 Punkte zenrtiert, 2 ohne Kontrolle",
+       "6 Kugeln, 4 ok, 0 Verdacht, 0 Fehler, 2 ohne Kontrolle", 0},
+      {"Orientierungspunkt fehlt", true, nullptr,
+       "6 Punkte zenrtiert, 2 ohne Kontrolle, 3 ohne Orientierung",
+       "6 Kugeln, 2 ok, 0 Verdacht, 0 Fehler, 2 ohne Kontrolle, 3 ohne Orientierung", 3},
       {"unlesbare Zeile nach dem Standpunkt", false, "Messung unterbrochen 10:40",
-       "6 Punkte zenrtiert, 3 ohne Orientierung",
-       "6 Kugeln, 3 ok, 0 Verdacht, 0 Fehler, 3 ohne Orientierung", 3},
+       "6 Punkte zenrtiert, 2 ohne Kontrolle, 3 ohne Orientierung",
+       "6 Kugeln, 2 ok, 0 Verdacht, 0 Fehler, 2 ohne Kontrolle, 3 ohne Orientierung", 3},
       // A known target whose direction cannot be read would orient on 0.
       {"Orientierungspunkt unlesbar", false, "P100 340.98x 94.340 99.8738 0.000 FP",
-       "6 Punkte zenrtiert, 3 ohne Orientierung",
-       "6 Kugeln, 3 ok, 0 Verdacht, 0 Fehler, 3 ohne Orientierung", 3},
+       "6 Punkte zenrtiert, 2 ohne Kontrolle, 3 ohne Orientierung",
+       "6 Kugeln, 2 ok, 0 Verdacht, 0 Fehler, 2 ohne Kontrolle, 3 ohne Orientierung", 3},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -145,10 +148,13 @@ TEST(Uebersicht, OhneOrientierungGekennzeichnet) {
       const Kugelzeile& k = host.kugeln[i];
       SCOPED_TRACE(i);
       const bool ohne = i < f.ohneOrientierung;
+      const bool drei = i == 1 || i == 4;
       EXPECT_TRUE(k.koordiniert);
       EXPECT_EQ(k.ohneOrientierung, ohne);
-      EXPECT_EQ(Zustandstext(k), ohne ? "nicht orientiert" : "ok");
-      EXPECT_EQ(HatProblem(k), ohne);
+      EXPECT_EQ(Zustandstext(k),
+                drei ? (ohne ? "ohne Kontrolle, nicht orientiert" : "ohne Kontrolle")
+                     : (ohne ? "nicht orientiert" : "ok"));
+      EXPECT_EQ(HatProblem(k), ohne || drei);
     }
     EXPECT_EQ(Zaehlungstext(Zaehle(host.kugeln)), f.zaehlung);
     std::string status, markiert;
@@ -222,6 +228,16 @@ TEST(Uebersicht, ZustandAusErgebnis) {
       EXPECT_EQ(Zelltext(k, Spalte::kVMaxPosition), "");
     }
   }
+  // Three points: a centre, but nothing checks it.
+  const std::vector<core::TPunkt> drei(P.begin(), P.begin() + 4);
+  befund.grobeFehlerVerdacht = false;
+  const Kugelzeile k3 = ErfasseKugel(drei, 3, 0.08, core::kErfolg, befund);
+  EXPECT_EQ(Zustandstext(k3), "ohne Kontrolle");
+  EXPECT_TRUE(HatProblem(k3));
+  Kugelzeile keine;
+  keine.zustand = Kugelzustand::kKeineKugel;
+  EXPECT_EQ(Zaehlungstext(Zaehle({k3, keine, Kugelzeile{}})),
+            "3 Kugeln, 1 ok, 0 Verdacht, 0 Fehler, 1 ohne Kontrolle, 1 keine Kugel");
   EXPECT_EQ(Zaehlungstext(Zaehle({})), "0 Kugeln, 0 ok, 0 Verdacht, 0 Fehler");
   EXPECT_EQ(Zaehlungstext(Zaehle({Kugelzeile{}})), "1 Kugel, 1 ok, 0 Verdacht, 0 Fehler");
 }
@@ -242,6 +258,13 @@ TEST(Uebersicht, CsvBytes) {
   ok.mYM = 0.449;
   ok.mZM = 1.25;
   ok.koordiniert = true;
+  ok.abweichung = 12.34;
+  ok.ausgelassen = "Zeile 7";
+  Kugelzeile keine;
+  keine.punkt = "1001";
+  keine.n = 3;
+  keine.R = 1.3;
+  keine.zustand = Kugelzustand::kKeineKugel;
   Kugelzeile fehler;
   fehler.punkt = "K;\"2\"";
   fehler.n = 3;
@@ -250,13 +273,14 @@ TEST(Uebersicht, CsvBytes) {
   fehler.grund = "Reflektorhöhe 0.010 zu klein";
 
   tests::support::Arbeitsordner ordner("orbalin_uebersicht_csv");
-  SchreibeUebersicht(ordner / "U.csv", {ok, fehler});
+  SchreibeUebersicht(ordner / "U.csv", {ok, keine, fehler});
   EXPECT_EQ(LiesBytes(ordner.pfad() / "U.csv"),
             "\xEF\xBB\xBF"
             "Punkt;Standpunkt;n;R [m];m0 [mm];max |v| [mm];bei Beobachtung;mXM [mm];mYM [mm];"
-            "mZM [mm];Koordinaten;Zustand\r\n"
-            "K1;ST1;5;0.080;1.2;2.1;3;0.5;0.4;1.2;ja;ok\r\n"
-            "\"K;\"\"2\"\"\";;3;0.010;;;;;;;nein;Fehler: Reflektorhöhe 0.010 zu klein\r\n");
+            "mZM [mm];Koordinaten;Abweichung [mm];Zustand\r\n"
+            "K1;ST1;5;0.080;1.2;2.1;3;0.5;0.4;1.2;ja;12.3;ok, ohne Zeile 7 (nicht lesbar)\r\n"
+            "1001;;3;1.300;;;;;;;nein;;keine Kugel\r\n"
+            "\"K;\"\"2\"\"\";;3;0.010;;;;;;;nein;;Fehler: Reflektorhöhe 0.010 zu klein\r\n");
 }
 
 TEST(Uebersicht, NatuerlicheReihenfolge) {

@@ -30,6 +30,8 @@ using gui::S;
 const QColor kVerdachtGrund(0xFF, 0xE0, 0xB2);
 const QColor kOrientierungGrund(0xFF, 0xF3, 0xB0);
 const QColor kFehlerGrund(0xFF, 0xCD, 0xD2);
+// Left alone or unchecked: worth a look, nothing wrong.
+const QColor kHinweisGrund(0xE3, 0xEE, 0xF8);
 
 Spalte Spaltenart(int spalte) { return static_cast<Spalte>(spalte); }
 
@@ -74,9 +76,14 @@ QVariant Kugelmodell::data(const QModelIndex& index, int rolle) const {
       return IstZahlenspalte(s) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
+      // Two determinations that disagree beyond their precision.
+      if (s == Spalte::kAbweichung && z.abweichungAuffaellig) return QBrush(kVerdachtGrund);
       switch (z.zustand) {
         case Kugelzustand::kOk:
           return {};
+        case Kugelzustand::kOhneKontrolle:
+        case Kugelzustand::kKeineKugel:
+          return QBrush(kHinweisGrund);
         case Kugelzustand::kNichtOrientiert:
           return QBrush(kOrientierungGrund);
         case Kugelzustand::kVerdacht:

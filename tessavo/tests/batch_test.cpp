@@ -176,9 +176,16 @@ TEST_F(BatchTest, SicherungskopieUndNoBackup) {
   ASSERT_EQ(Starte("konvert " + beb + " " + kor), 0) << Err();
   EXPECT_EQ(Aus(), "Sicherung der alten Datei: k.Kor.bak\n");
   EXPECT_EQ(LiesBytes(ordner_ / "k.Kor.bak"), "von Hand\r\n");
+  // The same evaluation again changes nothing: the TXT is not rewritten and
+  // gets no backup that would only copy it.
+  ASSERT_EQ(Starte("polarauswertung " + polar), 0) << Err();
+  EXPECT_FALSE(fs::exists(ordner_ / "m.TXT.bak"));
+  EXPECT_EQ(LiesBytes(ordner_ / "m.TXT"), txt);
+  tests::support::SchreibeBytes(ordner_ / "m.TXT", "von Hand\r\n");
   ASSERT_EQ(Starte("polarauswertung " + polar), 0) << Err();
   EXPECT_EQ(Aus(), "");
-  EXPECT_EQ(LiesBytes(ordner_ / "m.TXT.bak"), txt);
+  EXPECT_EQ(LiesBytes(ordner_ / "m.TXT.bak"), "von Hand\r\n");
+  EXPECT_EQ(LiesBytes(ordner_ / "m.TXT"), txt);
   EXPECT_TRUE(LiesBytes(ordner_ / "m.LST").ends_with("Sicherung der alten Datei: m.TXT.bak\r\n"));
 
   for (const char* n : {"m.TXT.bak", "k.Kor.bak"}) fs::remove(ordner_ / n);

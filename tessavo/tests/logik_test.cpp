@@ -493,7 +493,9 @@ TEST_F(TessavoTest, RechneMitZuWenigPunkten) {
   const std::size_t memo = host.MemoZeilen().size();
   ASSERT_EQ(programm.Rechne(host.Eingabe()), Status::Ok);
   EXPECT_EQ(host.meldungen, std::vector<std::string>{"Kugelmittelnpunkt Fehler"});
-  ASSERT_EQ(host.MemoZeilen().size(), memo + 1);
+  // A failed sphere has its heading too.
+  ASSERT_EQ(host.MemoZeilen().size(), memo + 2);
+  EXPECT_EQ(host.MemoZeilen()[memo], "Orbalin Punkt ");
   EXPECT_EQ(host.MemoZeilen().back(), "Zu wenige Punkte (2), mindestens 3 nötig");
   ASSERT_EQ(programm.Punkte.size(), 3u);
   const char* const marken[] = {"P 0", "P 1", "P 2"};
@@ -625,7 +627,8 @@ TEST_F(TessavoTest, PolarauswertungGolden) {
   fs::copy_file(daten / "polar.dat", ordner_ / "polar.dat");
   host.MemoZeile("alt");
   ASSERT_EQ(programm.Polarauswertung(Pfad("polar.dat")), Status::Ok);
-  EXPECT_EQ(host.meldungen, std::vector<std::string>{"Kugelmittelnpunkt Fehler"});
+  // K2 has no radius: no sphere, no box, one line in the report.
+  EXPECT_EQ(host.meldungen, std::vector<std::string>{});
   EXPECT_EQ(LiesBytes(ordner_ / "polar.TXT"), LiesBytes(daten / "erwartet_lauf1.TXT"));
   EXPECT_EQ(LiesBytes(ordner_ / "polar.LST"), LiesBytes(daten / "erwartet_lauf1.LST"));
   EXPECT_EQ(LiesBytes(ordner_ / "polar.dat"), LiesBytes(daten / "polar.dat"));
@@ -635,15 +638,14 @@ TEST_F(TessavoTest, PolarauswertungGolden) {
   EXPECT_EQ(programm.Punkte[0].PktNr, "K3");
 
   // On its own output: the starred runs are comments and stay as they are;
-  // only the failed K2 is tried again, so nothing changes but the report.
+  // K2 is no sphere again. The TXT would not change: it is not rewritten,
+  // and no backup turns into a copy of it.
   host.meldungen.clear();
   ASSERT_EQ(programm.Polarauswertung(Pfad("polar.TXT")), Status::Ok);
-  EXPECT_EQ(host.meldungen, std::vector<std::string>{"Kugelmittelnpunkt Fehler"});
+  EXPECT_EQ(host.meldungen, std::vector<std::string>{});
   EXPECT_EQ(LiesBytes(ordner_ / "polar.TXT"), LiesBytes(daten / "erwartet_lauf1.TXT"));
   EXPECT_EQ(LiesBytes(ordner_ / "polar.LST"), LiesBytes(daten / "erwartet_lauf2.LST"));
-  // The input it replaced is kept, and the report's last line says so.
-  EXPECT_EQ(LiesBytes(ordner_ / "polar.TXT.bak"), LiesBytes(daten / "erwartet_lauf1.TXT"));
-  EXPECT_EQ(host.MemoZeilen().back(), "Sicherung der alten Datei: polar.TXT.bak");
+  EXPECT_FALSE(fs::exists(ordner_ / "polar.TXT.bak"));
   EXPECT_FALSE(fs::exists(ordner_ / "polar.LST.bak"));
 }
 
@@ -668,7 +670,7 @@ TEST_F(TessavoTest, PolarauswertungKleineDateien) {
        "x\ny\nz\n",
        "x\r\ny\r\nz\r\n",
        {kLeer4 + " (k.dat, Zeile 1: x)", kLeer4 + " (k.dat, Zeile 2: y)",
-        kLeer4 + " (k.dat, Zeile 3: z)", "Kugelmittelnpunkt Fehler"}},
+        kLeer4 + " (k.dat, Zeile 3: z)", "Kugelmittelnpunkt Fehler (x, Zeilen 1–3)"}},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -682,8 +684,7 @@ TEST_F(TessavoTest, PolarauswertungKleineDateien) {
   }
 }
 
-// A run that begins on one of the last three lines of a longer file is not
-// looked at; a run of three at the start is.
+// A run of three at the start or at the very end is centred.
 // What the window's host adds: answers to the messages, a cancel request
 // after some questions, and the progress it is told.
 class LaufHost : public SpeicherHost {
@@ -719,9 +720,9 @@ TEST_F(TessavoTest, PolarauswertungMeldungen) {
     const char* statustext;
   };
   const Fall faelle[] = {
-      {"OK", tessavo::Antwort::kOk, 4, Status::Ok, ""},
+      {"OK", tessavo::Antwort::kOk, 4, Status::Ok, "0 Punkte zenrtiert"},
       {"keine weiteren", tessavo::Antwort::kKeineWeiteren, 1, Status::Ok,
-       "3 weitere Meldungen nur im Protokoll"},
+       "0 Punkte zenrtiert, 3 weitere Meldungen nur im Protokoll"},
       {"abbrechen", tessavo::Antwort::kLaufAbbrechen, 1, Status::Abgebrochen, ""},
   };
   for (const Fall& f : faelle) {
@@ -858,10 +859,12 @@ TEST_F(TessavoTest, PolarauswertungSuchbereich) {
       "K1   29.4269  11.2798   93.0138 0.050\n"
       "K1   29.7224  11.2658   93.0390 0.050\n"
       "K1   29.5917  11.2228   92.9491 0.050\n";
+  // A run on the file's last three lines is centred like any other.
   ASSERT_EQ(programm.Polarauswertung(Datei("s.dat", "X 1 2 3 4\n" + kugel)), Status::Ok);
   EXPECT_TRUE(host.meldungen.empty());
-  EXPECT_TRUE(host.MemoZeilen().empty());
-  EXPECT_EQ(LiesBytes(ordner_ / "s.TXT").find('*'), std::string::npos);
+  ASSERT_FALSE(host.MemoZeilen().empty());
+  EXPECT_EQ(host.MemoZeilen().front(), "Orbalin Punkt K1");
+  EXPECT_EQ(LiesBytes(ordner_ / "s.TXT").rfind("X 1 2 3 4\r\nK1     29.", 0), 0u);
 
   ASSERT_EQ(programm.Polarauswertung(Datei("s.dat", kugel)), Status::Ok);
   EXPECT_TRUE(host.meldungen.empty());

@@ -448,20 +448,21 @@ class FensterTest : public QObject {
     }
 
     // A run on its own output centres nothing; the last run's count must
-    // not stand beside its empty results.
+    // not stand beside its empty results: the status says what happened.
     QStatusBar* status = Teil<QStatusBar>(f, "statusleiste");
     QVERIFY(status->currentMessage().contains(QStringLiteral("zenrtiert")));
     Teil<QLineEdit>(f, "eingabeFeld")->setText(gui::Q(b.ordner / "AUS.DAT"));
     Rechne(f);
     QVERIFY2(a.fehler.isEmpty(), qPrintable(a.fehler.join(u'\n')));
-    QVERIFY2(status->currentMessage().isEmpty(), qPrintable(status->currentMessage()));
+    QVERIFY2(status->currentMessage().startsWith(QStringLiteral("Keine Kugelgruppe gefunden")),
+             qPrintable(status->currentMessage()));
   }
 
   // A message offers to stop the boxes or the whole run; a file that is no
   // observation file gives one message and no run at all. The survey gives
-  // two lines with number errors (one message each, the first line of K1
-  // too, which the scan examines before the group reads it) and two spheres
-  // that cannot be centred.
+  // three lines with number errors (one message each, the first line of K1
+  // too, which the scan examines before the group reads it, and P1 on the
+  // last line) and two spheres left with two readable lines each.
   void MeldungenImLauf() {
     struct Fall {
       const char* name;
@@ -471,11 +472,11 @@ class FensterTest : public QObject {
       bool geschrieben;
     };
     const Fall faelle[] = {
-        {"OK", {}, 4, "", true},
+        {"OK", {}, 5, "0 Punkte zenrtiert", true},
         {"keine weiteren",
          {gui::Laufantwort::kKeineWeiteren},
          1,
-         "0 Punkte zenrtiert, 3 weitere Meldungen nur im Protokoll",
+         "0 Punkte zenrtiert, 4 weitere Meldungen nur im Protokoll",
          true},
         {"Lauf abbrechen",
          {gui::Laufantwort::kLaufAbbrechen},
@@ -916,7 +917,7 @@ class FensterTest : public QObject {
       }
       QCOMPARE(a.gefragt, gefragt);
       QCOMPARE(Teil<QStatusBar>(f, "statusleiste")->currentMessage(),
-               QStringLiteral("3 Punkte zenrtiert"));
+               QStringLiteral("3 Punkte zenrtiert, 1 ohne Kontrolle"));
       QCOMPARE(Teil<gui::Zeilenansicht>(f, "protokollAnsicht")
                    ->Text()
                    .count(QStringLiteral("Polarkoordinaten des Kugelmittelpunktes")),
@@ -992,11 +993,13 @@ class FensterTest : public QObject {
     Teil<QLineEdit>(f, "koordinatenFeld")->setText(kor);
     f.show();
     Rechne(f);
-    QCOMPARE(a.meldungen, QStringList{QStringLiteral("Kugelmittelnpunkt Fehler")});
+    QCOMPARE(a.meldungen,
+             QStringList{QString::fromUtf8("Kugelmittelnpunkt Fehler (K3, Zeilen 20–23)")});
 
     orbalin::ui::Uebersichtsseite* seite =
         Teil<orbalin::ui::Uebersichtsseite>(f, "kugelUebersicht");
-    QCOMPARE(seite->Zaehlung()->text(), QStringLiteral("4 Kugeln, 2 ok, 1 Verdacht, 1 Fehler"));
+    QCOMPARE(seite->Zaehlung()->text(),
+             QStringLiteral("4 Kugeln, 1 ok, 1 Verdacht, 1 Fehler, 1 ohne Kontrolle"));
     QTableView* tabelle = seite->Tabelle();
     tabelle->sortByColumn(static_cast<int>(orbalin::Spalte::kZustand), Qt::DescendingOrder);
     const QAbstractItemModel* m = tabelle->model();
