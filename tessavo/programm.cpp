@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "core/kugelform.h"
@@ -127,6 +128,39 @@ double Wert(const core::Zentrum& m, const core::Polarwerte& polar, Groesse g) {
 }
 
 double& Feld(TPunkt& p, Slot s) { return s == kX ? p.X : (s == kY ? p.Y : p.Z); }
+
+// Turns the third value of points 1.. into a height difference as layout `f`
+// asks (with a slope distance, X into the horizontal too). "" or the message
+// for the first point that gives none, its place from `ort`.
+std::string Hoehenunterschiede(const Format& f, std::vector<TPunkt>& punkte,
+                               const std::function<std::string(std::size_t)>& ort) {
+  if (f.hoehe == Hoehe::WieGelesen) return {};
+  for (std::size_t i = 1; i < punkte.size(); ++i) {
+    TPunkt& p = punkte[i];
+    const long double z = p.Z / rho;
+    long double dh = 0;
+    if (f.hoehe == Hoehe::Schraegstrecke) {
+      long double sinZ = 0, cosZ = 0;
+      core::SinCosGon(p.Z, sinZ, cosZ);
+      dh = p.X * cosZ;
+      p.X = static_cast<double>(p.X * sinZ);
+    } else {
+      const long double sinus = std::sin(z);
+      // A zenith distance of 0 or 200 gon has no cotangent; a sine rounded to
+      // almost nothing would only give a height difference of no meaning.
+      if (sinus == 0 || std::fmod(p.Z, 200.0) == 0)
+        return text::Fmt(
+            "%s: Die Zenitdistanz %s gon ergibt keinen Höhenunterschied (Kotangens nicht "
+            "definiert).",
+            ort(i), text::KurzeZahl(p.Z));
+      dh = p.X * std::cos(z) / sinus;
+    }
+    if (!std::isfinite(dh) || std::fabs(dh) > 1e300L)
+      return text::Fmt("%s: Der Höhenunterschied ist zu groß.", ort(i));
+    p.Z = static_cast<double>(dh);
+  }
+  return {};
+}
 
 std::string Kopie255(std::string_view s) { return text::SchneideZeichen(s, text::kKapazitaet); }
 
@@ -303,35 +337,11 @@ Status Programm::LiesFormat(const std::string& pfad, int format, double& R, bool
     gelesen->reserve(Punkte.size());
     for (const TPunkt& p : Punkte) gelesen->push_back({p.X, p.Y, p.Z});
   }
-  if (f.hoehe == Hoehe::WieGelesen) return Status::Ok;
-  for (std::size_t i = 1; i < Punkte.size(); ++i) {
-    TPunkt& p = Punkte[i];
-    const long double z = p.Z / rho;
-    long double dh = 0;
-    if (f.hoehe == Hoehe::Schraegstrecke) {
-      long double sinZ = 0, cosZ = 0;
-      core::SinCosGon(p.Z, sinZ, cosZ);
-      dh = p.X * cosZ;
-      p.X = static_cast<double>(p.X * sinZ);
-    } else {
-      const long double s = std::sin(z);
-      // A zenith distance of 0 or 200 gon has no cotangent; a sine rounded to
-      // almost nothing would only give a height difference of no meaning.
-      if (s == 0 || std::fmod(p.Z, 200.0) == 0) {
-        host_.Meldung(
-            text::Fmt("Datei %s, Zeile %d: Die Zenitdistanz %s gon ergibt keinen Höhenunterschied "
-                      "(Kotangens nicht definiert).",
-                      pfad, herkunft[i], text::KurzeZahl(p.Z)));
-        return Status::Zahlfehler;
-      }
-      dh = p.X * std::cos(z) / s;
-    }
-    if (!std::isfinite(dh) || std::fabs(dh) > 1e300L) {
-      host_.Meldung(
-          text::Fmt("Datei %s, Zeile %d: Der Höhenunterschied ist zu groß.", pfad, herkunft[i]));
-      return Status::Zahlfehler;
-    }
-    p.Z = static_cast<double>(dh);
+  const std::string fehler = Hoehenunterschiede(
+      f, Punkte, [&](std::size_t i) { return text::Fmt("Datei %s, Zeile %d", pfad, herkunft[i]); });
+  if (!fehler.empty()) {
+    host_.Meldung(fehler);
+    return Status::Zahlfehler;
   }
   return Status::Ok;
 }
@@ -406,6 +416,7 @@ void Programm::Startbeispiel() {
   host_.SetzeRadius(text::KurzeZahl(R));
   host_.SetzeZeilenzahl(6);
   static const char* const kKopf[kSpalten] = {"Punkt", "X", "Y", "Z", "vZ"};
+  gitterformat_ = -1;
   for (int s = 0; s < kSpalten; ++s) host_.SetzeZelle(s, 0, kKopf[s]);
   if (BerechneMitBild(false, R, Beschriftung::Index) != core::kErfolg)
     host_.Meldung("Kugelmittelnpunkt Fehler");
@@ -413,6 +424,7 @@ void Programm::Startbeispiel() {
 }
 
 Status Programm::Rechne(const Gittereingabe& gitter) {
+  if (gitterformat_ >= 0) return RechneImFormat(gitter, gitterformat_);
   const Status s = PunkteAusGitter(gitter);
   if (s != Status::Ok) return s;
   // The grid has no centre name; one left by "Polarauswertung" is another
@@ -429,6 +441,52 @@ Status Programm::Rechne(const Gittereingabe& gitter) {
   if (BerechneMitBild(false, R, Beschriftung::Index) != core::kErfolg)
     host_.Meldung("Kugelmittelnpunkt Fehler");
   PunkteInsGitter(Beschriftung::Index);
+  return Status::Ok;
+}
+
+Status Programm::RechneImFormat(const Gittereingabe& gitter, int format) {
+  const Format& f = kFormatTabelle[format];
+  const std::size_t zeilen = gitter.zeilen.size();
+  // The rows as the grid shows them: column k holds the quantity its header
+  // names, read into the slot the layout reads it into.
+  std::vector<Gelesen> gelesen(std::max<std::size_t>(zeilen, 1), Gelesen{});
+  std::vector<TPunkt> punkte(std::max<std::size_t>(zeilen, 1));
+  for (std::size_t i = 1; i < zeilen; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      const std::string& zelle = gitter.zeilen[i][static_cast<std::size_t>(k) + 1];
+      double wert = 0;
+      if (!LiesZelle(zelle, wert)) {
+        host_.Meldung(text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Zeile P%2d, Spalte %s).",
+                                text::Zitat(zelle), i, f.kopf[k]));
+        return Status::Zahlfehler;
+      }
+      gelesen[i][SlotVon(f.spalten[k])] = wert;
+    }
+    TPunkt& p = punkte[i];
+    p.PktNr = Kopie255(text::Getrimmt(gitter.zeilen[i][0]));
+    p.X = gelesen[i][kX];
+    p.Y = gelesen[i][kY];
+    p.Z = gelesen[i][kZ];
+  }
+  const std::string fehler =
+      Hoehenunterschiede(f, punkte, [](std::size_t i) { return text::Fmt("Zeile P%2d", i); });
+  if (!fehler.empty()) {
+    host_.Meldung(fehler);
+    return Status::Zahlfehler;
+  }
+  double R = 0;
+  if (!text::tessavo::LiesReal(text::Trimme(gitter.radius), R)) {
+    host_.Meldung(text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Reflektorhöhe).",
+                            text::Zitat(gitter.radius)));
+    return Status::Zahlfehler;
+  }
+  punkte[0].PktNr = Punkte.empty() ? std::string() : Punkte[0].PktNr;
+  Punkte = std::move(punkte);
+  core::Zentrum mitte;
+  const bool zentriert =
+      BerechneMitBild(format >= 2, R, Beschriftung::Name, &mitte) == core::kErfolg;
+  if (!zentriert) host_.Meldung(text::kKugelFehler);
+  FormatInsGitter(format, gelesen, zentriert ? &mitte : nullptr);
   return Status::Ok;
 }
 
@@ -451,6 +509,8 @@ Status Programm::RechneDatei(const std::string& pfad, int format) {
   host_.SetzeZelle(0, 0, "Punkt");
   for (int k = 0; k < 3; ++k) host_.SetzeZelle(k + 1, 0, f.kopf[k]);
   host_.SetzeZelle(4, 0, "vdH");
+  // "Rechne" reads the grid in these quantities from now on.
+  gitterformat_ = format;
   // No centre from this file: the centre row shows none rather than an
   // earlier one under this layout's headers.
   FormatInsGitter(format, gelesen, zentriert ? &mitte : nullptr);

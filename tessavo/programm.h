@@ -156,7 +156,9 @@ class Programm {
   // The example points, computed once when the window first shows.
   void Startbeispiel();
 
-  // "Rechne": grid and radius field, never polar.
+  // "Rechne": grid and radius field. After "Rechne Datei" the grid is read
+  // in the quantities of that layout (its headers), converted as the file
+  // was, and shown again in them; otherwise as X, Y, Z.
   Status Rechne(const Gittereingabe& gitter);
   // "Rechne Datei": layout file `pfad` in layout `format`.
   Status RechneDatei(const std::string& pfad, int format);
@@ -186,6 +188,8 @@ class Programm {
   // "Rechne Datei"'s grid rows in the layout's own terms: the points as
   // read, the centre (when there is one) in the same quantities.
   void FormatInsGitter(int format, const std::vector<Gelesen>& gelesen, const core::Zentrum* mitte);
+  // "Rechne" on a grid that shows layout `format`.
+  Status RechneImFormat(const Gittereingabe& gitter, int format);
   // The steps of "Polarauswertung". Returns true when the group was centred.
   bool ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n);
   // A message of "Polarauswertung": a box, or only the memo once the user
@@ -197,6 +201,7 @@ class Programm {
   observations::Textschreiber* lst_ = nullptr;
   std::string feldpuffer_;
   std::string dateiname_;  // of "Polarauswertung"'s input, for its messages
+  int gitterformat_ = -1;  // the layout the grid shows; -1: X, Y, Z
   int zentriert_ = 0;      // "Polarauswertung"'s centred groups
   int keineKugel_ = 0;     // ... and those that cannot carry a sphere
   observations::Zeilenfehler zeilenfehler_;

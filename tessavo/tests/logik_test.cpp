@@ -17,6 +17,7 @@
 #include "tessavo/programm.h"
 #include "tessavo/zahlen.h"
 #include "tests/support/dateien.h"
+#include "text/format.h"
 #include "text/tokens.h"
 
 namespace fs = std::filesystem;
@@ -223,6 +224,64 @@ TEST_F(TessavoTest, SteileKugelInJedemFormat) {
       EXPECT_EQ(text::Trimme(host.Zelle(k + 1, 2)), f.punkt[i]) << host.Zelle(k + 1, 0);
     }
   }
+}
+
+// After "Rechne Datei" the grid shows the layout's quantities; "Rechne"
+// reads them as such. Its centre is the centre of a file holding the grid's
+// rows in that layout, cell for cell, also after a cell was corrected.
+TEST_F(TessavoTest, RechneLiestDasGitterImFormatDerDatei) {
+  struct Fall {
+    int format;
+    const char* felder;
+    int spalte[3];  // the grid column (1..3) of each field of a file line
+  };
+  const Fall faelle[] = {
+      {0, "XYH", {1, 2, 3}}, {1, "YXH", {1, 2, 3}}, {2, "RDH", {2, 1, 3}}, {3, "RDZ", {2, 1, 3}},
+      {4, "RZD", {2, 3, 1}}, {5, "RDH", {2, 1, 3}}, {6, "RSZ", {2, 1, 3}}, {7, "RZS", {2, 3, 1}},
+  };
+  for (const bool korrigiert : {false, true}) {
+    for (const Fall& f : faelle) {
+      SCOPED_TRACE(std::to_string(f.format) + (korrigiert ? " korrigiert" : ""));
+      host.meldungen.clear();
+      ASSERT_EQ(programm.RechneDatei(Datei("steil.txt", Steildatei(f.felder)), f.format),
+                Status::Ok);
+      // A typo corrected in the grid: the third point's second column.
+      if (korrigiert) {
+        double wert = 0;
+        ASSERT_TRUE(text::tessavo::LiesReal(text::Trimme(host.Zelle(2, 4)), wert));
+        host.SetzeZelle(2, 4, text::Fmt("%12.3f", wert + 0.004));
+      }
+      std::string datei;
+      for (int r = 2; r < host.Zeilenzahl(); ++r) {
+        datei += text::Trimme(host.Zelle(0, r));
+        for (const int spalte : f.spalte) datei += " " + text::Trimme(host.Zelle(spalte, r));
+        datei += " 0.3\r\n";
+      }
+      ASSERT_EQ(programm.Rechne(host.Eingabe()), Status::Ok);
+      ASSERT_TRUE(host.bild.zentriert);
+      const core::Zentrum ausGitter = host.bild.mitte;
+      std::vector<std::string> zeile1;
+      for (int k = 0; k < 4; ++k) zeile1.push_back(host.Zelle(k, 1));
+      if (!korrigiert) {
+        EXPECT_NEAR(ausGitter.X, 3.0, 2e-3);
+        EXPECT_NEAR(ausGitter.Y, 4.0, 2e-3);
+        EXPECT_NEAR(ausGitter.Z, -4.0, 2e-3);
+      }
+      // The grid keeps its layout: a second "Rechne" gives the same again.
+      ASSERT_EQ(programm.Rechne(host.Eingabe()), Status::Ok);
+      EXPECT_EQ(host.bild.mitte.X, ausGitter.X);
+      ASSERT_EQ(programm.RechneDatei(Datei("gitter.txt", datei), f.format), Status::Ok);
+      EXPECT_TRUE(host.meldungen.empty());
+      EXPECT_EQ(host.bild.mitte.X, ausGitter.X);
+      EXPECT_EQ(host.bild.mitte.Y, ausGitter.Y);
+      EXPECT_EQ(host.bild.mitte.Z, ausGitter.Z);
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(host.Zelle(k, 1), zeile1[static_cast<std::size_t>(k)]);
+    }
+  }
+  // The example grid (X, Y, Z) is read as X, Y, Z again.
+  programm.Startbeispiel();
+  ASSERT_EQ(programm.Rechne(host.Eingabe()), Status::Ok);
+  EXPECT_NEAR(host.bild.mitte.X, 802192.505, 1e-3);
 }
 
 TEST_F(TessavoTest, ZahlenUeberZeilenHinweg) {
