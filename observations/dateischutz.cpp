@@ -21,10 +21,26 @@ namespace {
 std::atomic<long long> standardFrist{-1};
 constexpr std::chrono::milliseconds kStandardFrist{30000};
 
+// A link that leads nowhere yet names the file that writing through it
+// would create: two names of the run can meet there.
+std::filesystem::path FolgeOffenenVerknuepfungen(std::filesystem::path p) {
+  for (int i = 0; i < 40; ++i) {
+    std::error_code fehler;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, fehler)) ||
+        std::filesystem::exists(p, fehler))
+      return p;
+    const std::filesystem::path ziel = std::filesystem::read_symlink(p, fehler);
+    if (fehler) return p;
+    p = ziel.is_absolute() ? ziel : p.parent_path() / ziel;
+  }
+  return p;
+}
+
 std::filesystem::path Normalform(const std::string& pfad) {
   std::error_code fehler;
   std::filesystem::path p = std::filesystem::absolute(pfad, fehler);
   if (fehler) return std::filesystem::path(pfad).lexically_normal();
+  p = FolgeOffenenVerknuepfungen(p);
   const std::filesystem::path echt = std::filesystem::weakly_canonical(p, fehler);
   return fehler ? p.lexically_normal() : echt;
 }

@@ -418,13 +418,17 @@ std::filesystem::path OrdnerVon(const std::filesystem::path& p) {
 // only when it belongs to this user or to the folder's owner, as the
 // kernel's protected_symlinks rule does for open(): any other user could
 // point it at one of our files, or at a place where we would create one.
+bool FremdImOffenenOrdner(const std::filesystem::path& eintrag, const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return false;
+  struct stat ordner {};
+  if (::stat(OrdnerVon(eintrag).c_str(), &ordner) != 0 || !JederDarfSchreibenKlebrig(ordner))
+    return false;
+  return st.st_uid != ordner.st_uid;
+}
+
 void PruefeVerknuepfung(const std::string& pfad, const std::filesystem::path& verknuepfung,
                         const struct stat& st) {
-  if (st.st_uid == ::geteuid()) return;
-  struct stat ordner {};
-  if (::stat(OrdnerVon(verknuepfung).c_str(), &ordner) != 0 || !JederDarfSchreibenKlebrig(ordner))
-    return;
-  if (st.st_uid == ordner.st_uid) return;
+  if (!FremdImOffenenOrdner(verknuepfung, st)) return;
   throw Dateifehler(text::Fmt(
       "Die Datei „%s“ wird nicht geschrieben: „%s“ ist eine Verknüpfung des Benutzers %s in "
       "einem Ordner, in dem alle schreiben dürfen; ihr wird nicht gefolgt. Es wurde nichts "
@@ -839,6 +843,15 @@ void Textschreiber::Oeffne() {
     // A device or pipe is written into at the end; renaming over it would
     // destroy it, and writing early would pass on a run that fails.
     if (ziel.anOrt || !S_ISREG(alt.st_mode)) {
+      // Another user's pipe where this user's file would go reads what is
+      // written into it: the same rule as for a planted link.
+      if (!ziel.anOrt && FremdImOffenenOrdner(zielpfad, alt)) {
+        throw Dateifehler(text::Fmt(
+            "Die Datei „%s“ wird nicht geschrieben: „%s“ ist eine Pipe oder ein Gerät des "
+            "Benutzers %s in einem Ordner, in dem alle schreiben dürfen; dorthin wird nichts "
+            "geschrieben. Es wurde nichts geschrieben.",
+            pfad_, ziel_, Benutzername(alt.st_uid)));
+      }
       inGeraet_ = true;
       return;
     }
@@ -1047,6 +1060,10 @@ void Textschreiber::Uebernehmen() {
 }
 
 void UebernehmeAlle(std::initializer_list<Textschreiber*> schreiber) {
+  UebernehmeAlle(std::vector<Textschreiber*>(schreiber));
+}
+
+void UebernehmeAlle(const std::vector<Textschreiber*>& schreiber) {
   try {
     for (Textschreiber* s : schreiber)
       if (s != nullptr) s->Vorbereiten();

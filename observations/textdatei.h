@@ -20,7 +20,8 @@
 // except another user's link in a sticky folder everyone may write in
 // (refused with a message naming the link and its owner); a pipe, a device
 // or a name that leads through /proc (/dev/stdout) is written into, never
-// replaced, and never waited for without end. No file grows beyond the
+// replaced, and never waited for without end, except another user's pipe or
+// device in such a folder (refused like the link). No file grows beyond the
 // input limit: what the programs write, they can read back.
 
 #include <chrono>
@@ -191,6 +192,7 @@ class Textschreiber {
 // failure drops them all and replaces none), then they are renamed one
 // after the other in the order given. Null entries are skipped.
 void UebernehmeAlle(std::initializer_list<Textschreiber*> schreiber);
+void UebernehmeAlle(const std::vector<Textschreiber*>& schreiber);
 
 // Throws Dateifehler when `pfad` could not be written as an output (the
 // rules of the header above: a foreign link, a folder, a write-protected

@@ -43,6 +43,9 @@ class Host {
   // Whether an observation or coordinate file that is replaced is first
   // kept as NAME.bak beside it. Asked once, when the files are written.
   virtual bool SicherungAnlegen() const { return true; }
+  // Whether the known points of a raw input go into the run's coordinate
+  // file.
+  virtual bool RohkoordinatenUebernehmen() const { return false; }
 
   // Now and then during the scan: lines scanned of all lines, spheres centred.
   virtual void MeldeFortschritt(std::size_t /*zeile*/, std::size_t /*zeilen*/,

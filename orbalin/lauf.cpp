@@ -104,6 +104,7 @@ class Lauf {
   std::optional<observations::Textschreiber> beobachtungen_;
   std::optional<observations::Textschreiber> protokoll_;
   std::optional<observations::Textschreiber> koordinatenschreiber_;
+  std::vector<std::unique_ptr<observations::Textschreiber>> zusatz_;
   observations::Koordinatenliste koordinaten_;
   std::optional<observations::Kodierung> koordinatenkodierung_;
   Stationierung station_;
@@ -163,11 +164,21 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
       if (host_.AbbruchVerlangt()) throw Abbruch{};
     });
   }
-  observations::Textpuffer eingabe = observations::LiesTextpuffer(eingabedatei);
+  observations::Textpuffer gelesen;
+  if (!optionen_.eingabe) gelesen = observations::LiesTextpuffer(eingabedatei);
+  const observations::Textpuffer& eingabe = optionen_.eingabe ? *optionen_.eingabe : gelesen;
   observations::PruefeBeobachtungsdatei(eingabedatei, eingabe.size(),
                                         [&eingabe](std::size_t i) { return eingabe.Zeile(i); });
   koordinatenkodierung_ =
       observations::LiesKoordinatendatei(koordinatendatei, koordinaten_, melde_);
+  std::size_t neu = 0;
+  std::size_t aktualisiert = 0;
+  if (!koordinatendatei.empty()) {
+    for (const observations::TKoord& k : optionen_.zusatzkoordinaten) {
+      ++(koordinaten_.Finde(k.NR) ? aktualisiert : neu);
+      koordinaten_.Uebernehmen(k);
+    }
+  }
   // A centre per group of three lines at most. Room never touched costs no
   // memory, only address space: that is capped for huge surveys.
   if (!koordinaten_.empty())
@@ -190,8 +201,16 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
       koordinatenschreiber_->SichereAlteDatei(sichern);
       koordinatenschreiber_->Pruefe();
     }
+    for (const Zusatzdatei& z : optionen_.zusatzdateien) {
+      zusatz_.push_back(std::make_unique<observations::Textschreiber>(z.ausgabe.name, z.kodierung));
+      zusatz_.back()->SichereAlteDatei(z.sichern);
+      zusatz_.back()->Pruefe();
+    }
   }
   for (const std::string& zeile : vorspann_) Protokoll(zeile);
+  if (neu + aktualisiert > 0)
+    Protokoll(text::Fmt("Koordinaten der Rohdaten übernommen: %d Punkte neu, %d aktualisiert", neu,
+                        aktualisiert));
 
   zeilen_ = eingabe.size();
   dateiname_ = observations::Dateiname(eingabedatei);
@@ -230,6 +249,13 @@ void Lauf::PruefeNamen(const std::string& eingabedatei, const std::string& ausga
   std::vector<observations::Ausgabe> ausgaben = {{"die Ausgabedatei", ausgabedatei},
                                                  {"die Koordinatendatei", koordinatendatei},
                                                  {"das Protokoll", Protokollname(ausgabedatei)}};
+  for (const Zusatzdatei& z : optionen_.zusatzdateien) {
+    ausgaben.push_back(z.ausgabe);
+    const std::string ersetzt = observations::ErsetzteDatei(z.ausgabe.name);
+    if (z.sichern && observations::DateiExistiert(ersetzt))
+      ausgaben.push_back(
+          {"die Sicherungskopie", ersetzt + std::string(observations::kSicherungsendung)});
+  }
   ausgaben.insert(ausgaben.end(), optionen_.weitereAusgaben.begin(),
                   optionen_.weitereAusgaben.end());
   if (sichern) {
@@ -242,7 +268,11 @@ void Lauf::PruefeNamen(const std::string& eingabedatei, const std::string& ausga
         ausgaben.push_back({rolle, ersetzt + std::string(observations::kSicherungsendung)});
     }
   }
-  const std::string konflikt = observations::Dateikonflikt(eingabedatei, ausgaben);
+  // An input converted in memory was read from a file of `geschuetzt`.
+  std::string konflikt =
+      optionen_.eingabe ? std::string() : observations::Dateikonflikt(eingabedatei, ausgaben);
+  for (const observations::Ausgabe& g : optionen_.geschuetzt)
+    if (konflikt.empty()) konflikt = observations::Dateikonflikt(g.name, g.rolle, false, ausgaben);
   if (!konflikt.empty()) throw observations::Dateifehler(konflikt);
   // Every output, the caller's too, before anything is computed or locked.
   if (ausgabedatei.empty()) return;
@@ -427,7 +457,7 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
     beobachtungen_->Verwerfen();
     beobachtungen = nullptr;
     unveraendert.emplace_back("Beobachtungsdatei");
-  } else if (observations::DateiExistiert(ausgabedatei) &&
+  } else if (!optionen_.ausgabeBeantwortet && observations::DateiExistiert(ausgabedatei) &&
              !host_.FrageBestaetigung("Beobachtungsdatei überschreiben", ausgabedatei)) {
     beobachtungen_->Verwerfen();
     beobachtungen = nullptr;
@@ -444,20 +474,29 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
     protokoll = nullptr;
     unveraendert.emplace_back("Protokoll");
   }
+  std::vector<observations::Textschreiber*> satz = {beobachtungen, koordinaten};
+  for (std::size_t i = 0; i < zusatz_.size(); ++i) {
+    optionen_.zusatzdateien[i].fuelle(*zusatz_[i]);
+    satz.push_back(zusatz_[i].get());
+  }
   // The files are replaced as one set: everything is written out and every
   // backup prepared before the first rename, and only renames follow.
   try {
-    if (beobachtungen != nullptr) beobachtungen->Vorbereiten();
-    if (koordinaten != nullptr) koordinaten->Vorbereiten();
+    for (observations::Textschreiber* s : satz)
+      if (s != nullptr) s->Vorbereiten();
     // The protocol names the backups the renames are about to put in place.
     if (beobachtungen != nullptr) ProtokolliereSicherung(ausgabedatei, beobachtungen->Sicherung());
     if (koordinaten != nullptr) ProtokolliereSicherung(koordinatendatei, koordinaten->Sicherung());
+    for (std::size_t i = 0; i < zusatz_.size(); ++i)
+      ProtokolliereSicherung(optionen_.zusatzdateien[i].ausgabe.name, zusatz_[i]->Sicherung());
   } catch (const observations::Dateifehler&) {
-    for (auto* s : {beobachtungen, koordinaten, protokoll})
+    for (observations::Textschreiber* s : satz)
       if (s != nullptr) s->Verwerfen();
+    if (protokoll != nullptr) protokoll->Verwerfen();
     throw;
   }
-  observations::UebernehmeAlle({beobachtungen, koordinaten, protokoll});
+  satz.push_back(protokoll);
+  observations::UebernehmeAlle(satz);
   std::string status = ohneGruppe ? std::string(text::kKeineKugelgruppe) : Statustext();
   for (std::size_t i = 0; i < unveraendert.size(); ++i)
     status += (i == 0 ? "; unverändert: " : ", ") + unveraendert[i];

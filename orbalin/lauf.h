@@ -1,10 +1,14 @@
 #pragma once
 // Orbalin's one computation over the three files named in its window.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "observations/dateischutz.h"
+#include "observations/koordinaten.h"
+#include "observations/textdatei.h"
 #include "orbalin/host.h"
 
 namespace orbalin {
@@ -18,6 +22,16 @@ enum class Laufende {
 Laufende ScanneUndRechne(const std::string& eingabedatei, const std::string& ausgabedatei,
                          const std::string& koordinatendatei, Host& host);
 
+// A file the caller writes with the run's own as one set (the observation
+// file made from a raw file, the summary): checked with them before
+// anything is computed, filled once the scan is done, replaced with them.
+struct Zusatzdatei {
+  observations::Ausgabe ausgabe;
+  observations::Kodierung kodierung = observations::Kodierung::Windows1252;
+  bool sichern = false;  // NAME.bak of the file it replaces
+  std::function<void(observations::Textschreiber&)> fuelle;
+};
+
 struct Laufoptionen {
   // Threads that compute sphere groups, the run's own included: 0 one per
   // core up to kMeisteThreads, 1 everything on the run's thread. The files,
@@ -29,6 +43,16 @@ struct Laufoptionen {
   // Lines that open the protocol, before the run's own (the summary of a
   // raw file converted for this run).
   std::vector<std::string> vorspann{};
+  // The input as converted in memory: no file is read, `eingabedatei` only
+  // names it. Then `geschuetzt` names what no output may replace instead.
+  std::shared_ptr<const observations::Textpuffer> eingabe{};
+  std::vector<observations::Ausgabe> geschuetzt{};
+  std::vector<Zusatzdatei> zusatzdateien{};
+  // Replacing the output was settled before the run: no question for it.
+  bool ausgabeBeantwortet = false;
+  // Taken into the coordinate file's list before the scan (a raw file's
+  // known points); none without a coordinate file.
+  std::vector<observations::TKoord> zusatzkoordinaten{};
 };
 inline constexpr unsigned kMeisteThreads = 8;
 

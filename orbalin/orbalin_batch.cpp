@@ -51,11 +51,12 @@ constexpr std::string_view kHilfe =
     "\n"
     "EINGABE.DAT darf auch die Rohdatei eines Tachymeters sein (Leica GSI-8/16,\n"
     "Zeiss M5/R4/R5/REC 500, Sokkia SDR33; am Inhalt erkannt, eine Beobachtungsdatei\n"
-    "bleibt eine Beobachtungsdatei). Sie wird zuerst in eine Beobachtungsdatei neben\n"
-    "ihr umgewandelt (ihr Name mit \".DAT\" statt der Endung; eine vorhandene Datei\n"
-    "dieses Namens wird nur nach Rückfrage ersetzt, sonst wird nichts gerechnet), die\n"
-    "Zusammenfassung der Umwandlung steht oben im Protokoll, und gerechnet wird mit\n"
-    "der neuen Beobachtungsdatei. Koordinaten aus Rohdaten übernimmt orbalin-import.\n"
+    "bleibt eine Beobachtungsdatei). Sie wird in eine Beobachtungsdatei neben ihr\n"
+    "umgewandelt (ihr Name mit \".DAT\" statt der Endung; eine vorhandene Datei dieses\n"
+    "Namens mit anderem Inhalt wird nur nach Rückfrage ersetzt, sonst wird nichts\n"
+    "gerechnet), die mit den übrigen Dateien des Laufs geprüft und geschrieben wird;\n"
+    "gerechnet wird mit den umgewandelten Zeilen, die Zusammenfassung der Umwandlung\n"
+    "steht oben im Protokoll. Koordinaten aus Rohdaten übernimmt orbalin-import.\n"
     "\n"
     "Geschrieben werden:\n"
     "  AUSGABE.DAT       die geänderte Beobachtungsdatei (darf EINGABE.DAT sein)\n"
@@ -96,7 +97,7 @@ constexpr std::string_view kHilfe =
     "\n"
     "Meldungen (etwa ungültige Zahlen oder \"Kugelmittelnpunkt Fehler\") stehen zeilenweise\n"
     "auf stderr. Am Ende steht auf stdout der letzte Statustext (\"n Punkte zenrtiert\");\n"
-    "wurde keine Kugel zentriert, bleibt stdout leer.\n"
+    "wurde keine Kugel zentriert oder nichts geschrieben, bleibt stdout leer.\n"
     "\n"
     "Rückgabewert:\n"
     "  0  der Lauf ist bis zum Ende gekommen\n"
@@ -247,22 +248,25 @@ int Hauptprogramm(int argc, char** argv) {
     }
 #endif
   }
-  // Checked by the run with its own files, before anything is computed.
-  if (uebersicht) optionen.weitereAusgaben.push_back({"die Übersicht", *uebersicht});
+  Konsolenhost host(antwort, sigma, sichern, uebersicht.has_value());
+  // The summary is replaced with the run's files as one set; the PDF, which
+  // the helper writes afterwards, is checked with them before anything is
+  // computed.
+  if (uebersicht) {
+    optionen.zusatzdateien.push_back({{"die Übersicht", *uebersicht},
+                                      observations::Kodierung::Utf8,
+                                      false,
+                                      [&host](observations::Textschreiber& datei) {
+                                        orbalin::SchreibeUebersicht(datei, host.Kugeln());
+                                      }});
+  }
   if (!pdf.empty()) optionen.weitereAusgaben.push_back({"die PDF-Datei", pdf});
 
-  Konsolenhost host(antwort, sigma, sichern, uebersicht.has_value());
   if (!pdf.empty()) host.SammleProtokoll();
   bool ok = orbalin::KonvertiereUndRechneMit(dateien[0], dateien[1], dateien[2], host, optionen) ==
             orbalin::Laufende::kFertig;
-  if (ok && uebersicht) {
-    try {
-      orbalin::SchreibeUebersicht(*uebersicht, host.Kugeln());
-    } catch (const observations::Dateifehler& fehler) {
-      Schreibe(stderr, std::string(fehler.what()) + "\n");
-      ok = false;
-    }
-  }
+  // A run that wrote nothing centred nothing the user could use.
+  const bool geschrieben = ok;
 #ifdef ORBALIN_PDF
   if (ok && !pdf.empty()) {
     std::string fehler;
@@ -271,7 +275,7 @@ int Hauptprogramm(int argc, char** argv) {
     if (!fehler.empty()) Schreibe(stderr, fehler + "\n");
   }
 #endif
-  if (!host.Statustext().empty()) Schreibe(stdout, host.Statustext() + "\n");
+  if (geschrieben && !host.Statustext().empty()) Schreibe(stdout, host.Statustext() + "\n");
   return ok ? kErfolg : kDateifehler;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "observations/textdatei.h"
 #include "text/format.h"
 
 namespace orbalin {
@@ -33,6 +34,37 @@ bool SchreibeAlles(int fd, const std::string& bytes) {
     fertig += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// What tells a file written anew from the one before: the helper renames
+// a new file into place, or writes into a pipe or device.
+struct Dateistand {
+  bool da = false;
+  bool gewoehnlich = false;
+  dev_t geraet = 0;
+  ino_t knoten = 0;
+  timespec geaendert{};
+};
+
+Dateistand Stand(const std::string& pfad) {
+  struct stat st {};
+  Dateistand d;
+  if (::stat(pfad.c_str(), &st) != 0) return d;
+  d.da = true;
+  d.gewoehnlich = S_ISREG(st.st_mode);
+  d.geraet = st.st_dev;
+  d.knoten = st.st_ino;
+  d.geaendert = st.st_mtim;
+  return d;
+}
+
+bool NeueDatei(const std::string& pfad, const Dateistand& vorher) {
+  const Dateistand jetzt = Stand(pfad);
+  if (!jetzt.da) return false;
+  if (!jetzt.gewoehnlich) return true;
+  return !vorher.da || jetzt.geraet != vorher.geraet || jetzt.knoten != vorher.knoten ||
+         jetzt.geaendert.tv_sec != vorher.geaendert.tv_sec ||
+         jetzt.geaendert.tv_nsec != vorher.geaendert.tv_nsec;
 }
 
 }  // namespace
@@ -71,6 +103,7 @@ bool SchreibePdfMitHelfer(const std::string& helfer, const std::string& pdf,
     fehler = text::Fmt("PDF „%s“: %s", pdf, std::strerror(errno));
     return false;
   }
+  const Dateistand pdfVorher = Stand(pdf);
   posix_spawn_file_actions_t aktionen;
   posix_spawn_file_actions_init(&aktionen);
   posix_spawn_file_actions_adddup2(&aktionen, rohr[0], STDIN_FILENO);
@@ -99,7 +132,18 @@ bool SchreibePdfMitHelfer(const std::string& helfer, const std::string& pdf,
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (geschrieben && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  const bool normal = geschrieben && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (normal && NeueDatei(pdf, pdfVorher)) return true;
+  // A helper that died leaves its temporary file; a writer of that name
+  // removes such leftovers of ended processes.
+  try {
+    observations::PruefeAusgabe(pdf);
+  } catch (const observations::Dateifehler&) {
+  }
+  if (normal) {
+    fehler = text::Fmt("PDF „%s“ wurde nicht geschrieben: %s endete ohne Datei", pdf, helfer);
+    return false;
+  }
   // Status 1: the helper has named the reason on stderr.
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
     fehler = text::Fmt("PDF „%s“ wurde nicht geschrieben: %s endete unerwartet", pdf, helfer);

@@ -1,6 +1,7 @@
 #include "orbalin/rohimport.h"
 
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -55,11 +56,40 @@ void AlsUtf8(rohdaten::TKonvertierung& k) {
 }
 
 // An output in the raw file's place would destroy the field data.
-void PruefeRohdateinamen(const std::string& rohdatei,
-                         const std::vector<observations::Ausgabe>& ausgaben) {
+// The backups a replacement of these outputs would make take part too.
+void PruefeRohdateinamen(const std::string& rohdatei, std::vector<observations::Ausgabe> ausgaben,
+                         bool sichern) {
+  const std::size_t n = ausgaben.size();
+  for (std::size_t i = 0; sichern && i < n; ++i) {
+    const std::string ersetzt = observations::ErsetzteDatei(ausgaben[i].name);
+    if (observations::DateiExistiert(ersetzt))
+      ausgaben.push_back(
+          {"die Sicherungskopie", ersetzt + std::string(observations::kSicherungsendung)});
+  }
   const std::string konflikt =
       observations::Dateikonflikt(rohdatei, "die Rohdatei", false, ausgaben);
   if (!konflikt.empty()) throw observations::Dateifehler(konflikt);
+}
+
+rohdaten::TKonvertierung LiesUndKonvertiere(const Rohimport& auftrag) {
+  const std::string inhalt = observations::LiesDateibytes(auftrag.rohdatei);
+  rohdaten::TKonvertierung k = rohdaten::Konvertiere(auftrag.rohdatei, inhalt, auftrag.format);
+  AlsUtf8(k);
+  return k;
+}
+
+// The lines as the run reads them from the file they are written to.
+std::shared_ptr<const observations::Textpuffer> AlsEingabe(const std::vector<std::string>& zeilen) {
+  std::size_t laenge = 0;
+  for (const std::string& z : zeilen) laenge += z.size() + 1;
+  std::string text;
+  text.reserve(laenge);
+  for (const std::string& z : zeilen) {
+    text += z;
+    text += '\n';
+  }
+  return std::make_shared<const observations::Textpuffer>(std::move(text),
+                                                          observations::Kodierung::Windows1252);
 }
 
 }  // namespace
@@ -91,11 +121,11 @@ Importergebnis ImportiereRohdatei(const Rohimport& auftrag, const std::string& f
                                   const Ersetzfrage& frage, const text::Meldungsziel& melde) {
   Importergebnis e;
   e.datdatei = auftrag.datdatei.empty() ? DatZurRohdatei(auftrag.rohdatei) : auftrag.datdatei;
-  PruefeRohdateinamen(auftrag.rohdatei, {{"die Beobachtungsdatei", e.datdatei},
-                                         {"die Koordinatendatei", auftrag.kordatei}});
-  const std::string inhalt = observations::LiesDateibytes(auftrag.rohdatei);
-  e.konvertierung = rohdaten::Konvertiere(auftrag.rohdatei, inhalt, auftrag.format);
-  AlsUtf8(e.konvertierung);
+  PruefeRohdateinamen(
+      auftrag.rohdatei,
+      {{"die Beobachtungsdatei", e.datdatei}, {"die Koordinatendatei", auftrag.kordatei}},
+      auftrag.sichern);
+  e.konvertierung = LiesUndKonvertiere(auftrag);
   const std::vector<std::string>& zeilen = e.konvertierung.zeilen;
 
   if (observations::DateiExistiert(e.datdatei)) {
@@ -155,7 +185,7 @@ std::vector<std::string> Zusammenfassung(const Rohimport& auftrag, const Importe
         text::Fmt("Beobachtungsdatei nicht geschrieben: %s bleibt unverändert", e.datdatei));
   }
 
-  if (k.koordinaten.empty()) return z;
+  if (k.koordinaten.empty() || e.korImLauf) return z;
   if (auftrag.kordatei.empty()) {
     z.push_back(text::Fmt("%d Koordinaten der Rohdaten nicht übernommen (orbalin-import --kor)",
                           k.koordinaten.size()));
@@ -186,27 +216,57 @@ Laufende KonvertiereUndRechneMit(const std::string& eingabedatei, const std::str
   Rohimport auftrag;
   auftrag.rohdatei = eingabedatei;
   auftrag.sichern = host.SicherungAnlegen();
-  std::string datdatei;
+  const bool mitKoordinaten = host.RohkoordinatenUebernehmen() && !koordinatendatei.empty();
+  if (mitKoordinaten) auftrag.kordatei = koordinatendatei;
+  Importergebnis e;
+  e.datdatei = DatZurRohdatei(eingabedatei);
   try {
-    const std::string protokoll =
-        ausgabedatei.empty() ? std::string() : observations::Ausgabebasis(ausgabedatei) + "LST";
-    PruefeRohdateinamen(eingabedatei, {{"die Ausgabedatei", ausgabedatei},
-                                       {"das Protokoll", protokoll},
-                                       {"die Koordinatendatei", koordinatendatei}});
-    const Importergebnis e = ImportiereRohdatei(
-        auftrag, kRohdatenFrage,
-        [&host, &eingabedatei](const std::string& f) {
-          return host.FrageBestaetigung(f, DatZurRohdatei(eingabedatei));
-        },
-        [](const std::string&) {});
-    if (!e.datGeschrieben && !e.datUnveraendert) {
+    e.konvertierung = LiesUndKonvertiere(auftrag);
+    rohdaten::TKonvertierung& k = e.konvertierung;
+    if (k.beobachtungen == 0 &&
+        host.ZeigeMeldung(text::Fmt("Die Rohdatei „%s“ enthält keine Beobachtungen; es wird "
+                                    "keine Kugel zentriert.",
+                                    eingabedatei)) == Antwort::kLaufAbbrechen)
+      return Laufende::kAbgebrochen;
+    // The run computes from these lines, never from the file they go to:
+    // another user may change that one between writing and reading.
+    const std::shared_ptr<const observations::Textpuffer> zeilen = AlsEingabe(k.zeilen);
+    const bool vorhanden = observations::DateiExistiert(e.datdatei);
+    const bool gleich = vorhanden && HaeltSchon(e.datdatei, k.zeilen);
+    std::vector<std::string>().swap(k.zeilen);
+    // Asked once, before anything is computed, and only about a file that
+    // held something else; the run's output in its place asks no more.
+    if (vorhanden && !gleich && !host.FrageBestaetigung(kRohdatenFrage, e.datdatei)) {
       host.ZeigeFehler(
           text::Fmt("Die Rohdaten wurden nicht umgewandelt, %s bleibt unverändert. "
                     "Es wurde nichts gerechnet.",
                     e.datdatei));
       return Laufende::kAbgebrochen;
     }
-    datdatei = e.datdatei;
+    const observations::Ausgabe dat{"die Beobachtungsdatei aus den Rohdaten", e.datdatei};
+    optionen.geschuetzt.push_back({"die Rohdatei", eingabedatei});
+    if (observations::GleicheDatei(ausgabedatei, e.datdatei)) {
+      optionen.ausgabeBeantwortet = true;
+      e.datGeschrieben = true;
+    } else if (gleich) {
+      optionen.geschuetzt.push_back(dat);
+      e.datUnveraendert = true;
+    } else {
+      // Written with the run's files, so that a run refused for any of them
+      // leaves this one as it was too.
+      optionen.zusatzdateien.insert(
+          optionen.zusatzdateien.begin(),
+          Zusatzdatei{dat, observations::Kodierung::Windows1252, auftrag.sichern,
+                      [zeilen](observations::Textschreiber& s) {
+                        for (std::size_t i = 0; i < zeilen->size(); ++i) s.Zeile(zeilen->Zeile(i));
+                      }});
+      e.datGeschrieben = true;
+    }
+    if (mitKoordinaten) {
+      optionen.zusatzkoordinaten = k.koordinaten;
+      e.korImLauf = true;
+    }
+    optionen.eingabe = zeilen;
     std::vector<std::string> vorspann = Zusammenfassung(auftrag, e);
     vorspann.emplace_back();
     vorspann.insert(vorspann.end(), optionen.vorspann.begin(), optionen.vorspann.end());
@@ -221,7 +281,7 @@ Laufende KonvertiereUndRechneMit(const std::string& eingabedatei, const std::str
     host.ZeigeFehler(text::kKeinSpeicher);
     return Laufende::kDateifehler;
   }
-  return ScanneUndRechneMit(datdatei, ausgabedatei, koordinatendatei, host, optionen);
+  return ScanneUndRechneMit(e.datdatei, ausgabedatei, koordinatendatei, host, optionen);
 }
 
 }  // namespace orbalin

@@ -42,6 +42,7 @@ struct Importergebnis {
   std::string korSicherung;
   std::size_t punkteNeu = 0;
   std::size_t punkteAktualisiert = 0;
+  bool korImLauf = false;  // a run takes the coordinates into its file and names them
 };
 
 // Asked before a file that exists is replaced ("Beobachtungsdatei
@@ -62,10 +63,15 @@ std::vector<std::string> Zusammenfassung(const Rohimport& auftrag, const Importe
 // The question before the observation file made from raw data replaces one.
 inline constexpr const char* kRohdatenFrage = "Beobachtungsdatei aus Rohdaten überschreiben";
 
-// The run of the window and of orbalin-batch: a raw input is converted
-// into DatZurRohdatei first (asking before an existing file of that name is
-// replaced; No ends the run with nothing written), its summary opens the
-// protocol, and the run goes on with that file. Any other input goes to
+// The run of the window and of orbalin-batch: a raw input is converted in
+// memory and the run computes from those lines; DatZurRohdatei is written
+// with the run's files as one set, after the same checks (the raw file, the
+// file and its backup among them). An existing file of that name that holds
+// other lines is replaced only after one question, asked before anything
+// is computed (No ends the run with nothing written); where it is the
+// run's output, that is the only question about it. The summary opens the
+// protocol. With Host::RohkoordinatenUebernehmen the raw file's
+// coordinates go into the run's coordinate file. Any other input goes to
 // the run as it is.
 Laufende KonvertiereUndRechne(const std::string& eingabedatei, const std::string& ausgabedatei,
                               const std::string& koordinatendatei, Host& host);

@@ -302,6 +302,11 @@ int Vergleiche(const Kugelzeile& a, const Kugelzeile& b, Spalte s) {
 
 void SchreibeUebersicht(const std::string& pfad, const std::vector<Kugelzeile>& zeilen) {
   observations::Textschreiber datei(pfad, observations::Kodierung::Utf8);
+  SchreibeUebersicht(datei, zeilen);
+  datei.Uebernehmen();
+}
+
+void SchreibeUebersicht(observations::Textschreiber& datei, const std::vector<Kugelzeile>& zeilen) {
   std::string zeile;
   for (int s = 0; s < kSpalten; ++s) {
     if (s > 0) zeile += ';';
@@ -316,7 +321,6 @@ void SchreibeUebersicht(const std::string& pfad, const std::vector<Kugelzeile>& 
     }
     datei.Zeile(zeile);
   }
-  datei.Uebernehmen();
 }
 
 }  // namespace orbalin

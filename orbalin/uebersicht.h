@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/kugel.h"
+#include "observations/textdatei.h"
 
 namespace orbalin {
 
@@ -127,5 +128,8 @@ int Vergleiche(const Kugelzeile& a, const Kugelzeile& b, Spalte s);
 // mark and CR LF, written whole or not at all. Throws
 // observations::Dateifehler.
 void SchreibeUebersicht(const std::string& pfad, const std::vector<Kugelzeile>& zeilen);
+// The lines into a writer of UTF-8 that the caller replaces (with a run's
+// files, say).
+void SchreibeUebersicht(observations::Textschreiber& datei, const std::vector<Kugelzeile>& zeilen);
 
 }  // namespace orbalin

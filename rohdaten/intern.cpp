@@ -287,8 +287,11 @@ void Ausgabe::Koordinate(std::size_t zeile, std::string_view nr, long double Y, 
 }
 
 void Ausgabe::Meldung(std::size_t zeile, std::string_view text) {
-  k_.meldungen.push_back(
-      {zeile, datei_ + ", Zeile " + std::to_string(zeile) + ": " + std::string(text)});
+  // Quoted raw text reaches a terminal and the protocol: an escape sequence
+  // there would act, as in a comment it would break the file.
+  std::string meldung = datei_ + ", Zeile " + std::to_string(zeile) + ": " + std::string(text);
+  std::replace_if(meldung.begin(), meldung.end(), Steuerzeichen, '?');
+  k_.meldungen.push_back({zeile, std::move(meldung)});
 }
 
 }  // namespace rohdaten::intern

@@ -1,6 +1,7 @@
 #include "rohdaten/rohdaten.h"
 
 #include "rohdaten/intern.h"
+#include "text/format.h"
 
 namespace rohdaten {
 
@@ -52,6 +53,35 @@ bool Passt(Format f, std::string_view inhalt, bool nachsichtig = false) {
   return false;
 }
 
+// The longest line a record of the format can fill, with room for blanks
+// at its end. A longer one is no field data (a file without line breaks)
+// and would only be copied whole into a comment.
+constexpr std::size_t kLaengsteGsiZeile = 4096;  // a block of every word index, 24 characters each
+constexpr std::size_t kLaengsteSatzzeile = 512;  // M5 and SDR33 records of fixed columns
+
+std::size_t LaengsteZeile(Format f) {
+  return f == Format::Gsi ? kLaengsteGsiZeile : kLaengsteSatzzeile;
+}
+
+struct TLaengste {
+  std::size_t zeile = 0;
+  std::size_t laenge = 0;
+};
+
+TLaengste LaengsteZeileIn(std::string_view inhalt) {
+  TLaengste l;
+  intern::JedeZeile(inhalt, [&l](std::size_t nr, std::string_view z) {
+    if (z.size() > l.laenge) l = {nr, z.size()};
+  });
+  return l;
+}
+
+[[noreturn]] void WirfZuLang(const std::string& name, TLaengste l, std::string_view formate) {
+  throw UnbekanntesFormat(text::Fmt(
+      "%s, Zeile %d: %d Zeichen, länger als jeder Satz %s; die Datei wird nicht umgewandelt.", name,
+      l.zeile, l.laenge, formate));
+}
+
 }  // namespace
 
 std::optional<Format> ErkenneFormat(std::string_view inhalt) {
@@ -63,6 +93,10 @@ std::optional<Format> ErkenneFormat(std::string_view inhalt) {
 TKonvertierung Konvertiere(std::string_view dateiname, std::string_view inhalt,
                            std::optional<Format> erzwungen) {
   const std::string name(dateiname);
+  // Before the formats look at the lines: a line of a gigabyte would be
+  // split into words there.
+  const TLaengste laengste = LaengsteZeileIn(inhalt);
+  if (laengste.laenge > kLaengsteGsiZeile) WirfZuLang(name, laengste, "der gelesenen Formate");
   std::optional<Format> f;
   if (erzwungen) {
     if (*erzwungen == Format::R4 || *erzwungen == Format::R5 || *erzwungen == Format::Rec500)
@@ -76,6 +110,8 @@ TKonvertierung Konvertiere(std::string_view dateiname, std::string_view inhalt,
     f = ErkenneFormat(inhalt);
     if (!f) throw UnbekanntesFormat(name + " ist keine Rohdatei eines bekannten Formats.");
   }
+  if (laengste.laenge > LaengsteZeile(*f))
+    WirfZuLang(name, laengste, "im Format " + FormatBezeichnung(*f));
   TKonvertierung k;
   k.format = *f;
   intern::Ausgabe aus(dateiname, k);

@@ -33,6 +33,12 @@ TEST_F(DateischutzTest, GleicheDatei) {
   fs::create_directory(ordner_ / "sub");
   fs::create_symlink("a.dat", ordner_ / "link.dat");
   fs::create_hard_link(ordner_ / "a.dat", ordner_ / "hart.dat");
+  // Links to files a run is about to create: writing through them creates
+  // the file they name.
+  fs::create_symlink("Erg.DAT", ordner_ / "S.csv");
+  fs::create_symlink("../Erg.DAT", ordner_ / "sub" / "x.pdf");
+  fs::create_symlink("S.csv", ordner_ / "kette.csv");
+  fs::create_symlink(ordner_ / "neu.KOR", ordner_ / "Erg.LST");
   const std::string o = ordner_.string();
   struct Fall {
     std::string a, b;
@@ -45,6 +51,12 @@ TEST_F(DateischutzTest, GleicheDatei) {
       {o + "/a.dat", o + "/link.dat", true},
       {o + "/a.dat", o + "/hart.dat", true},
       {o + "/neu.lst", o + "/sub/../neu.lst", true},  // neither exists yet
+      {o + "/S.csv", o + "/Erg.DAT", true},
+      {o + "/Erg.DAT", o + "/sub/x.pdf", true},
+      {o + "/kette.csv", o + "/Erg.DAT", true},
+      {o + "/Erg.LST", o + "/neu.KOR", true},
+      {o + "/S.csv", o + "/sub/x.pdf", true},
+      {o + "/S.csv", o + "/neu.KOR", false},
       {o + "/a.dat", o + "/a.DAT", false},
       {o + "/a.dat", o + "/b.dat", false},
       {o + "/a.dat", "", false},

@@ -930,6 +930,51 @@ TEST_F(TextdateiTest, NichtsGroesserAlsDieEingabegrenze) {
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"k.dat"});
 }
 
+// Another user's pipe in a sticky folder everyone may write in would read
+// what is written for this user: it is refused like a planted link, named
+// with its owner, before anything is written; this user's own pipe and one
+// of the folder's owner are written into as before.
+TEST_F(TextdateiTest, FremdePipeImKlebrigenOrdner) {
+  if (!IstRoot()) GTEST_SKIP() << "only root can give a pipe to another user";
+  const uid_t anderer = tests::support::kAndererBenutzer;
+  const fs::path geteilt = ordner_ / "geteilt";
+  struct Fall {
+    const char* name;
+    uid_t pipeBesitzer;
+    uid_t ordnerBesitzer;
+    mode_t ordnerModus;
+    bool abgelehnt;
+  };
+  const Fall faelle[] = {
+      {"fremde Pipe", anderer, 0, 01777, true},
+      {"eigene Pipe", 0, 0, 01777, false},
+      {"Pipe des Ordnerbesitzers", anderer, anderer, 01777, false},
+      {"fremde Pipe im nicht klebrigen Ordner", anderer, 0, 0777, false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    fs::remove_all(geteilt);
+    fs::create_directory(geteilt);
+    ASSERT_EQ(::chown(geteilt.c_str(), f.ordnerBesitzer, f.ordnerBesitzer), 0);
+    ASSERT_EQ(::chmod(geteilt.c_str(), f.ordnerModus), 0);
+    const fs::path pipe = geteilt / "E.LST";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(pipe.c_str(), f.pipeBesitzer, f.pipeBesitzer), 0);
+    try {
+      observations::PruefeAusgabe(pipe.string());
+      EXPECT_FALSE(f.abgelehnt) << "another user's pipe taken as output";
+    } catch (const observations::Dateifehler& e) {
+      const std::string meldung = e.what();
+      EXPECT_TRUE(f.abgelehnt) << meldung;
+      EXPECT_NE(meldung.find("ist eine Pipe oder ein Gerät des Benutzers „nobody“"),
+                std::string::npos)
+          << meldung;
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(Inhalt(geteilt), std::set<std::string>{"E.LST"});
+  }
+}
+
 // Another user's backup in a sticky folder cannot be replaced by this user:
 // that is known before anything is renamed, the file stays as it was and no
 // temporary name of it is left behind.

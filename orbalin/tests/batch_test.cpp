@@ -827,6 +827,95 @@ TEST_F(OrbalinBatch, FremdeSicherungImGeteiltenOrdner) {
   EXPECT_EQ(LiesBytes(geteilt / "Messung.KOR.bak"), "fremd\r\n");
 }
 
+// The user's own links to files the run is about to create meet them in
+// the check of all names: a summary, a PDF or a protocol that would become
+// the output or the new coordinate file is refused, and nothing is written.
+TEST_F(OrbalinBatch, EigeneVerknuepfungenAufNeueDateien) {
+  fs::create_directory(ordner / "sub");
+  fs::create_symlink("Erg.DAT", ordner / "S.csv");
+  fs::create_symlink("../Erg.DAT", ordner / "sub" / "x.pdf");
+  fs::create_symlink("neu.KOR", ordner / "Erg.LST");
+  struct Fall {
+    const char* name;
+    std::vector<std::string> argumente;
+  };
+  std::vector<Fall> faelle = {
+      {"Übersicht", {"--summary", Pfad("S.csv"), Pfad("Messung.DAT"), Pfad("Erg.DAT")}},
+      {"Protokoll", {Pfad("Messung.DAT"), Pfad("Erg.DAT"), Pfad("neu.KOR")}},
+  };
+#ifdef ORBALIN_PDF
+  faelle.push_back({"PDF", {"--pdf", Pfad("sub/x.pdf"), Pfad("Messung.DAT"), Pfad("Erg.DAT")}});
+#endif
+  const std::set<std::string> vorher = Namen(ordner);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const Ergebnis e = Starte(f.argumente);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.err.find("überschreiben. Es wurde nichts gerechnet"), std::string::npos) << e.err;
+    EXPECT_EQ(e.out, "");
+    EXPECT_EQ(Namen(ordner), vorher);
+    EXPECT_FALSE(fs::exists(ordner / "Erg.DAT"));
+    EXPECT_FALSE(fs::exists(ordner / "neu.KOR"));
+  }
+}
+
+// The summary is replaced with the run's files as one set: where it cannot
+// be written (a full disk), no file of the run is replaced, and stdout
+// names no centred points for a run that wrote nothing.
+TEST_F(OrbalinBatch, UebersichtGehoertZumSatz) {
+  const std::string kor = LiesBytes(ordner / "Messung.KOR");
+  const Ergebnis e = Starte({"--overwrite", "--summary", "/dev/full", Pfad("Messung.DAT"),
+                             Pfad("A.DAT"), Pfad("Messung.KOR")});
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.err.find("/dev/full"), std::string::npos) << e.err;
+  EXPECT_EQ(e.out, "");
+  EXPECT_FALSE(fs::exists(ordner / "A.DAT"));
+  EXPECT_FALSE(fs::exists(ordner / "A.LST"));
+  EXPECT_EQ(LiesBytes(ordner / "Messung.KOR"), kor);
+}
+
+// A PDF helper that ends without a PDF is no PDF: a helper that exits 0
+// without writing gives a message and status 1, one killed after creating
+// its temporary file leaves none behind.
+TEST_F(OrbalinBatch, PdfHelferOhneDatei) {
+#ifndef ORBALIN_PDF
+  GTEST_SKIP() << "built without Qt";
+#else
+  const fs::path allein = ordner / "allein";
+  fs::create_directories(allein);
+  fs::copy_file(ORBALIN_BATCH, allein / "orbalin-batch");
+  struct Fall {
+    const char* name;
+    std::string helfer;
+    const char* meldung;
+  };
+  const Fall faelle[] = {
+      {"endet ohne Datei", "#!/bin/sh\ncat >/dev/null\nexit 0\n", "endete ohne Datei"},
+      {"stirbt nach der temporären Datei",
+       "#!/bin/sh\ncat >/dev/null\nname=$(uname -n | cut -c1-32 | tr -c 'A-Za-z0-9\\n-' '-')\n"
+       ": >\"$(dirname \"$1\")/.$(basename \"$1\").$name.$$.7.tmp\"\nkill -9 $$\n",
+       "endete unerwartet"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    tests::support::SchreibeBytes(allein / "orbalin-pdf", f.helfer);
+    fs::permissions(allein / "orbalin-pdf", fs::perms::owner_all);
+    fs::remove(ordner / "A.DAT");
+    fs::remove(ordner / "A.LST");
+    const std::set<std::string> vorher = Namen(ordner);
+    const Ergebnis e = tests::support::StarteProgramm(
+        (allein / "orbalin-batch").string(),
+        {"--pdf", Pfad("P.pdf"), Pfad("Messung.DAT"), Pfad("A.DAT")}, ordner);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.err.find(f.meldung), std::string::npos) << e.err;
+    EXPECT_FALSE(fs::exists(ordner / "P.pdf"));
+    std::set<std::string> erwartet = vorher;
+    erwartet.insert({"A.DAT", "A.LST"});
+    EXPECT_EQ(Namen(ordner), erwartet);
+  }
+#endif
+}
+
 // Only --pdf needs Qt, and a helper program of its own loads it: the batch
 // program starts without it, small.
 TEST_F(OrbalinBatch, StartetOhneQt) {

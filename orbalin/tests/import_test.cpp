@@ -2,7 +2,11 @@
 // exit status, stdout, stderr and the files left behind.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -269,6 +273,107 @@ TEST_F(OrbalinImport, BatchRechnetRohdaten) {
   EXPECT_EQ(ueber.status, 1);
   EXPECT_NE(ueber.err.find("würde die Rohdatei"), std::string::npos) << ueber.err;
   EXPECT_EQ(Datei("kugel.gsi"), LiesBytes(kRohdaten / "kugel.gsi"));
+}
+
+std::set<std::string> Namen(const fs::path& ordner) {
+  std::set<std::string> namen;
+  for (const auto& e : fs::directory_iterator(ordner)) namen.insert(e.path().filename().string());
+  return namen;
+}
+
+// The raw file, the observation file made from it and that file's backup
+// take part in the one check of all the run's files: no output, no link to
+// one and no other backup may replace them, and a run refused for any of
+// its files writes nothing at all, the converted file included, and prints
+// no count on stdout.
+TEST_F(OrbalinImport, RohdatenlaufPrueftAlleDateienVorDemSchreiben) {
+  ASSERT_TRUE(SchreibeBytes(ordner / "kugel.DAT", "alt\r\n"));
+  ASSERT_TRUE(SchreibeBytes(ordner / "Messung.KOR", "   P1   1.000   2.000   3.000\r\n"));
+  fs::create_symlink("kugel.gsi", ordner / "S.csv");
+  fs::create_symlink("kugel.DAT", ordner / "D.csv");
+  struct Fall {
+    std::vector<std::string> argumente;
+    const char* meldung;
+  };
+  const Fall faelle[] = {
+      {{"--overwrite", "--summary", "kugel.gsi", "kugel.gsi", "E.DAT"}, "würde die Rohdatei"},
+      {{"--overwrite", "--summary", "S.csv", "kugel.gsi", "E.DAT"}, "würde die Rohdatei"},
+#ifdef ORBALIN_PDF
+      {{"--overwrite", "--pdf", "kugel.gsi", "kugel.gsi", "E.DAT"}, "würde die Rohdatei"},
+#endif
+      {{"--overwrite", "--summary", "kugel.DAT.bak", "kugel.gsi", "E.DAT"},
+       "würde die Sicherungskopie"},
+      {{"--overwrite", "--summary", "kugel.DAT", "kugel.gsi", "E.DAT"},
+       "würde die Beobachtungsdatei aus den Rohdaten"},
+      {{"--overwrite", "--summary", "D.csv", "kugel.gsi", "E.DAT"},
+       "würde die Beobachtungsdatei aus den Rohdaten"},
+      {{"--overwrite", "--no-backup", "kugel.gsi", "E.DAT", "kugel.DAT"},
+       "würde die Koordinatendatei"},
+      {{"--overwrite", "kugel.gsi", "fehlt/E.DAT"}, "Der Ordner existiert nicht"},
+  };
+  const std::set<std::string> vorher = Namen(ordner);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(::testing::PrintToString(f.argumente));
+    const Ergebnis e = Starte(ORBALIN_BATCH, f.argumente);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(e.err.find(f.meldung), std::string::npos) << e.err;
+    EXPECT_EQ(e.out, "");
+    EXPECT_EQ(Datei("kugel.gsi"), LiesBytes(kRohdaten / "kugel.gsi"));
+    EXPECT_EQ(Datei("kugel.DAT"), "alt\r\n");
+    EXPECT_EQ(Namen(ordner), vorher);
+  }
+}
+
+// Another user's pipe in a shared sticky folder, at the name of the
+// converted file, the protocol, the summary or the PDF, would receive the
+// protocol and the field data: refused like another user's link, before
+// anything is converted into it or computed.
+TEST_F(OrbalinImport, FremdePipeImGeteiltenOrdner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a pipe to another user";
+  const fs::path geteilt = ordner / "geteilt";
+  fs::create_directory(geteilt);
+  ASSERT_EQ(::chmod(geteilt.c_str(), 01777), 0);
+  fs::copy_file(ordner / "kugel.gsi", geteilt / "M.gsi");
+  std::vector<const char*> namen = {"M.DAT", "E.LST", "U.csv"};
+#ifdef ORBALIN_PDF
+  namen.push_back("P.pdf");
+#endif
+  for (const char* name : namen) {
+    SCOPED_TRACE(name);
+    const fs::path pipe = geteilt / name;
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    ASSERT_EQ(
+        ::chown(pipe.c_str(), tests::support::kAndererBenutzer, tests::support::kAndererBenutzer),
+        0);
+    const std::set<std::string> vorher = Namen(geteilt);
+    std::vector<std::string> argumente = {"--overwrite", "--summary", (geteilt / "U.csv").string()};
+#ifdef ORBALIN_PDF
+    argumente.insert(argumente.end(), {"--pdf", (geteilt / "P.pdf").string()});
+#endif
+    argumente.insert(argumente.end(), {(geteilt / "M.gsi").string(), (geteilt / "E.DAT").string()});
+    const Ergebnis e = Starte(ORBALIN_BATCH, argumente);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_NE(
+        e.err.find("„" + pipe.string() + "“ ist eine Pipe oder ein Gerät des Benutzers „nobody“"),
+        std::string::npos)
+        << e.err;
+    EXPECT_EQ(e.out, "");
+    EXPECT_EQ(Namen(geteilt), vorher);
+    fs::remove(pipe);
+  }
+}
+
+// A raw file without a single observation says so; it is still converted.
+TEST_F(OrbalinImport, RohdateiOhneBeobachtungenSagtEs) {
+  ASSERT_TRUE(
+      SchreibeBytes(ordner / "fest.gsi",
+                    "*110008+0000000000000FP2 81..16+0000045001234567 82..16+0000056001234567 "
+                    "83..16+0000000003001234 \r\n"));
+  const Ergebnis e = Starte(ORBALIN_BATCH, {"fest.gsi", "AUS.DAT"});
+  EXPECT_EQ(e.status, 0) << e.err;
+  EXPECT_NE(e.err.find("Die Rohdatei „fest.gsi“ enthält keine Beobachtungen"), std::string::npos)
+      << e.err;
+  EXPECT_TRUE(fs::exists(ordner / "fest.DAT"));
 }
 
 }  // namespace

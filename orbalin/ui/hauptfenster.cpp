@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontDatabase>
@@ -43,6 +44,7 @@ using gui::Q;
 using gui::S;
 
 const QString kGenauigkeit = QStringLiteral("Genauigkeit");
+const QString kRohkoordinaten = QStringLiteral("Rohdaten/Koordinaten");
 // Which file dialog a remembered folder belongs to.
 const QString kMessdaten = QStringLiteral("Messdaten");
 const QString kKoordinaten = QStringLiteral("Koordinaten");
@@ -206,6 +208,18 @@ void Hauptfenster::BaueFenster() {
   genauigkeit->addWidget(genauigkeitFeld_);
   genauigkeit->addStretch(1);
   raster->addLayout(genauigkeit, reihe++, 0);
+  rohkoordinatenKasten_ = new QCheckBox(
+      QStringLiteral("Koordinaten aus Rohdaten in die Koordinatendatei übernehmen"), eingabeSeite_);
+  rohkoordinatenKasten_->setObjectName(QStringLiteral("rohkoordinatenKasten"));
+  rohkoordinatenKasten_->setToolTip(
+      QStringLiteral("Ist die Eingabe die Rohdatei eines Tachymeters, kommen ihre Festpunkte und "
+                     "Standpunkte vor dem Rechnen in die Koordinatendatei (wie orbalin-import "
+                     "--kor)"));
+  rohkoordinatenKasten_->setChecked(Einstellungen().value(kRohkoordinaten, false).toBool());
+  connect(rohkoordinatenKasten_, &QCheckBox::toggled, this,
+          [this](bool an) { Einstellungen().setValue(kRohkoordinaten, an); });
+  raster->setRowMinimumHeight(reihe++, 6);
+  raster->addWidget(rohkoordinatenKasten_, reihe++, 0);
   raster->setRowStretch(reihe, 1);
   seiten_->addTab(eingabeSeite_, QStringLiteral("Eingabe"));
 
@@ -385,9 +399,11 @@ void Hauptfenster::WaehleEingabe() {
     const QString e = Q(endung);
     rohdaten += QStringLiteral(" *.") + e + QStringLiteral(" *.") + e.toUpper();
   }
-  const auto datei = rueckfragen_->WaehleDatei(
-      this, QStringLiteral("Messdaten (*.DAT *.dat);;Rohdaten (") + rohdaten.mid(1) + u')',
-      Startordner(eingabeFeld_->text(), kMessdaten));
+  const auto datei =
+      rueckfragen_->WaehleDatei(this,
+                                QStringLiteral("Messdaten (*.DAT *.dat);;Rohdaten (") +
+                                    rohdaten.mid(1) + QStringLiteral(");;Alle Dateien (*)"),
+                                Startordner(eingabeFeld_->text(), kMessdaten));
   if (!datei) return;
   MerkeOrdner(kMessdaten, *datei);
   SetzeEingabe(*datei);
@@ -420,6 +436,7 @@ void Hauptfenster::Rechne() {
   laufSigma_ = sigma_;
   vermerk_ = {eingabeFeld_->text(), ausgabeFeld_->text(), koordinatenFeld_->text()};
   laufSicherung_ = sicherungAktion_->isChecked();
+  laufRohkoordinaten_ = rohkoordinatenKasten_->isChecked();
   imLauf_ = true;
   fZeile_ = 0;
   fZeilen_ = 0;

@@ -2,6 +2,7 @@
 // Orbalin's main window: the three file names, the run, the protocol and
 // the two views in which the run marks what it added.
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStringList>
@@ -78,6 +79,7 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   void SetzeStatustext(const std::string& text) override;
   double Genauigkeit() const override;
   bool SicherungAnlegen() const override { return laufSicherung_; }
+  bool RohkoordinatenUebernehmen() const override { return laufRohkoordinaten_; }
   void MeldeFortschritt(std::size_t zeile, std::size_t zeilen, std::size_t kugeln) override;
   bool AbbruchVerlangt() override;
   void KugelErfasst(const Kugelzeile& zeile) override;
@@ -161,6 +163,7 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   DateiEdit* koordinatenFeld_;
   QLabel* genauigkeitBeschriftung_;
   QLineEdit* genauigkeitFeld_;
+  QCheckBox* rohkoordinatenKasten_;
   gui::Zeilenansicht* protokollAnsicht_;
   gui::Zeilenansicht* messdatenAnsicht_;
   gui::Zeilenansicht* koordinatenAnsicht_;
@@ -234,6 +237,7 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   double sigma_ = core::kStandardSigma;      // m
   double laufSigma_ = core::kStandardSigma;  // the field's value when the run began
   bool laufSicherung_ = true;                // the backup switch when the run began
+  bool laufRohkoordinaten_ = false;          // ... and the raw coordinates' switch
   bool lageGemerkt_ = false;
   gui::ZuletztVerwendet zuletzt_;
   QStringList vermerk_;    // the running run's files for "Zuletzt verwendet"

@@ -116,6 +116,58 @@ TEST(Konvertiere, ZeilenendenSindGleichwertig) {
   EXPECT_EQ(crlf.uebersprungen, 1u);
 }
 
+// A line longer than any record of the format is no field data (a file
+// without line breaks, say): the file is refused with the line and its
+// length, instead of becoming one comment line as long as the file.
+TEST(Konvertiere, ZeileLaengerAlsJederSatzWirdAbgelehnt) {
+  std::string gsiBlock = "*110001+000000000000K007";
+  while (gsiBlock.size() < 4000) gsiBlock += " 71....+0000000000000KUG";
+  struct Fall {
+    const char* name;
+    std::string inhalt;
+    bool abgelehnt;
+    const char* zeile;
+  };
+  const Fall faelle[] = {
+      {"GSI-Block knapp unter der Grenze", kGsi16 + gsiBlock + "\r\n", false, ""},
+      {"GSI-Block über der Grenze", kGsi16 + gsiBlock + std::string(200, ' ') + "x\r\n", true,
+       "Zeile 2: 4"},
+      {"GSI ohne Zeilenende", std::string(kGsi16, 0, kGsi16.size() - 2) + std::string(100000, '0'),
+       true, "Zeile 1: 100"},
+      {"M5-Zeile über der Grenze",
+       kM5 + kM5.substr(0, kM5.size() - 2) + std::string(600, ' ') + "|\r\n", true, "Zeile 2: "},
+      {"SDR-Satz über der Grenze", kSdr + "09F1ST1  K7" + std::string(600, ' ') + "1\r\n", true,
+       "Zeile 3: "},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    try {
+      const auto k = Konvertiere("a.roh", f.inhalt);
+      EXPECT_FALSE(f.abgelehnt) << k.zeilen.size() << " Zeilen";
+    } catch (const UnbekanntesFormat& e) {
+      EXPECT_TRUE(f.abgelehnt) << e.what();
+      const std::string meldung = e.what();
+      EXPECT_NE(meldung.find(std::string("a.roh, ") + f.zeile), std::string::npos) << meldung;
+      EXPECT_NE(meldung.find("länger als jeder Satz"), std::string::npos) << meldung;
+    }
+  }
+}
+
+// Raw text quoted in a message reaches a terminal and the protocol: its
+// control characters are replaced there as in the comment lines.
+TEST(Konvertiere, SteuerzeichenErreichenKeineMeldung) {
+  const std::string roh = kGsi8 + "110003+00000K08 21.102+1373\x1b[2J\x07 22.102+08510210\r\n";
+  const auto k = Konvertiere("a.gsi", roh);
+  ASSERT_FALSE(k.meldungen.empty());
+  bool ersetzt = false;
+  for (const auto& m : k.meldungen) {
+    EXPECT_EQ(m.text.find_first_of("\x1b\x07"), std::string::npos) << m.text;
+    ersetzt = ersetzt || m.text.find("21.102+1373?[2J?") != std::string::npos;
+  }
+  EXPECT_TRUE(ersetzt) << k.meldungen[0].text;
+  for (const auto& z : k.zeilen) EXPECT_EQ(z.find('\x1b'), std::string::npos) << z;
+}
+
 TEST(Format, NamenUndBezeichnungen) {
   const std::vector<std::pair<const char*, Format>> namen = {
       {"gsi", Format::Gsi}, {"m5", Format::M5},         {"r4", Format::R4},

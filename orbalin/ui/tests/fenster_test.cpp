@@ -277,11 +277,13 @@ class FensterTest : public QObject {
     QTest::mouseDClick(Teil<QLineEdit>(f, "koordinatenFeld"), Qt::LeftButton);  // cancelled
     QCOMPARE(Teil<QLineEdit>(f, "koordinatenFeld")->text(), QStringLiteral("/daten/P.KOR"));
     QTest::mouseDClick(Teil<QLineEdit>(f, "ausgabeFeld"), Qt::LeftButton);  // no dialog here
-    // The input's dialog offers raw files too, in either letter case.
+    // The input's dialog offers raw files too, in either letter case, and
+    // any file at all (a recorder's download of another name).
     QCOMPARE(a.filter.size(), 4);
     for (const QString& eingaben : {a.filter[0], a.filter[1]}) {
       QVERIFY2(eingaben.startsWith("Messdaten (*.DAT *.dat);;Rohdaten (*.gsi *.GSI ") &&
-                   eingaben.contains(" *.m5 *.M5 ") && eingaben.endsWith(u')'),
+                   eingaben.contains(" *.m5 *.M5 ") &&
+                   eingaben.endsWith(QStringLiteral(");;Alle Dateien (*)")),
                qPrintable(eingaben));
     }
     QCOMPARE(a.filter.mid(2),

@@ -2,6 +2,7 @@
 // on the command line it fills the input and the observation file it
 // becomes; the run converts it first and goes on as with that file.
 
+#include <QCheckBox>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -62,25 +63,20 @@ class RohdatenTest : public QObject {
   }
 
   // The summary opens the protocol; the overview, the views and the files
-  // are those of a run on the converted file. An existing file of that
-  // name is replaced only on Yes.
+  // are those of a run on the converted file. Converting and computing are
+  // one step: the file the program writes is not asked about, a file of
+  // that name that held something else is asked about once.
   void LaufWandeltZuerstUm() {
     const tests::support::Arbeitsordner ordner("orbalin_ui_rohdaten_lauf");
     const QString roh = gui::Q(ordner / "kugel.gsi");
     QVERIFY(QFile::copy(QStringLiteral(ORBALIN_ROHDATEN "/kugel.gsi"), roh));
     Antworten a;
-    // The converted file is the run's input and its output, as a survey's
-    // observation file is by default: the run asks before replacing it.
-    a.fragen = {true};
     Hauptfenster f(&orbalin::KonvertiereUndRechne, std::make_unique<Vorgaben>(a));
     f.show();
     f.SetzeStartdateien({roh});
     Rechne(f);
     QVERIFY2(a.fehler.isEmpty(), qPrintable(a.fehler.join(u'\n')));
-    QCOMPARE(a.gefragt.size(), 1);
-    QVERIFY2(a.gefragt[0].startsWith(
-                 QStringLiteral("Beobachtungsdatei überschreiben\n\nDatei „kugel.DAT“")),
-             qPrintable(a.gefragt[0]));
+    QVERIFY2(a.gefragt.isEmpty(), qPrintable(a.gefragt.join(u'\n')));
     const QStringList protokoll =
         Teil<gui::Zeilenansicht>(f, "protokollAnsicht")->Text().split(u'\n');
     QCOMPARE(protokoll.value(0), QStringLiteral("Rohdaten: ") + roh);
@@ -95,21 +91,60 @@ class RohdatenTest : public QObject {
                     "K1               RI   50.0000 DI    20.000 ZD   98.0000 RF 0.00 KUG")));
     QCOMPARE(Teil<QStatusBar>(f, "statusleiste")->currentMessage(),
              QStringLiteral("1 Punkte zenrtiert"));
-
-    // Another run: the file now holds the result, so the conversion asks;
-    // No computes nothing and writes nothing.
     const QByteArray ergebnis =
         QByteArray::fromStdString(tests::support::LiesBytes(ordner.pfad() / "kugel.DAT"));
+    QVERIFY(ergebnis.contains("KUG"));
+    QVERIFY(!QFile::exists(gui::Q(ordner / "kugel.DAT.bak")));
+
+    // Another run: the file now holds the result, not the raw file's lines,
+    // so one question; Yes computes, and nothing more is asked.
+    a.fragen = {true};
+    Rechne(f);
+    QCOMPARE(a.gefragt.size(), 1);
+    QVERIFY2(a.gefragt[0].startsWith(QStringLiteral(
+                 "Beobachtungsdatei aus Rohdaten überschreiben\n\nDatei „kugel.DAT“")),
+             qPrintable(a.gefragt[0]));
+    // The result is the file's content already: it is not rewritten.
+    QCOMPARE(Teil<QStatusBar>(f, "statusleiste")->currentMessage(),
+             QStringLiteral("1 Punkte zenrtiert; unverändert: Beobachtungsdatei"));
+    QCOMPARE(QByteArray::fromStdString(tests::support::LiesBytes(ordner.pfad() / "kugel.DAT")),
+             ergebnis);
+
+    // No computes nothing and writes nothing.
     a.fragen = {false};
     Rechne(f);
     QCOMPARE(a.gefragt.size(), 2);
-    QVERIFY2(a.gefragt[1].contains(QStringLiteral("Beobachtungsdatei aus Rohdaten")),
-             qPrintable(a.gefragt[1]));
     QVERIFY(Teil<QStatusBar>(f, "statusleiste")
                 ->currentMessage()
                 .startsWith(QStringLiteral("Lauf abgebrochen")));
     QCOMPARE(QByteArray::fromStdString(tests::support::LiesBytes(ordner.pfad() / "kugel.DAT")),
              ergebnis);
+  }
+
+  // The raw file's known points go into the coordinate file from the
+  // window too, when its switch is on; the switch is remembered.
+  void KoordinatenDerRohdaten() {
+    const tests::support::Arbeitsordner ordner("orbalin_ui_rohdaten_kor");
+    const QString roh = gui::Q(ordner / "kugel.gsi");
+    QVERIFY(QFile::copy(QStringLiteral(ORBALIN_ROHDATEN "/kugel.gsi"), roh));
+    Antworten a;
+    {
+      Hauptfenster f(&orbalin::KonvertiereUndRechne, std::make_unique<Vorgaben>(a));
+      f.show();
+      auto* kasten = Teil<QCheckBox>(f, "rohkoordinatenKasten");
+      QVERIFY(!kasten->isChecked());
+      f.SetzeStartdateien({roh});
+      Teil<QLineEdit>(f, "koordinatenFeld")->setText(gui::Q(ordner / "P.KOR"));
+      kasten->setChecked(true);
+      Rechne(f);
+      QVERIFY2(a.fehler.isEmpty(), qPrintable(a.fehler.join(u'\n')));
+    }
+    const std::string kor = tests::support::LiesBytes(ordner.pfad() / "P.KOR");
+    QVERIFY2(kor.find("FP2   4500123.457   5600123.457     300.123") != std::string::npos,
+             kor.c_str());
+    Hauptfenster wieder(&orbalin::KonvertiereUndRechne, std::make_unique<Vorgaben>(a));
+    QVERIFY(Teil<QCheckBox>(wieder, "rohkoordinatenKasten")->isChecked());
+    Teil<QCheckBox>(wieder, "rohkoordinatenKasten")->setChecked(false);
   }
 };
 
