@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fuzz/hilfe.h"
+#include "fuzz/lauf_hilfe.h"
 #include "observations/beobachtung.h"
 #include "observations/koordinaten.h"
 #include "observations/textdatei.h"
@@ -26,32 +27,9 @@
 
 namespace {
 
-class Speicherhost : public orbalin::HostOhneAnsichten {
- public:
-  orbalin::Antwort ZeigeMeldung(const std::string& text) override {
-    meldungen += text + "\n";
-    return orbalin::Antwort::kOk;
-  }
-  void ZeigeFehler(const std::string& text) override { fehler = text; }
-  bool FrageBestaetigung(const std::string&, const std::string&) override { return true; }
-  void SetzeStatustext(const std::string& text) override {
-    status += text + "\n";
-    // The text is set again for other counts (an unoriented centre), so the
-    // number it names counts, not how often it was set.
-    if (text.find("Punkte zenrtiert") != std::string::npos) zentriert = std::atoi(text.c_str());
-  }
-  bool ProtokollGewuenscht() const override { return true; }
-  void ProtokollAnhaengen(const std::string& zeile) override { protokoll.push_back(zeile); }
-  std::string fehler;
-  std::string meldungen;
-  std::string status;
-  std::vector<std::string> protokoll;
-  int zentriert = 0;
-};
-
 struct Lauf {
   orbalin::Laufende ende{};
-  Speicherhost host;
+  fuzz::Speicherhost host;
   std::string dat, lst, kor;
 };
 
@@ -148,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   const auto [dat, kor] = fuzz::Teile({reinterpret_cast<const char*>(daten), groesse});
   const Lauf lauf = Rechne(dat, kor, 1);
   PruefeGleich(lauf, Rechne(dat, kor, 3));
-  const Speicherhost& host = lauf.host;
+  const fuzz::Speicherhost& host = lauf.host;
   // The files are the second run's, which the comparison found equal.
   const std::string ein = (fuzz::Ordner() / "lauf" / "EIN.DAT").string();
   const std::string aus = (fuzz::Ordner() / "lauf" / "AUS.DAT").string();
