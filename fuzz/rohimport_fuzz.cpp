@@ -8,13 +8,20 @@
 // - The run on a recognised raw file equals the run on the observation file
 //   it was converted into: the same output, coordinate file and protocol
 //   (after the conversion's summary).
+// - A survey drawn from the input's bytes, written as GSI-8 and GSI-16 in
+//   every angle and distance unit, converts back to its values within the
+//   unit's resolution.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "fuzz/hilfe.h"
 #include "fuzz/lauf_hilfe.h"
@@ -115,10 +122,109 @@ Lauf Rechne(const std::string& name, std::string_view eingabe, bool roh) {
   return l;
 }
 
+// GSI units: the unit digit, the decimals of the value and one unit in gon
+// or metres.
+struct Einheit {
+  char ziffer;
+  int stellen;
+  double wert;
+  bool gms = false;  // degrees, minutes, seconds: DDDMMSSs
+};
+constexpr Einheit kWinkel[] = {
+    {'2', 5, 1}, {'3', 5, 400.0 / 360}, {'4', 1, 400.0 / 360 / 3600, true}, {'5', 4, 400.0 / 6400}};
+constexpr Einheit kStrecken[] = {
+    {'0', 3, 1}, {'1', 3, 0.3048}, {'6', 4, 1}, {'7', 4, 0.3048}, {'8', 5, 1}};
+
+// The digits of a value in a unit, and the value they stand for (in gon or
+// metres), `breite` digits wide.
+std::pair<std::string, double> GsiWert(double wert, const Einheit& e, std::size_t breite,
+                                       bool winkel) {
+  char ziffern[64];
+  if (e.gms) {
+    const long long t = std::llround(wert / e.wert * 10) % (360LL * 36000);  // tenths of seconds
+    std::snprintf(ziffern, sizeof ziffern, "%0*lld%02lld%03lld", static_cast<int>(breite) - 5,
+                  t / 36000, t / 600 % 60, t % 600);
+    return {ziffern, static_cast<double>(t) * e.wert / 10};
+  }
+  const double faktor = std::pow(10.0, e.stellen);
+  double einheiten = std::round(wert / e.wert * faktor);
+  if (winkel) einheiten = std::fmod(einheiten, std::round(400 / e.wert * faktor));
+  std::snprintf(ziffern, sizeof ziffern, "%0*.0f", static_cast<int>(breite), einheiten);
+  return {ziffern, einheiten / faktor * e.wert};
+}
+
+double Winkelabstand(double a, double b) {
+  const double d = std::fabs(std::fmod(a - b, 400.0));
+  return std::min(d, 400 - d);
+}
+
+// The decimals a number in an output line was written with.
+int Dezimalen(std::string_view feld) {
+  const std::size_t punkt = feld.find('.');
+  return punkt == std::string_view::npos ? 0 : static_cast<int>(feld.size() - punkt - 1);
+}
+
+void PruefeGsiRundreise(std::string_view daten) {
+  Quelle q(daten);
+  for (int satz = 0; satz < 8 && !q.Leer(); ++satz) {
+    const bool gsi16 = q.Byte() % 2;
+    const Einheit& w = kWinkel[q.Byte() % std::size(kWinkel)];
+    const Einheit& d = kStrecken[q.Byte() % std::size(kStrecken)];
+    const std::size_t breite = gsi16 ? 16 : 8;
+    std::string nr = q.Name();
+    std::replace(nr.begin(), nr.end(), '.', 'P');
+    std::replace(nr.begin(), nr.end(), '/', 'Q');
+    std::replace(nr.begin(), nr.end(), '+', 'R');
+    if (nr.front() == '0') nr.front() = 'N';
+    const auto [hzText, hz] = GsiWert(q.Zahl(400), w, breite, true);
+    const auto [zText, z] = GsiWert(q.Zahl(400), w, breite, true);
+    const auto [sText, s] = GsiWert(0.5 + q.Zahl(900), d, breite, false);
+    const std::string block = std::string(gsi16 ? "*" : "") + "110001+" +
+                              std::string(breite - nr.size(), '0') + nr + " 21.10" + w.ziffer +
+                              "+" + hzText + " 22.10" + w.ziffer + "+" + zText + " 31..0" +
+                              d.ziffer + "+" + sText + (gsi16 ? " " : "") + "\r\n";
+    rohdaten::TKonvertierung k;
+    try {
+      k = rohdaten::Konvertiere("R.gsi", block, rohdaten::Format::Gsi);
+    } catch (const rohdaten::UnbekanntesFormat&) {
+      fuzz::Befund("GSI-Block abgewiesen: " + block);
+    }
+    fuzz::Pruefe(k.beobachtungen == 1 && k.zeilen.size() == 1 && k.meldungen.empty(),
+                 "GSI-Block gibt keine Beobachtung: " + block);
+    const std::vector<std::string> felder = [&] {
+      std::vector<std::string> f;
+      for (std::size_t i = 0; i < k.zeilen[0].size();) {
+        const std::size_t ende = std::min(k.zeilen[0].find(' ', i), k.zeilen[0].size());
+        if (ende > i) f.push_back(k.zeilen[0].substr(i, ende - i));
+        i = ende + 1;
+      }
+      return f;
+    }();
+    fuzz::Pruefe(felder.size() >= 5 && felder[0] == nr, "Punktnummer verloren: " + block);
+    const double halb[] = {0, 0.5 * std::pow(10.0, -Dezimalen(felder[1])),
+                           0.5 * std::pow(10.0, -Dezimalen(felder[2])),
+                           0.5 * std::pow(10.0, -Dezimalen(felder[3]))};
+    // The written digits convert within a rounding of the output's last
+    // decimal, and that decimal is no coarser than the unit.
+    const double eps = 1e-9;
+    fuzz::Pruefe(Winkelabstand(std::stod(felder[1]), hz) <= halb[1] + eps &&
+                     halb[1] <= w.wert / std::pow(10.0, w.stellen) + eps,
+                 "Hz nicht in der Auflösung der Einheit: " + block + " -> " + k.zeilen[0]);
+    fuzz::Pruefe(std::fabs(std::stod(felder[2]) - s) <= halb[2] + eps &&
+                     halb[2] <= d.wert / std::pow(10.0, d.stellen) + eps,
+                 "Strecke nicht in der Auflösung der Einheit: " + block + " -> " + k.zeilen[0]);
+    fuzz::Pruefe(Winkelabstand(std::stod(felder[3]), z) <= halb[3] + eps &&
+                     halb[3] <= w.wert / std::pow(10.0, w.stellen) + eps,
+                 "Zenitwinkel nicht in der Auflösung der Einheit: " + block + " -> " + k.zeilen[0]);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   const std::string_view inhalt(reinterpret_cast<const char*>(daten), groesse);
+
+  PruefeGsiRundreise(inhalt);
 
   PruefeKeineRohdatei("B.DAT", BeobachtungsdateiAus(inhalt));
   PruefeKeineRohdatei("K.KOR", KoordinatendateiAus(inhalt));
