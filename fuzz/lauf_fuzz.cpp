@@ -59,16 +59,6 @@ Lauf Rechne(std::string_view dat, std::string_view kor, unsigned threads) {
   return l;
 }
 
-std::vector<std::string_view> Woerter(std::string_view zeile) {
-  std::vector<std::string_view> woerter;
-  for (std::size_t i = 0; i < zeile.size();) {
-    const std::size_t ende = std::min(zeile.find(' ', i), zeile.size());
-    if (ende > i) woerter.push_back(zeile.substr(i, ende - i));
-    i = ende + 1;
-  }
-  return woerter;
-}
-
 bool IstMittelpunktzeile(std::string zeile) {
   bool gut = true;
   const text::Meldungsziel melde = [&](const std::string&) { gut = false; };
@@ -84,10 +74,10 @@ bool IstMittelpunktzeile(std::string zeile) {
 // each mark standing alone or in front of a value that fills its column.
 bool ZeigtMittelpunkt(std::string_view anzeige, std::string_view datei) {
   constexpr std::string_view kMarken[] = {"RI", "DI", "ZD", "RF"};
-  const std::vector<std::string_view> soll = Woerter(datei);
+  const std::vector<std::string_view> soll = fuzz::Woerter(datei);
   std::size_t marke = 0;
   std::size_t j = 0;
-  for (const std::string_view w : Woerter(anzeige)) {
+  for (const std::string_view w : fuzz::Woerter(anzeige)) {
     if (j < soll.size() && w == soll[j]) {
       ++j;
     } else if (marke < 4 && w == kMarken[marke]) {

@@ -8,9 +8,9 @@
 // - The run on a recognised raw file equals the run on the observation file
 //   it was converted into: the same output, coordinate file and protocol
 //   (after the conversion's summary).
-// - A survey drawn from the input's bytes, written as GSI-8 and GSI-16 in
-//   every angle and distance unit, converts back to its values within the
-//   unit's resolution.
+// - A survey drawn from the input's bytes, written as GSI-8 and GSI-16 and
+//   as M5 in every angle and distance unit, converts back to its values
+//   within the unit's resolution.
 
 #include <algorithm>
 #include <cmath>
@@ -164,59 +164,104 @@ int Dezimalen(std::string_view feld) {
   return punkt == std::string_view::npos ? 0 : static_cast<int>(feld.size() - punkt - 1);
 }
 
-void PruefeGsiRundreise(std::string_view daten) {
-  Quelle q(daten);
-  for (int satz = 0; satz < 8 && !q.Leer(); ++satz) {
-    const bool gsi16 = q.Byte() % 2;
-    const Einheit& w = kWinkel[q.Byte() % std::size(kWinkel)];
-    const Einheit& d = kStrecken[q.Byte() % std::size(kStrecken)];
-    const std::size_t breite = gsi16 ? 16 : 8;
-    std::string nr = q.Name();
-    std::replace(nr.begin(), nr.end(), '.', 'P');
-    std::replace(nr.begin(), nr.end(), '/', 'Q');
-    std::replace(nr.begin(), nr.end(), '+', 'R');
-    if (nr.front() == '0') nr.front() = 'N';
-    const auto [hzText, hz] = GsiWert(q.Zahl(400), w, breite, true);
-    const auto [zText, z] = GsiWert(q.Zahl(400), w, breite, true);
-    const auto [sText, s] = GsiWert(0.5 + q.Zahl(900), d, breite, false);
-    const std::string block = std::string(gsi16 ? "*" : "") + "110001+" +
-                              std::string(breite - nr.size(), '0') + nr + " 21.10" + w.ziffer +
-                              "+" + hzText + " 22.10" + w.ziffer + "+" + zText + " 31..0" +
-                              d.ziffer + "+" + sText + (gsi16 ? " " : "") + "\r\n";
-    rohdaten::TKonvertierung k;
-    try {
-      k = rohdaten::Konvertiere("R.gsi", block, rohdaten::Format::Gsi);
-    } catch (const rohdaten::UnbekanntesFormat&) {
-      fuzz::Befund("GSI-Block abgewiesen: " + block);
-    }
-    fuzz::Pruefe(k.beobachtungen == 1 && k.zeilen.size() == 1 && k.meldungen.empty(),
-                 "GSI-Block gibt keine Beobachtung: " + block);
-    const std::vector<std::string> felder = [&] {
-      std::vector<std::string> f;
-      for (std::size_t i = 0; i < k.zeilen[0].size();) {
-        const std::size_t ende = std::min(k.zeilen[0].find(' ', i), k.zeilen[0].size());
-        if (ende > i) f.push_back(k.zeilen[0].substr(i, ende - i));
-        i = ende + 1;
-      }
-      return f;
-    }();
-    fuzz::Pruefe(felder.size() >= 5 && felder[0] == nr, "Punktnummer verloren: " + block);
-    const double halb[] = {0, 0.5 * std::pow(10.0, -Dezimalen(felder[1])),
-                           0.5 * std::pow(10.0, -Dezimalen(felder[2])),
-                           0.5 * std::pow(10.0, -Dezimalen(felder[3]))};
-    // The written digits convert within a rounding of the output's last
-    // decimal, and that decimal is no coarser than the unit.
-    const double eps = 1e-9;
-    fuzz::Pruefe(Winkelabstand(std::stod(felder[1]), hz) <= halb[1] + eps &&
-                     halb[1] <= w.wert / std::pow(10.0, w.stellen) + eps,
-                 "Hz nicht in der Auflösung der Einheit: " + block + " -> " + k.zeilen[0]);
-    fuzz::Pruefe(std::fabs(std::stod(felder[2]) - s) <= halb[2] + eps &&
-                     halb[2] <= d.wert / std::pow(10.0, d.stellen) + eps,
-                 "Strecke nicht in der Auflösung der Einheit: " + block + " -> " + k.zeilen[0]);
-    fuzz::Pruefe(Winkelabstand(std::stod(felder[3]), z) <= halb[3] + eps &&
-                     halb[3] <= w.wert / std::pow(10.0, w.stellen) + eps,
-                 "Zenitwinkel nicht in der Auflösung der Einheit: " + block + " -> " + k.zeilen[0]);
+// A point number that every format carries unchanged.
+std::string Punktnummer(Quelle& q) {
+  std::string nr = q.Name();
+  std::replace(nr.begin(), nr.end(), '.', 'P');
+  std::replace(nr.begin(), nr.end(), '/', 'Q');
+  std::replace(nr.begin(), nr.end(), '+', 'R');
+  if (nr.front() == '0') nr.front() = 'N';
+  return nr;
+}
+
+// The one observation that `satz` (one record in `format`) converts to
+// gives point `nr` and the written values hz, s and z within half the
+// output's last decimal, and that decimal is no coarser than the unit.
+void PruefeUmwandlung(const std::string& satz, rohdaten::Format format, const std::string& nr,
+                      const Einheit& w, const Einheit& d, double hz, double s, double z) {
+  rohdaten::TKonvertierung k;
+  try {
+    k = rohdaten::Konvertiere("R", satz, format);
+  } catch (const rohdaten::UnbekanntesFormat&) {
+    fuzz::Befund("Satz abgewiesen: " + satz);
   }
+  fuzz::Pruefe(k.beobachtungen == 1 && k.zeilen.size() == 1 && k.meldungen.empty(),
+               "Satz gibt keine Beobachtung: " + satz);
+  const std::vector<std::string_view> felder = fuzz::Woerter(k.zeilen[0]);
+  fuzz::Pruefe(felder.size() >= 5 && felder[0] == nr, "Punktnummer verloren: " + satz);
+  const auto halb = [](std::string_view feld) { return 0.5 * std::pow(10.0, -Dezimalen(feld)); };
+  const auto zahl = [](std::string_view feld) { return std::stod(std::string(feld)); };
+  const double eps = 1e-9;
+  const double winkel = w.wert / std::pow(10.0, w.stellen);
+  const double strecke = d.wert / std::pow(10.0, d.stellen);
+  const std::string wo = satz + " -> " + k.zeilen[0];
+  fuzz::Pruefe(Winkelabstand(zahl(felder[1]), hz) <= halb(felder[1]) + eps &&
+                   halb(felder[1]) <= winkel + eps,
+               "Hz nicht in der Auflösung der Einheit: " + wo);
+  fuzz::Pruefe(
+      std::fabs(zahl(felder[2]) - s) <= halb(felder[2]) + eps && halb(felder[2]) <= strecke + eps,
+      "Strecke nicht in der Auflösung der Einheit: " + wo);
+  fuzz::Pruefe(
+      Winkelabstand(zahl(felder[3]), z) <= halb(felder[3]) + eps && halb(felder[3]) <= winkel + eps,
+      "Zenitwinkel nicht in der Auflösung der Einheit: " + wo);
+}
+
+void PruefeGsiRundreise(Quelle& q) {
+  const bool gsi16 = q.Byte() % 2;
+  const Einheit& w = kWinkel[q.Byte() % std::size(kWinkel)];
+  const Einheit& d = kStrecken[q.Byte() % std::size(kStrecken)];
+  const std::size_t breite = gsi16 ? 16 : 8;
+  const std::string nr = Punktnummer(q);
+  const auto [hzText, hz] = GsiWert(q.Zahl(400), w, breite, true);
+  const auto [zText, z] = GsiWert(q.Zahl(400), w, breite, true);
+  const auto [sText, s] = GsiWert(0.5 + q.Zahl(900), d, breite, false);
+  const std::string block = std::string(gsi16 ? "*" : "") + "110001+" +
+                            std::string(breite - nr.size(), '0') + nr + " 21.10" + w.ziffer + "+" +
+                            hzText + " 22.10" + w.ziffer + "+" + zText + " 31..0" + d.ziffer + "+" +
+                            sText + (gsi16 ? " " : "") + "\r\n";
+  PruefeUmwandlung(block, rohdaten::Format::Gsi, nr, w, d, hz, s, z);
+}
+
+// M5 units: the unit's name, its decimals and one unit in gon or metres;
+// "dms" is DDD.MMSS with whole seconds.
+struct M5Einheit {
+  const char* name;
+  Einheit einheit;
+};
+constexpr M5Einheit kM5Winkel[] = {{"gon", {' ', 4, 1}},
+                                   {"deg", {' ', 5, 400.0 / 360}},
+                                   {"dms", {' ', 0, 400.0 / 360 / 3600, true}},
+                                   {"mil", {' ', 4, 400.0 / 6400}}};
+constexpr M5Einheit kM5Strecken[] = {
+    {"m", {' ', 3, 1}}, {"m", {' ', 4, 1}}, {"ft", {' ', 3, 0.3048}}};
+
+std::pair<std::string, double> M5Wert(double wert, const Einheit& e, bool winkel) {
+  char text[64];
+  if (e.gms) {
+    const long long t = std::llround(wert / e.wert) % (360LL * 3600);  // seconds
+    std::snprintf(text, sizeof text, "%lld.%02lld%02lld", t / 3600, t / 60 % 60, t % 60);
+    return {text, static_cast<double>(t) * e.wert};
+  }
+  const double faktor = std::pow(10.0, e.stellen);
+  double einheiten = std::round(wert / e.wert * faktor);
+  if (winkel) einheiten = std::fmod(einheiten, std::round(400 / e.wert * faktor));
+  std::snprintf(text, sizeof text, "%.*f", e.stellen, einheiten / faktor);
+  return {text, einheiten / faktor * e.wert};
+}
+
+void PruefeM5Rundreise(Quelle& q) {
+  const M5Einheit& w = kM5Winkel[q.Byte() % std::size(kM5Winkel)];
+  const M5Einheit& d = kM5Strecken[q.Byte() % std::size(kM5Strecken)];
+  const std::string nr = Punktnummer(q);
+  const auto [hzText, hz] = M5Wert(q.Zahl(400), w.einheit, true);
+  const auto [zText, z] = M5Wert(q.Zahl(400), w.einheit, true);
+  const auto [sText, s] = M5Wert(0.5 + q.Zahl(900), d.einheit, false);
+  char zeile[256];
+  std::snprintf(zeile, sizeof zeile,
+                "For M5|Adr 00001|PI1 %10s%-5s%12s|D  %14s %-4s|Hz %14s %-4s|V1 %14s %-4s| \r\n",
+                "", "", nr.c_str(), sText.c_str(), d.name, hzText.c_str(), w.name, zText.c_str(),
+                w.name);
+  PruefeUmwandlung(zeile, rohdaten::Format::M5, nr, w.einheit, d.einheit, hz, s, z);
 }
 
 }  // namespace
@@ -224,7 +269,13 @@ void PruefeGsiRundreise(std::string_view daten) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   const std::string_view inhalt(reinterpret_cast<const char*>(daten), groesse);
 
-  PruefeGsiRundreise(inhalt);
+  {
+    Quelle q(inhalt);
+    for (int satz = 0; satz < 4 && !q.Leer(); ++satz) {
+      PruefeGsiRundreise(q);
+      PruefeM5Rundreise(q);
+    }
+  }
 
   PruefeKeineRohdatei("B.DAT", BeobachtungsdateiAus(inhalt));
   PruefeKeineRohdatei("K.KOR", KoordinatendateiAus(inhalt));
