@@ -8,9 +8,9 @@
 // - The run on a recognised raw file equals the run on the observation file
 //   it was converted into: the same output, coordinate file and protocol
 //   (after the conversion's summary).
-// - A survey drawn from the input's bytes, written as GSI-8 and GSI-16 and
-//   as M5 in every angle and distance unit, converts back to its values
-//   within the unit's resolution.
+// - A survey drawn from the input's bytes, written as GSI-8 and GSI-16, as
+//   M5 and as SDR33 in every angle and distance unit, converts back to its
+//   values within the unit's resolution.
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -264,6 +265,37 @@ void PruefeM5Rundreise(Quelle& q) {
   PruefeUmwandlung(zeile, rohdaten::Format::M5, nr, w.einheit, d.einheit, hz, s, z);
 }
 
+// SDR33 units of the header (degrees are left out: the recorder's DMS and
+// decimal degrees look alike) and the distance units.
+struct SdrEinheit {
+  char ziffer;
+  Einheit einheit;
+};
+constexpr SdrEinheit kSdrWinkel[] = {{'2', {' ', 4, 1}}, {'4', {' ', 4, 400.0 / 6400}}};
+constexpr SdrEinheit kSdrStrecken[] = {{'1', {' ', 3, 1}}, {'2', {' ', 3, 0.3048}}};
+
+void PruefeSdrRundreise(Quelle& q) {
+  const SdrEinheit& w = kSdrWinkel[q.Byte() % std::size(kSdrWinkel)];
+  const SdrEinheit& d = kSdrStrecken[q.Byte() % std::size(kSdrStrecken)];
+  const std::string nr = Punktnummer(q);
+  const auto [hzText, hz] = M5Wert(q.Zahl(400), w.einheit, true);
+  const auto [zText, z] = M5Wert(q.Zahl(400), w.einheit, true);
+  const auto [sText, s] = M5Wert(0.5 + q.Zahl(900), d.einheit, false);
+  // Fields of 16 characters, left-aligned.
+  const auto satz = [](const std::string& art, std::initializer_list<std::string> felder) {
+    std::string t = art;
+    for (const std::string& f : felder)
+      t += f + std::string(16 - std::min<std::size_t>(f.size(), 16), ' ');
+    return t;
+  };
+  std::string datei = satz("00NM", {"SDR33 V04-04.02"}) + "0000" + satz("", {"15-DEC-26 16:00"});
+  datei += w.ziffer;
+  datei += d.ziffer;
+  datei += "1111\r\n";
+  datei += satz("09F1", {"ST1", nr, sText, zText, hzText}) + "\r\n";
+  PruefeUmwandlung(datei, rohdaten::Format::Sdr33, nr, w.einheit, d.einheit, hz, s, z);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
@@ -274,6 +306,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     for (int satz = 0; satz < 4 && !q.Leer(); ++satz) {
       PruefeGsiRundreise(q);
       PruefeM5Rundreise(q);
+      PruefeSdrRundreise(q);
     }
   }
 
