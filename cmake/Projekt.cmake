@@ -17,6 +17,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/projekt_version.h.in
 add_library(projekt_version INTERFACE)
 target_include_directories(projekt_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
 
+# Every test has a deadline: one that hangs fails instead of holding CI up.
+# Generous, for the sanitizer builds on a loaded machine.
+set(KUGEL_TEST_FRIST 600)
+
 # kugel_gtest(NAME name SOURCES ... LIBS ... [GMOCK] [DE_DE]): a GoogleTest program
 # registered with CTest. GMOCK links GoogleMock for tests that use its matchers.
 # DE_DE registers every case a second time under LC_ALL=de_DE.UTF-8 (suffix
@@ -31,7 +35,7 @@ function(kugel_gtest)
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${KUGEL_TEST_FRIST})
   if(T_DE_DE)
     # Its own scratch root, so the two runs of a case never share a folder.
     set(tmp ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_de_DE_tmp)
@@ -42,7 +46,8 @@ function(kugel_gtest)
       TEST_SUFFIX ".de_DE"
       TEST_LIST ${T_NAME}_de_DE
       # One value per property: the discovery script splits a list.
-      PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8" ENVIRONMENT_MODIFICATION "TMPDIR=set:${tmp}")
+      PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8" ENVIRONMENT_MODIFICATION "TMPDIR=set:${tmp}"
+                 TIMEOUT ${KUGEL_TEST_FRIST})
   endif()
 endfunction()
 
@@ -52,5 +57,6 @@ function(kugel_qtest)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt6::Test projekt_flags)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                            TIMEOUT ${KUGEL_TEST_FRIST})
 endfunction()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "core/numerik.h"
@@ -147,21 +148,7 @@ Dreipunktstart DreiPunkte(const std::vector<TPunkt>& P, int n, double R) {
     return Dreipunktstart::Fehler(kKeinDritterPunkt, Art::ImGrundrissEinPunkt);
   const std::size_t anzahl = std::min(static_cast<std::size_t>(n), P.size() - 1);
 
-  // Base pair: the two points farthest apart in plan; the first pair wins a tie.
-  std::size_t i1 = 0, i2 = 0;
-  double groesste = 0;
-  for (std::size_t i = 1; i <= anzahl; ++i) {
-    for (std::size_t j = i + 1; j <= anzahl; ++j) {
-      const long double dx = static_cast<long double>(P[j].X) - P[i].X;
-      const long double dy = static_cast<long double>(P[j].Y) - P[i].Y;
-      const double d2 = static_cast<double>(dx * dx + dy * dy);
-      if (d2 > groesste) {
-        groesste = d2;
-        i1 = i;
-        i2 = j;
-      }
-    }
-  }
+  const auto [i1, i2] = Basispaar(P, anzahl);
   // All points coincide in plan: there is no base line to stand off from.
   if (i1 == 0) return Dreipunktstart::Fehler(kKeinDritterPunkt, Art::ImGrundrissEinPunkt);
 
@@ -428,6 +415,180 @@ bool GleicherOrt(const Zentrum& a, const Zentrum& b) {
 }
 
 }  // namespace
+
+namespace {
+
+// The squared plan distance as the pair search has always computed it, with
+// the point of the lower index first: the ranking, ties included, rests on
+// these very doubles.
+double Grundrissquadrat(const TPunkt& frueher, const TPunkt& spaeter) {
+  const long double dx = static_cast<long double>(spaeter.X) - frueher.X;
+  const long double dy = static_cast<long double>(spaeter.Y) - frueher.Y;
+  return static_cast<double>(dx * dx + dy * dy);
+}
+
+// Every pair of `punkte` (ascending indices) in index order.
+std::pair<std::size_t, std::size_t> JedesPaar(const std::vector<TPunkt>& P,
+                                              const std::vector<std::size_t>& punkte) {
+  std::pair<std::size_t, std::size_t> paar{0, 0};
+  double groesste = 0;
+  for (std::size_t a = 0; a < punkte.size(); ++a) {
+    for (std::size_t b = a + 1; b < punkte.size(); ++b) {
+      const double d2 = Grundrissquadrat(P[punkte[a]], P[punkte[b]]);
+      if (d2 > groesste) {
+        groesste = d2;
+        paar = {punkte[a], punkte[b]};
+      }
+    }
+  }
+  return paar;
+}
+
+}  // namespace
+
+// Comparing every pair takes hours on a group of millions of points (a
+// constant point number from an instrument). A point can belong to the
+// farthest pair, or to one that ties with it after rounding, only where
+// nothing of the group lies beyond it: a point p inside the hull by delta
+// is at most D - delta from any other (go on from the partner through p to
+// the hull's edge; D is the diameter). So the points well inside a polygon
+// inscribed in the hull drop out at once; of the rest, those whose farthest
+// hull vertex falls short of D drop out too; the pairs of the few left are
+// compared as before, in index order. The tolerance is many orders above
+// the rounding of the distances and of the hull, so no tying pair is lost.
+std::pair<std::size_t, std::size_t> BasispaarUeberAllePaare(const std::vector<TPunkt>& P,
+                                                            std::size_t anzahl) {
+  anzahl = std::min(anzahl, P.empty() ? 0 : P.size() - 1);
+  std::vector<std::size_t> alle(anzahl);
+  for (std::size_t i = 0; i < anzahl; ++i) alle[i] = i + 1;
+  return JedesPaar(P, alle);
+}
+
+std::pair<std::size_t, std::size_t> Basispaar(const std::vector<TPunkt>& P, std::size_t anzahl) {
+  anzahl = std::min(anzahl, P.empty() ? 0 : P.size() - 1);
+  std::vector<std::size_t> alle(anzahl);
+  for (std::size_t i = 0; i < anzahl; ++i) alle[i] = i + 1;
+  constexpr std::size_t kWenige = 64;
+  if (anzahl <= kWenige) return JedesPaar(P, alle);
+
+  double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
+  for (std::size_t i = 1; i <= anzahl; ++i) {
+    minX = std::min(minX, P[i].X);
+    maxX = std::max(maxX, P[i].X);
+    minY = std::min(minY, P[i].Y);
+    maxY = std::max(maxY, P[i].Y);
+    // Squares that overflow a double tie at infinity, and NaN compares
+    // with nothing: such a group keeps the plain search.
+    if (!std::isfinite(P[i].X) || !std::isfinite(P[i].Y)) return JedesPaar(P, alle);
+  }
+  const double groessterBetrag = std::max(std::max(std::fabs(minX), std::fabs(maxX)),
+                                          std::max(std::fabs(minY), std::fabs(maxY)));
+  if (groessterBetrag > 1e150) return JedesPaar(P, alle);
+  if (minX == maxX && minY == maxY) return {0, 0};
+
+  // Equal plan positions rank alike, and of equal pairs the one of the
+  // first indices wins: one point per position, the first.
+  std::sort(alle.begin(), alle.end(), [&P](std::size_t a, std::size_t b) {
+    if (P[a].X != P[b].X) return P[a].X < P[b].X;
+    if (P[a].Y != P[b].Y) return P[a].Y < P[b].Y;
+    return a < b;
+  });
+  std::vector<std::size_t> orte;
+  orte.reserve(alle.size());
+  for (const std::size_t i : alle)
+    if (orte.empty() || P[orte.back()].X != P[i].X || P[orte.back()].Y != P[i].Y) orte.push_back(i);
+
+  // Convex hull (monotone chain) of the positions, counter-clockwise, in
+  // coordinates about the middle of the box.
+  const long double mx = (static_cast<long double>(minX) + maxX) / 2;
+  const long double my = (static_cast<long double>(minY) + maxY) / 2;
+  const auto x = [&](std::size_t i) { return static_cast<long double>(P[i].X) - mx; };
+  const auto y = [&](std::size_t i) { return static_cast<long double>(P[i].Y) - my; };
+  const auto kreuz = [&](std::size_t o, std::size_t a, std::size_t b) {
+    return (x(a) - x(o)) * (y(b) - y(o)) - (y(a) - y(o)) * (x(b) - x(o));
+  };
+  std::vector<std::size_t> huelle(2 * orte.size());
+  std::size_t h = 0;
+  for (std::size_t k = 0; k < orte.size(); ++k) {
+    while (h >= 2 && kreuz(huelle[h - 2], huelle[h - 1], orte[k]) <= 0) --h;
+    huelle[h++] = orte[k];
+  }
+  for (std::size_t k = orte.size() - 1, unten = h + 1; k-- > 0;) {
+    while (h >= unten && kreuz(huelle[h - 2], huelle[h - 1], orte[k]) <= 0) --h;
+    huelle[h++] = orte[k];
+  }
+  huelle.resize(h > 1 ? h - 1 : h);
+
+  const long double diagonale =
+      std::sqrt((static_cast<long double>(maxX) - minX) * (static_cast<long double>(maxX) - minX) +
+                (static_cast<long double>(maxY) - minY) * (static_cast<long double>(maxY) - minY));
+  const long double toleranz = 1e-9L * diagonale + 1e-13L * groessterBetrag + 1e-150L;
+
+  // The polygon of the hull vertices farthest out in a fixed set of
+  // directions lies inside the hull; each edge as an inward unit normal and
+  // its offset.
+  constexpr std::size_t kRichtungen = 64;
+  std::vector<std::size_t> innen;
+  if (huelle.size() >= 3) {
+    std::vector<bool> gewaehlt(huelle.size(), false);
+    for (std::size_t r = 0; r < kRichtungen; ++r) {
+      const long double w = 2 * std::numbers::pi_v<long double> * static_cast<long double>(r) /
+                            static_cast<long double>(kRichtungen);
+      const long double ux = std::cos(w), uy = std::sin(w);
+      std::size_t beste = 0;
+      for (std::size_t k = 1; k < huelle.size(); ++k)
+        if (ux * x(huelle[k]) + uy * y(huelle[k]) > ux * x(huelle[beste]) + uy * y(huelle[beste]))
+          beste = k;
+      gewaehlt[beste] = true;
+    }
+    for (std::size_t k = 0; k < huelle.size(); ++k)
+      if (gewaehlt[k]) innen.push_back(huelle[k]);
+  }
+  // Doubles suffice for this test: their rounding is far below the tolerance.
+  struct Kante {
+    double nx, ny, c;
+  };
+  std::vector<Kante> kanten;
+  if (innen.size() >= 3) {
+    for (std::size_t k = 0; k < innen.size(); ++k) {
+      const std::size_t a = innen[k], b = innen[(k + 1) % innen.size()];
+      const long double ex = x(b) - x(a), ey = y(b) - y(a);
+      const long double laenge = std::sqrt(ex * ex + ey * ey);
+      const long double nx = -ey / laenge, ny = ex / laenge;
+      kanten.push_back({static_cast<double>(nx), static_cast<double>(ny),
+                        static_cast<double>(nx * x(a) + ny * y(a))});
+    }
+  }
+  const auto tiefInnen = [&](std::size_t i) {
+    if (kanten.empty()) return false;
+    const double px = static_cast<double>(x(i)), py = static_cast<double>(y(i));
+    const double grenze = static_cast<double>(toleranz);
+    for (const Kante& k : kanten)
+      if (!(k.nx * px + k.ny * py - k.c > grenze)) return false;
+    return true;
+  };
+
+  // Of the rest, the distance to the farthest hull vertex; the largest of
+  // these is the diameter.
+  std::vector<std::pair<std::size_t, long double>> rand;
+  long double durchmesser = 0;
+  for (const std::size_t i : orte) {
+    if (tiefInnen(i)) continue;
+    long double weiteste = 0;
+    for (const std::size_t v : huelle) {
+      const long double dx = x(v) - x(i), dy = y(v) - y(i);
+      weiteste = std::max(weiteste, dx * dx + dy * dy);
+    }
+    weiteste = std::sqrt(weiteste);
+    durchmesser = std::max(durchmesser, weiteste);
+    rand.emplace_back(i, weiteste);
+  }
+  std::vector<std::size_t> kandidaten;
+  for (const auto& [i, weiteste] : rand)
+    if (weiteste >= durchmesser - 2 * toleranz) kandidaten.push_back(i);
+  std::sort(kandidaten.begin(), kandidaten.end());
+  return JedesPaar(P, kandidaten);
+}
 
 std::size_t DritterPunkt(const std::vector<TPunkt>& P, std::size_t anzahl, std::size_t i1,
                          std::size_t i2) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/bericht.h"
@@ -35,6 +36,15 @@ struct Kugelbefund {
 // of the three points in their own plane.
 Kugelergebnis DreiPunktLoesung(const std::vector<TPunkt>& P, int n, double R, double& XM,
                                double& YM, double& ZM);
+
+// The base pair of the three-point start: of the points 1..anzahl the two
+// farthest apart in plan, the first pair (by index) of equal distances;
+// {0, 0} when all coincide in plan.
+std::pair<std::size_t, std::size_t> Basispaar(const std::vector<TPunkt>& P, std::size_t anzahl);
+// The same pair found by comparing every pair, at quadratic cost: for
+// benchmarks and checks.
+std::pair<std::size_t, std::size_t> BasispaarUeberAllePaare(const std::vector<TPunkt>& P,
+                                                            std::size_t anzahl);
 
 // Of the points 1..anzahl other than i2, the first of those farthest in plan
 // from the line through points i1 and i2; 0 when none lies off it. The

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The targets write thousands of files a second; durability is not what
 // they test, and a real fsync would slow them a hundredfold. Each target is
@@ -73,6 +75,17 @@ inline bool HatInfNan(std::string_view text) {
     i = j;
   }
   return false;
+}
+
+// The words of a line between blanks.
+inline std::vector<std::string_view> Woerter(std::string_view zeile) {
+  std::vector<std::string_view> woerter;
+  for (std::size_t i = 0; i < zeile.size();) {
+    const std::size_t ende = std::min(zeile.find(' ', i), zeile.size());
+    if (ende > i) woerter.push_back(zeile.substr(i, ende - i));
+    i = ende + 1;
+  }
+  return woerter;
 }
 
 // Splits the input at the first "\n====\n": two files from one input.

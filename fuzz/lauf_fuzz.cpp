@@ -6,17 +6,23 @@
 // line that was no comment commented out, plus one parseable centre line
 // per centred sphere; the protocol shows each centre line, and every centre
 // given coordinates in the protocol stands with them in the coordinate file.
+// A third run, with names the input picks (outputs on the input, on each
+// other, on a protocol or a backup), is the file-conflict oracle: no input,
+// output or backup is ever replaced by another output, and a refused run
+// leaves every file as it was.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz/hilfe.h"
+#include "fuzz/lauf_hilfe.h"
 #include "observations/beobachtung.h"
 #include "observations/koordinaten.h"
 #include "observations/textdatei.h"
@@ -26,32 +32,9 @@
 
 namespace {
 
-class Speicherhost : public orbalin::HostOhneAnsichten {
- public:
-  orbalin::Antwort ZeigeMeldung(const std::string& text) override {
-    meldungen += text + "\n";
-    return orbalin::Antwort::kOk;
-  }
-  void ZeigeFehler(const std::string& text) override { fehler = text; }
-  bool FrageBestaetigung(const std::string&, const std::string&) override { return true; }
-  void SetzeStatustext(const std::string& text) override {
-    status += text + "\n";
-    // The text is set again for other counts (an unoriented centre), so the
-    // number it names counts, not how often it was set.
-    if (text.find("Punkte zenrtiert") != std::string::npos) zentriert = std::atoi(text.c_str());
-  }
-  bool ProtokollGewuenscht() const override { return true; }
-  void ProtokollAnhaengen(const std::string& zeile) override { protokoll.push_back(zeile); }
-  std::string fehler;
-  std::string meldungen;
-  std::string status;
-  std::vector<std::string> protokoll;
-  int zentriert = 0;
-};
-
 struct Lauf {
   orbalin::Laufende ende{};
-  Speicherhost host;
+  fuzz::Speicherhost host;
   std::string dat, lst, kor;
 };
 
@@ -76,16 +59,6 @@ Lauf Rechne(std::string_view dat, std::string_view kor, unsigned threads) {
   return l;
 }
 
-std::vector<std::string_view> Woerter(std::string_view zeile) {
-  std::vector<std::string_view> woerter;
-  for (std::size_t i = 0; i < zeile.size();) {
-    const std::size_t ende = std::min(zeile.find(' ', i), zeile.size());
-    if (ende > i) woerter.push_back(zeile.substr(i, ende - i));
-    i = ende + 1;
-  }
-  return woerter;
-}
-
 bool IstMittelpunktzeile(std::string zeile) {
   bool gut = true;
   const text::Meldungsziel melde = [&](const std::string&) { gut = false; };
@@ -101,10 +74,10 @@ bool IstMittelpunktzeile(std::string zeile) {
 // each mark standing alone or in front of a value that fills its column.
 bool ZeigtMittelpunkt(std::string_view anzeige, std::string_view datei) {
   constexpr std::string_view kMarken[] = {"RI", "DI", "ZD", "RF"};
-  const std::vector<std::string_view> soll = Woerter(datei);
+  const std::vector<std::string_view> soll = fuzz::Woerter(datei);
   std::size_t marke = 0;
   std::size_t j = 0;
-  for (const std::string_view w : Woerter(anzeige)) {
+  for (const std::string_view w : fuzz::Woerter(anzeige)) {
     if (j < soll.size() && w == soll[j]) {
       ++j;
     } else if (marke < 4 && w == kMarken[marke]) {
@@ -142,13 +115,89 @@ void PruefeGleich(const Lauf& eins, const Lauf& drei) {
       "Fehler hängt von der Zahl der Threads ab: " + eins.host.fehler + " | " + drei.host.fehler);
 }
 
+// Output names that fall on the input, on each other, on the protocol or
+// on a backup, beside two harmless ones.
+struct Namen {
+  const char* aus;
+  const char* kor;
+};
+constexpr Namen kNamen[] = {
+    {"AUS.DAT", "KOORD.KOR"},       {"EIN.DAT", "KOORD.KOR"},   {"AUS.DAT", "AUS.LST"},
+    {"KOORD.KOR", "KOORD.KOR"},     {"AUS.DAT", "EIN.DAT"},     {"AUS.DAT", "AUS.DAT"},
+    {"KOORD.KOR.bak", "KOORD.KOR"}, {"AUS.DAT", "EIN.LST"},     {"EIN.LST", "KOORD.KOR"},
+    {"AUS.DAT", "AUS.DAT.bak"},     {"KOORD.LST", "KOORD.KOR"}, {"X.DAT", "KOORD.KOR"},
+};
+
+std::map<std::string, std::string> Inhalt(const std::filesystem::path& ordner) {
+  std::map<std::string, std::string> dateien;
+  for (const auto& e : std::filesystem::directory_iterator(ordner))
+    dateien[e.path().filename().string()] = fuzz::LiesDatei(e.path().string());
+  return dateien;
+}
+
+void PruefeDateikonflikte(std::string_view dat, std::string_view kor, std::size_t wahl) {
+  const Namen& n = kNamen[wahl % std::size(kNamen)];
+  const std::filesystem::path ordner = fuzz::Ordner() / "konflikt";
+  std::filesystem::remove_all(ordner);
+  std::filesystem::create_directories(ordner);
+  fuzz::Datei("konflikt/EIN.DAT", dat);
+  fuzz::Datei("konflikt/KOORD.KOR", kor);
+  fuzz::Datei("konflikt/AUS.DAT", "alte Ausgabe\r\n");
+  fuzz::Datei("konflikt/AUS.LST", "altes Protokoll\r\n");
+  fuzz::Datei("konflikt/KOORD.KOR.bak", "alte Sicherung\r\n");
+  const auto vorher = Inhalt(ordner);
+  fuzz::Speicherhost host;
+  orbalin::Laufoptionen optionen;
+  optionen.threads = 1;
+  const std::string aus = n.aus;
+  const std::string lst = aus.substr(0, aus.size() - 3) + "LST";
+  const auto ende =
+      orbalin::ScanneUndRechneMit((ordner / "EIN.DAT").string(), (ordner / aus).string(),
+                                  (ordner / n.kor).string(), host, optionen);
+  const auto nachher = Inhalt(ordner);
+  const std::string fall = std::string(" (") + n.aus + ", " + n.kor + ")";
+  if (ende != orbalin::Laufende::kFertig) {
+    fuzz::Pruefe(nachher == vorher, "ein abgewiesener Lauf hat Dateien geändert" + fall);
+    return;
+  }
+  // What the run wrote, each under a name of its own: the output (which may
+  // replace the input it came from), its protocol, the coordinate file and
+  // the backups of files it replaced.
+  std::vector<std::string> geschrieben = {aus, lst, n.kor};
+  for (const std::string& ziel : {aus, std::string(n.kor)})
+    if (vorher.contains(ziel)) geschrieben.push_back(ziel + ".bak");
+  for (std::size_t a = 0; a < geschrieben.size(); ++a) {
+    for (std::size_t b = a + 1; b < geschrieben.size(); ++b)
+      fuzz::Pruefe(geschrieben[a] != geschrieben[b],
+                   "zwei Ausgaben unter einem Namen: " + geschrieben[a] + fall);
+    if (geschrieben[a] != aus)
+      fuzz::Pruefe(geschrieben[a] != "EIN.DAT",
+                   "die Eingabe durch eine andere Ausgabe ersetzt" + fall);
+  }
+  for (const auto& [name, bytes] : vorher) {
+    if (std::find(geschrieben.begin(), geschrieben.end(), name) != geschrieben.end()) continue;
+    fuzz::Pruefe(nachher.contains(name) && nachher.at(name) == bytes,
+                 "eine Datei, die keine Ausgabe ist, wurde geändert: " + name + fall);
+  }
+  for (const std::string& ziel : {aus, std::string(n.kor)})
+    if (vorher.contains(ziel) && nachher.contains(ziel + ".bak"))
+      fuzz::Pruefe(nachher.at(ziel + ".bak") == vorher.at(ziel),
+                   "die Sicherung hält nicht die alte Datei: " + ziel + fall);
+  for (const auto& [name, bytes] : nachher)
+    fuzz::Pruefe(vorher.contains(name) ||
+                     std::find(geschrieben.begin(), geschrieben.end(), name) != geschrieben.end(),
+                 "fremde Datei nach dem Lauf: " + name + fall);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   const auto [dat, kor] = fuzz::Teile({reinterpret_cast<const char*>(daten), groesse});
   const Lauf lauf = Rechne(dat, kor, 1);
   PruefeGleich(lauf, Rechne(dat, kor, 3));
-  const Speicherhost& host = lauf.host;
+  PruefeDateikonflikte(
+      dat, kor, std::hash<std::string_view>{}({reinterpret_cast<const char*>(daten), groesse}));
+  const fuzz::Speicherhost& host = lauf.host;
   // The files are the second run's, which the comparison found equal.
   const std::string ein = (fuzz::Ordner() / "lauf" / "EIN.DAT").string();
   const std::string aus = (fuzz::Ordner() / "lauf" / "AUS.DAT").string();

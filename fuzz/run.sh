@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a while on its checked-in corpus.
 #   fuzz/run.sh TARGET SECONDS     e.g. fuzz/run.sh lauf 600
-# Targets: tokens format textdatei beobachtung koordinaten lauf tessavo kugel rtf gsi m5 sdr.
+# Targets: tokens format textdatei beobachtung koordinaten lauf tessavo kugel rtf gsi m5 sdr
+# rohimport.
 # Builds the "fuzz" preset first. New inputs go to build/fuzz/corpus/TARGET
 # (the checked-in corpus stays as it is); a finding is saved under
 # build/fuzz/befunde/ and printed with the command that reproduces it.

@@ -807,7 +807,9 @@ Textinhalt LiesTextdatei(const std::string& pfad) {
 Textschreiber::Textschreiber(std::string pfad, Kodierung kodierung)
     : pfad_(std::move(pfad)), kodierung_(kodierung) {
   Oeffne();
-  puffer_.reserve(kStueck + (kStueck >> 2));
+  // No room made ahead: the buffer grows to its chunk with a big file only,
+  // and a run with small files (the fuzz targets: thousands a second, each
+  // megabyte poisoned and quarantined by the sanitizers) allocates little.
   HaengeKopfAn(puffer_, kodierung_);
 }
 

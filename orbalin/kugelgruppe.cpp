@@ -1,5 +1,6 @@
 #include "orbalin/kugelgruppe.h"
 
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -163,18 +164,26 @@ void Vorausrechnung::Arbeite() {
       continue;
     }
     naechste_ = anfang + n;
-    std::unique_ptr<Kugelgruppe> neu;
-    if (frei_.empty()) {
-      neu = std::make_unique<Kugelgruppe>();
-    } else {
-      neu = std::move(frei_.back());
-      frei_.pop_back();
+    Kugelgruppe* gruppe = nullptr;
+    try {
+      std::unique_ptr<Kugelgruppe> neu;
+      if (frei_.empty()) {
+        neu = std::make_unique<Kugelgruppe>();
+      } else {
+        neu = std::move(frei_.back());
+        frei_.pop_back();
+      }
+      gruppe = neu.get();
+      warteschlange_.push_back(std::move(neu));
+    } catch (const std::bad_alloc&) {
+      // Out of memory here ends only this thread: the run computes the
+      // group itself and, short of memory too, ends with its own message.
+      return;
     }
-    Kugelgruppe& g = *neu;
+    Kugelgruppe& g = *gruppe;
     g.anfang = anfang;
     g.n = n;
     g.fertig = false;
-    warteschlange_.push_back(std::move(neu));
     lock.unlock();
     // The group is this thread's alone until it is marked done; the input
     // is only read.

@@ -2,6 +2,7 @@
 // independent least-squares fit, and a property test over simulated poles.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -118,12 +119,12 @@ struct Ergebnis {
   std::vector<std::string> zeilen;
 };
 
-Ergebnis Rechne(std::vector<TPunkt>& P, double R) {
+Ergebnis Rechne(std::vector<TPunkt>& P, double R, double sigma = kStandardSigma) {
   Ergebnis e;
   Bericht b;
   b.zeile = [&e](const std::string& z) { e.zeilen.push_back(z); };
-  e.code = BerechneKugelmittelpunkt(P, static_cast<int>(P.size()) - 1, false, R, b, kStandardSigma,
-                                    &e.befund);
+  e.code =
+      BerechneKugelmittelpunkt(P, static_cast<int>(P.size()) - 1, false, R, b, sigma, &e.befund);
   return e;
 }
 
@@ -131,6 +132,91 @@ bool HatZeile(const std::vector<std::string>& zeilen, const std::string& anfang)
   for (const std::string& z : zeilen)
     if (z.starts_with(anfang)) return true;
   return false;
+}
+
+// The blunder test's value of every point at sigma 1, worked out apart from
+// the adjustment: w_i = v_i / sqrt(1 - q_i), q_i = a_i^T N^-1 a_i with the
+// rows a_i = (M - P_i) / R at the adjusted centre.
+std::vector<double> TestwerteBeiSigmaEins(const std::vector<TPunkt>& P, double R) {
+  double N[3][3] = {};
+  std::vector<std::array<double, 3>> a(P.size());
+  for (std::size_t i = 1; i < P.size(); ++i) {
+    a[i] = {(P[0].X - P[i].X) / R, (P[0].Y - P[i].Y) / R, (P[0].Z - P[i].Z) / R};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) N[r][c] += a[i][r] * a[i][c];
+  }
+  // The inverse by cofactors.
+  double K[3][3];
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      K[c][r] = N[(r + 1) % 3][(c + 1) % 3] * N[(r + 2) % 3][(c + 2) % 3] -
+                N[(r + 1) % 3][(c + 2) % 3] * N[(r + 2) % 3][(c + 1) % 3];
+  const double det = N[0][0] * K[0][0] + N[0][1] * K[1][0] + N[0][2] * K[2][0];
+  std::vector<double> w(P.size(), 0);
+  for (std::size_t i = 1; i < P.size(); ++i) {
+    double q = 0;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) q += a[i][r] * K[r][c] / det * a[i][c];
+    w[i] = P[i].v / std::sqrt(1 - q);
+  }
+  return w;
+}
+
+// The gross-error hints at their bound of 3.29: a sigma that puts the
+// largest test value (or m0 over sigma, with four points) a fifth of a
+// percent below the bound gives no hint; a fifth of a percent above, the
+// same report and the hint line after it.
+TEST(Geometrie, GroberFehlerAnDerGrenze) {
+  constexpr double kGrenze = 3.29;
+  const Kugel k{500, 600, 50, 0.3};
+  struct Fall {
+    const char* name;
+    std::vector<TPunkt> P;
+    double faktor;  // the value over the bound
+    bool hinweis;
+  };
+  const auto sechs = [&k] {
+    return Punkte(k, {{15, 0}, {25, 60}, {35, 120}, {20, 180}, {30, 240}, {10, 300}}, 4, 0.006);
+  };
+  const auto vier = [&k] { return Punkte(k, {{10, 0}, {30, 90}, {20, 180}, {25, 270}}, 2, 0.006); };
+  const Fall faelle[] = {
+      {"w knapp unter der Grenze", sechs(), 0.998, false},
+      {"w knapp über der Grenze", sechs(), 1.002, true},
+      {"m0 knapp unter der Grenze", vier(), 0.998, false},
+      {"m0 knapp über der Grenze", vier(), 1.002, true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    // At sigma 1 nothing is suspect; the value at sigma 1 gives the sigma
+    // that puts it at `faktor` times the bound.
+    std::vector<TPunkt> P = f.P;
+    const Ergebnis eins = Rechne(P, k.R, 1);
+    ASSERT_EQ(eins.code, kErfolg);
+    ASSERT_FALSE(eins.befund.grobeFehlerVerdacht);
+    const std::size_t n = P.size() - 1;
+    std::string hinweis;
+    double sigma = 0;
+    if (n >= 5) {
+      const std::vector<double> w = TestwerteBeiSigmaEins(P, k.R);
+      std::size_t groesster = 1;
+      for (std::size_t i = 2; i <= n; ++i)
+        if (std::fabs(w[i]) > std::fabs(w[groesster])) groesster = i;
+      ASSERT_EQ(groesster, 4u);
+      sigma = std::fabs(w[groesster]) / (kGrenze * f.faktor);
+      hinweis =
+          text::Fmt("Möglicher grober Fehler: 4 Beobachtung 4 (w %.1f)", w[groesster] / sigma);
+    } else {
+      sigma = eins.befund.m0 / (kGrenze * f.faktor);
+      hinweis = text::Fmt("Beobachtungen widersprechen sich (m0 %.1f mm)", eins.befund.m0 * 1000);
+    }
+    P = f.P;
+    const Ergebnis e = Rechne(P, k.R, sigma);
+    ASSERT_EQ(e.code, kErfolg);
+    EXPECT_EQ(e.befund.grobeFehlerVerdacht, f.hinweis);
+    std::vector<std::string> erwartet = eins.zeilen;
+    if (f.hinweis) erwartet.push_back(hinweis);
+    EXPECT_EQ(e.zeilen, erwartet);
+  }
 }
 
 TEST(Geometrie, ZentrenWieDieAusgleichendeKugel) {

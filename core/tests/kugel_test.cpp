@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <random>
 #include <string>
@@ -227,6 +229,120 @@ std::pair<std::size_t, std::size_t> Basis(const std::vector<TPunkt>& P) {
     }
   }
   return {i1, i2};
+}
+
+// The base pair found without comparing every pair is the pair that
+// comparing every pair finds, ties and rounding included: plan positions
+// that leave many points on or near the hull, repeated positions, exact
+// ties, pairs a unit in the last place apart and values the search leaves
+// to the plain comparison.
+TEST(Basispaar, WieJedesPaarVerglichen) {
+  std::mt19937_64 zufall(29);
+  const auto gleich = [&zufall](double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(zufall);
+  };
+  const auto normal = [&zufall](double s) {
+    return std::normal_distribution<double>(0, s)(zufall);
+  };
+  const double pi = std::numbers::pi;
+  struct Fall {
+    const char* name;
+    std::function<Punkt3(std::size_t, std::size_t)> punkt;  // (i, n)
+    std::size_t n;
+  };
+  const std::vector<Fall> faelle = {
+      {"Kreisscheibe",
+       [&](std::size_t, std::size_t) {
+         const double r = std::sqrt(gleich(0, 1)), w = gleich(0, 2 * pi);
+         return Punkt3{r * std::cos(w), r * std::sin(w), 0};
+       },
+       5000},
+      {"Punktwolke weit vom Ursprung",
+       [&](std::size_t, std::size_t) {
+         return Punkt3{4.5e6 + normal(0.05), 5.6e6 + normal(0.05), 0};
+       },
+       5000},
+      {"Kreis genau",
+       [&](std::size_t i, std::size_t n) {
+         const double w = 2 * pi * static_cast<double>(i) / static_cast<double>(n);
+         return Punkt3{802192.5 + 0.1 * std::cos(w), 5.6e6 + 0.1 * std::sin(w), 0};
+       },
+       1000},
+      {"verrauschter Ring",
+       [&](std::size_t, std::size_t) {
+         const double r = 0.1 + normal(0.001), w = gleich(0, 2 * pi);
+         return Punkt3{r * std::cos(w), r * std::sin(w), 0};
+       },
+       5000},
+      {"Zehntelmillimeter-Raster, viele gleiche Orte",
+       [&](std::size_t, std::size_t) {
+         return Punkt3{1000 + std::round(normal(3)) * 1e-4, 2000 + std::round(normal(3)) * 1e-4, 0};
+       },
+       5000},
+      {"ganzzahliges Raster: Ecken gleich weit",
+       [&](std::size_t i, std::size_t) {
+         return Punkt3{static_cast<double>(i % 40), static_cast<double>(i / 40 % 40), 0};
+       },
+       3200},
+      {"auf einer Geraden",
+       [&](std::size_t, std::size_t) {
+         const double t = std::round(gleich(0, 50));
+         return Punkt3{10 + 3 * t, 20 - 2 * t, 0};
+       },
+       2000},
+      {"zwei Orte, oft wiederholt",
+       [&](std::size_t i, std::size_t) {
+         return i % 3 == 0 ? Punkt3{1, 2, 0} : Punkt3{1.5, 2.25, 0};
+       },
+       999},
+      {"alle auf einem Ort",
+       [&](std::size_t, std::size_t) {
+         return Punkt3{7, 8, 0};
+       },
+       500},
+      {"Enden eine Einheit der letzten Stelle auseinander",
+       [&](std::size_t i, std::size_t) {
+         const double x = std::nextafter(100.0, i % 2 ? 200.0 : 0.0);
+         if (i % 97 == 5) return Punkt3{x, 0.5, 0};
+         if (i % 89 == 7) return Punkt3{-x, 0.5, 0};
+         return Punkt3{gleich(-99, 99), gleich(0, 1), 0};
+       },
+       3000},
+      {"Quadrat mit Diagonalen gleicher Länge",
+       [&](std::size_t i, std::size_t) {
+         const std::size_t e = i % 10;
+         if (e < 4) return Punkt3{static_cast<double>(e & 1u), static_cast<double>(e >> 1), 0};
+         return Punkt3{gleich(0.1, 0.9), gleich(0.1, 0.9), 0};
+       },
+       800},
+      {"winzige Koordinaten",
+       [&](std::size_t, std::size_t) {
+         return Punkt3{gleich(-1, 1) * 1e-160, gleich(-1, 1) * 1e-160, 0};
+       },
+       300},
+      {"riesige Koordinaten",
+       [&](std::size_t, std::size_t) {
+         return Punkt3{gleich(-1, 1) * 1e200, gleich(-1, 1) * 1e200, 0};
+       },
+       300},
+      {"nicht endlich",
+       [&](std::size_t i, std::size_t) {
+         if (i == 50) return Punkt3{std::numeric_limits<double>::quiet_NaN(), 0, 0};
+         if (i == 80) return Punkt3{0, std::numeric_limits<double>::infinity(), 0};
+         return Punkt3{gleich(0, 1), gleich(0, 1), 0};
+       },
+       300},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    std::vector<TPunkt> P(fall.n + 1);
+    for (std::size_t i = 1; i <= fall.n; ++i) {
+      const Punkt3 p = fall.punkt(i, fall.n);
+      P[i].X = p.X;
+      P[i].Y = p.Y;
+    }
+    EXPECT_EQ(Basispaar(P, fall.n), Basis(P));
+  }
 }
 
 // Over simulated pole spheres (at coordinates up to 1e6 m) the cheap choice

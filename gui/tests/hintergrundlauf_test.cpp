@@ -2,6 +2,7 @@
 // the work, closing the window during a run.
 
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
@@ -55,8 +56,14 @@ class Fenster : public QWidget {
   gui::test::Vorgaben rueckfragen_;
 };
 
+// The waits of these tests end after a while even when what they wait for
+// never comes: a fault fails the test instead of hanging it.
+constexpr int kFrist = 20000;  // ms
+
 void WarteAufAbbruch(const gui::Hintergrundlauf& lauf) {
-  while (!lauf.AbbruchVerlangt()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const QDeadlineTimer frist(kFrist);
+  while (!lauf.AbbruchVerlangt() && !frist.hasExpired())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace
@@ -231,7 +238,11 @@ class HintergrundlaufTest : public QObject {
       antwort = lauf.Warte([] { return 7; });
       lauf.Schreibe([&] { schrittGelaufen = true; });
     }));
-    while (!gefragt) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Without events: the step queued before the question must not run.
+    const QDeadlineTimer frist(kFrist);
+    while (!gefragt && !frist.hasExpired())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QVERIFY(gefragt);
     f.reset();
     QCoreApplication::processEvents();
     QVERIFY(!schrittGelaufen);

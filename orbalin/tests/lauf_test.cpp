@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,13 +92,16 @@ TEST_P(OrbalinGolden, DateienUndAnfragenWieErwartet) {
 
   const fs::path erwartet = kGolden / fall.name / "erwartet";
   // ORBALIN_GOLDEN_SCHREIBEN=1 writes what the run produced, for a new case
-  // that is then checked by hand, line by line.
+  // that is then checked by hand, line by line. Such a run compares the
+  // output with itself, so it fails: only a run without it passes a case.
   if (std::getenv("ORBALIN_GOLDEN_SCHREIBEN") != nullptr) {
     fs::create_directories(erwartet);
     for (const auto& name : Dateien(ordner.pfad()))
       if (!vorher.contains(name) || name == fall.ausgabe || name == fall.koordinaten)
         fs::copy_file(ordner.pfad() / name, erwartet / name, fs::copy_options::overwrite_existing);
     SchreibeBytes(erwartet / "host.txt", Verbinde(host.log));
+    FAIL() << "erwartete Dateien geschrieben nach " << erwartet.string()
+           << ": von Hand prüfen, dann ohne ORBALIN_GOLDEN_SCHREIBEN laufen lassen";
   }
 
   std::set<std::string> nachher = vorher;
@@ -124,7 +127,8 @@ TEST_P(OrbalinGolden, DateienUndAnfragenWieErwartet) {
 INSTANTIATE_TEST_SUITE_P(Faelle, OrbalinGolden,
                          ::testing::Values(Goldfall{"grenzen", "AUS.DAT", "KOORD.KOR", {true}},
                                            Goldfall{"wiederholung", "EIN.DAT", "", {}},
-                                           Goldfall{"lage2_komma", "AUS.DAT", "KOORD.KOR", {}}),
+                                           Goldfall{"lage2_komma", "AUS.DAT", "KOORD.KOR", {}},
+                                           Goldfall{"grob", "AUS.DAT", "", {}}),
                          [](const auto& fall) { return fall.param.name; });
 
 // The output observation file and the coordinate file keep the encoding they
@@ -707,34 +711,70 @@ TEST(OrbalinLauf, ProtokollnameZerstoertKeineDatei) {
   }
 }
 
-// A host that holds the run (and with it the coordinate file's lock) for a
-// while once the files are read.
-class LangsamerHost : public Testhost {
- public:
-  LangsamerHost(std::chrono::milliseconds pause) : Testhost({true}), pause_(pause) {}
-  void MessdatenSetzen(const std::vector<std::string>& zeilen) override {
-    Testhost::MessdatenSetzen(zeilen);
-    std::this_thread::sleep_for(pause_);
+// One byte through a pipe, each way blocking: the handshake between a test
+// and the run in its child.
+struct Kanal {
+  int fd[2] = {-1, -1};
+  Kanal() { EXPECT_EQ(::pipe(fd), 0); }
+  ~Kanal() {
+    for (const int f : fd)
+      if (f >= 0) ::close(f);
+  }
+  Kanal(const Kanal&) = delete;
+  Kanal& operator=(const Kanal&) = delete;
+  void SchliesseLeseende() { Schliesse(fd[0]); }
+  void SchliesseSchreibende() { Schliesse(fd[1]); }
+  void Sende() const { EXPECT_EQ(::write(fd[1], "x", 1), 1); }
+  // False when the other end closed without a word (its process ended).
+  bool Empfange() const {
+    char c = 0;
+    ssize_t n = 0;
+    do n = ::read(fd[0], &c, 1);
+    while (n < 0 && errno == EINTR);
+    return n == 1;
   }
 
  private:
-  std::chrono::milliseconds pause_;
+  static void Schliesse(int& f) {
+    if (f >= 0) ::close(f);
+    f = -1;
+  }
 };
 
-// Runs a survey against KOORD.KOR in a child process that holds the file
-// for `pause`; returns once the child has the lock.
-pid_t StarteLangsamenLauf(const Arbeitsordner& ordner, std::chrono::milliseconds pause) {
+// A host that, once the files are read and the coordinate file is locked,
+// says so and holds the run (and the lock) until it is told to go on.
+class HaltenderHost : public Testhost {
+ public:
+  HaltenderHost(const Kanal& gesperrt, const Kanal& weiter)
+      : Testhost({true}), gesperrt_(gesperrt), weiter_(weiter) {}
+  void MessdatenSetzen(const std::vector<std::string>& zeilen) override {
+    Testhost::MessdatenSetzen(zeilen);
+    gesperrt_.Sende();
+    weiter_.Empfange();
+  }
+
+ private:
+  const Kanal& gesperrt_;
+  const Kanal& weiter_;
+};
+
+// A survey against KOORD.KOR in a child process: returns once the child
+// holds the coordinate file's lock; the child holds it until `weiter` gets
+// a byte (or is closed).
+pid_t StarteHaltendenLauf(const Arbeitsordner& ordner, Kanal& weiter) {
+  Kanal gesperrt;
   const pid_t kind = ::fork();
   if (kind == 0) {
-    LangsamerHost host(pause);
+    gesperrt.SchliesseLeseende();
+    weiter.SchliesseSchreibende();
+    HaltenderHost host(gesperrt, weiter);
     const Laufende ende =
         ScanneUndRechne(ordner / "EIN.DAT", ordner / "A.DAT", ordner / "KOORD.KOR", host);
     ::_exit(ende == Laufende::kFertig ? 0 : 1);
   }
-  const fs::path sperre = ordner.pfad() / ".KOORD.KOR.lock";
-  for (int i = 0; i < 500 && !fs::exists(sperre); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(fs::exists(sperre));
+  gesperrt.SchliesseSchreibende();
+  weiter.SchliesseLeseende();
+  EXPECT_TRUE(gesperrt.Empfange()) << "der Lauf im Kindprozess endete ohne die Sperre";
   return kind;
 }
 
@@ -758,8 +798,21 @@ TEST(OrbalinLauf, GleichzeitigeLaeufeVerlierenKeinenMittelpunkt) {
   Arbeitsordner ordner;
   ordner.Kopiere("grenzen");
   SchreibeZweiteMessung(ordner);
-  const pid_t kind = StarteLangsamenLauf(ordner, std::chrono::milliseconds(700));
-  Testhost host({true});
+  Kanal weiter;
+  const pid_t kind = StarteHaltendenLauf(ordner, weiter);
+  // The second run lets the first go on once it waits for the lock.
+  class WartenderHost : public Testhost {
+   public:
+    explicit WartenderHost(const Kanal& weiter) : Testhost({true}), weiter_(weiter) {}
+    void SetzeStatustext(const std::string& text) override {
+      Testhost::SetzeStatustext(text);
+      if (text == "Koordinatendatei wird gerade von einem anderen Lauf geschrieben …")
+        weiter_.Sende();
+    }
+
+   private:
+    const Kanal& weiter_;
+  } host(weiter);
   EXPECT_EQ(Laufende::kFertig,
             ScanneUndRechne(ordner / "B.DAT", ordner / "B2.DAT", ordner / "KOORD.KOR", host));
   int status = 0;
@@ -779,13 +832,17 @@ TEST(OrbalinLauf, ZuLangeGesperrtSchreibtNichts) {
   Arbeitsordner ordner;
   ordner.Kopiere("grenzen");
   SchreibeZweiteMessung(ordner);
-  const pid_t kind = StarteLangsamenLauf(ordner, std::chrono::milliseconds(1500));
+  Kanal weiter;
+  const pid_t kind = StarteHaltendenLauf(ordner, weiter);
   observations::Dateisperre::SetzeStandardFrist(std::chrono::milliseconds(200));
   Testhost host;
   const Laufende ende =
       ScanneUndRechne(ordner / "B.DAT", ordner / "B2.DAT", ordner / "KOORD.KOR", host);
   observations::Dateisperre::SetzeStandardFrist(std::chrono::milliseconds(-1));
-  ::waitpid(kind, nullptr, 0);
+  weiter.Sende();
+  int status = 0;
+  ::waitpid(kind, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ende, Laufende::kDateifehler);
   ASSERT_FALSE(host.log.empty());
   EXPECT_EQ(host.log[1],

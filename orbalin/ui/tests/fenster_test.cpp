@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -546,7 +547,9 @@ class FensterTest : public QObject {
             host.ProtokollLeeren();
             host.ZeigeMeldung("erste");
             host.MeldeFortschritt(5, 10, 2);
-            while (!host.AbbruchVerlangt() && !weiter) QThread::msleep(5);
+            // A deadline, so that a fault fails the test instead of hanging it.
+            const QDeadlineTimer frist(20000);
+            while (!host.AbbruchVerlangt() && !weiter && !frist.hasExpired()) QThread::msleep(5);
             return host.AbbruchVerlangt() ? orbalin::Laufende::kAbgebrochen
                                           : orbalin::Laufende::kFertig;
           },
@@ -1240,7 +1243,8 @@ class FensterTest : public QObject {
     std::atomic<bool> weiter{false};
     Hauptfenster f(
         [&](const std::string&, const std::string&, const std::string&, orbalin::Host&) {
-          while (!weiter) QThread::msleep(5);
+          const QDeadlineTimer frist(20000);
+          while (!weiter && !frist.hasExpired()) QThread::msleep(5);
           return orbalin::Laufende::kFertig;
         },
         std::make_unique<Vorgaben>(a));
