@@ -125,7 +125,9 @@ std::string Lauf::Statustext() const {
   if (verdaechtig_ > 0) status += text::Fmt(", %d mit Verdacht auf groben Fehler", verdaechtig_);
   if (ohneOrientierung_ > 0) status += text::Fmt(", %d ohne Orientierung", ohneOrientierung_);
   if (meldungen_.Still() > 0)
-    status += text::Fmt(", %d weitere Meldungen nur im Protokoll", meldungen_.Still());
+    status += text::Fmt(meldungen_.Still() == 1 ? ", %d weitere Meldung nur im Protokoll"
+                                                : ", %d weitere Meldungen nur im Protokoll",
+                        meldungen_.Still());
   return status;
 }
 
@@ -378,6 +380,8 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
       if (s != nullptr) s->Verwerfen();
     throw;
   }
+  // Cancelled while it was asked about the files: none is replaced.
+  if (host_.AbbruchVerlangt()) throw Abbruch{};
   observations::UebernehmeAlle({beobachtungen, koordinaten, protokoll});
   return true;
 }

@@ -602,7 +602,10 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   lst_ = nullptr;
   host_.MeldeFortschritt(zeilen, zeilen);
   if (meldungen_.Still() > 0)
-    host_.SetzeStatustext(text::Fmt("%d weitere Meldungen nur im Protokoll", meldungen_.Still()));
+    host_.SetzeStatustext(text::Fmt(meldungen_.Still() == 1
+                                        ? "%d weitere Meldung nur im Protokoll"
+                                        : "%d weitere Meldungen nur im Protokoll",
+                                    meldungen_.Still()));
   try {
     txt.Vorbereiten();
     if (!txt.Sicherung().empty()) {
@@ -612,6 +615,8 @@ Status Programm::Polarauswertung(const std::string& pfad) {
       host_.MemoZeile(zeile);
       lst.Zeile(zeile);
     }
+    // Cancelled at the last moment: neither file is replaced.
+    if (host_.AbbruchVerlangt()) return Status::Abgebrochen;
     observations::UebernehmeAlle({&txt, &lst});
   } catch (const observations::Dateifehler& e) {
     host_.Meldung(e.what());

@@ -717,11 +717,14 @@ TEST_F(TessavoTest, PolarauswertungMeldungen) {
     std::size_t boxen;
     Status status;
     const char* statustext;
+    const char* inhalt = "x\ny\nz\n";
   };
   const Fall faelle[] = {
       {"OK", tessavo::Antwort::kOk, 4, Status::Ok, ""},
       {"keine weiteren", tessavo::Antwort::kKeineWeiteren, 1, Status::Ok,
        "3 weitere Meldungen nur im Protokoll"},
+      {"eine weitere", tessavo::Antwort::kKeineWeiteren, 1, Status::Ok,
+       "1 weitere Meldung nur im Protokoll", "x\n"},
       {"abbrechen", tessavo::Antwort::kLaufAbbrechen, 1, Status::Abgebrochen, ""},
   };
   for (const Fall& f : faelle) {
@@ -731,7 +734,7 @@ TEST_F(TessavoTest, PolarauswertungMeldungen) {
     Programm p(lauf);
     SchreibeBytes(ordner_ / "m.TXT", "alt\r\n");
     SchreibeBytes(ordner_ / "m.LST", "alt\r\n");
-    EXPECT_EQ(p.Polarauswertung(Datei("m.dat", "x\ny\nz\n")), f.status);
+    EXPECT_EQ(p.Polarauswertung(Datei("m.dat", f.inhalt)), f.status);
     EXPECT_EQ(lauf.laufmeldungen.size(), f.boxen);
     EXPECT_TRUE(lauf.meldungen.empty());
     EXPECT_EQ(lauf.status, f.statustext);
@@ -740,8 +743,14 @@ TEST_F(TessavoTest, PolarauswertungMeldungen) {
       EXPECT_EQ(LiesBytes(ordner_ / "m.TXT"), "alt\r\n");
       EXPECT_EQ(lst, "alt\r\n");
     } else {
-      EXPECT_EQ(LiesBytes(ordner_ / "m.TXT"), "x\r\ny\r\nz\r\n");
-      const std::size_t imProtokoll = f.antwort == tessavo::Antwort::kKeineWeiteren ? 3 : 0;
+      std::string txt;
+      for (const char c : std::string_view(f.inhalt)) txt += c == '\n' ? "\r\n" : std::string(1, c);
+      EXPECT_EQ(LiesBytes(ordner_ / "m.TXT"), txt);
+      // One message per line and the failed centre; all but the first go
+      // to the protocol.
+      const auto zeilen =
+          static_cast<std::size_t>(std::ranges::count(std::string_view(f.inhalt), '\n'));
+      const std::size_t imProtokoll = f.antwort == tessavo::Antwort::kKeineWeiteren ? zeilen : 0;
       std::size_t gefunden = 0;
       for (std::size_t p0 = lst.find("(m.dat, Zeile "); p0 != std::string::npos;
            p0 = lst.find("(m.dat, Zeile ", p0 + 1))
