@@ -1,7 +1,6 @@
 #include "tessavo/ui/kugelbild.h"
 
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <utility>
@@ -118,7 +117,7 @@ void ZeichneKugelbild(QPainter& maler, const QRectF& flaeche, const Bilddaten& d
   const double kopf = z->grundriss.rahmen.y - flaeche.y();
   // The section's direction, as the plan's dashed trace shows it.
   const QString richtung =
-      QStringLiteral("Richtung %1 gon").arg(QLocale(QLocale::German).toString(z->richtung, 'f', 1));
+      QStringLiteral("Richtung %1 gon").arg(QString::number(z->richtung, 'f', 1));
   ZeichneAnsicht(maler, z->grundriss, QStringLiteral("Grundriss"), QString(), kopf, einheit,
                  &z->spur);
   ZeichneAnsicht(maler, z->schnitt, QStringLiteral("Schnitt"), richtung, kopf, einheit, nullptr);

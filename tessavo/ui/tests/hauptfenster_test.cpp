@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDropEvent>
 #include <QFile>
 #include <QFontInfo>
@@ -27,7 +28,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -397,6 +400,38 @@ class FensterTest : public QObject {
     QCOMPARE(Zelle(o.f, 0, 2), QString("P 1"));
   }
 
+  // "Konvert" takes a *.beb named in the file field and writes the *.Kor
+  // beside it.
+  void konvertNimmtDasDateifeld() {
+    const Arbeitsordner d("tessavo_fenster_konvert");
+    Schreibe(d, "Halle.beb", "7 0.0000 100.0000 10.000 0.050\r\n");
+    Offen o;
+    Teile(o.f).eingabeFeld->setText(gui::Q(d / "Halle.beb"));
+    QTest::mouseClick(Teile(o.f).konvertKnopf, Qt::LeftButton);
+    QVERIFY(o.meldungen.isEmpty());
+    QVERIFY(LiesBytes(d.pfad() / "Halle.Kor").starts_with("    7 "));
+    QCOMPARE(Teile(o.f).statusLeiste->currentMessage(),
+             QStringLiteral("Konvert beendet – geschrieben: Halle.Kor"));
+  }
+
+  // "Polarauswertung" ends saying so and naming what it wrote, with the
+  // report in front; the second run says the same, not nothing.
+  void polarauswertungSagtWasSieSchrieb() {
+    const Arbeitsordner d("tessavo_fenster_rueckmeldung");
+    Schreibe(d, "S1.dat", LiesBytes(TESSAVO_DATEN "/polar.dat"));
+    Offen o;
+    Teile(o.f).eingabeFeld->setText(gui::Q(d / "S1.dat"));
+    for (int lauf = 0; lauf < 2; ++lauf) {
+      Teile(o.f).seiten->setCurrentWidget(Teile(o.f).punkteSeite);
+      QTest::mouseClick(Teile(o.f).polarauswertungKnopf, Qt::LeftButton);
+      Fertig(o.f);
+      QVERIFY2(Teile(o.f).statusLeiste->currentMessage().startsWith(
+                   "Polarauswertung beendet – geschrieben: S1.TXT, S1.LST"),
+               qPrintable(Teile(o.f).statusLeiste->currentMessage()));
+      QCOMPARE(Teile(o.f).seiten->currentWidget(), Teile(o.f).berichtSeite);
+    }
+  }
+
   // "Sicherungskopie anlegen": on at first, reaches "Polarauswertung", and
   // is kept for the next start.
   void sicherungsschalter() {
@@ -657,7 +692,8 @@ class FensterTest : public QObject {
     Fertig(o.f);
     QCOMPARE(o.meldungen.size(), 1);
     QCOMPARE(Teile(o.f).statusLeiste->currentMessage(),
-             QString("3 weitere Meldungen nur im Protokoll"));
+             QString("Polarauswertung beendet – geschrieben: S1.TXT, S1.LST; "
+                     "3 weitere Meldungen nur im Protokoll"));
     QVERIFY(Teile(o.f).berichtAnsicht->Text().endsWith("Kugelmittelnpunkt Fehler"));
     QVERIFY(LiesBytes(d / "S1.LST").find("Kugelmittelnpunkt Fehler") != std::string::npos);
   }
@@ -677,7 +713,33 @@ class FensterTest : public QObject {
     QCOMPARE(a.filter, QStringList({QString(), QString()}));
   }
 
-  // F5 computes from the grid, F1 shows what the window offers, Ctrl+O the
+  // F1 opens the help: a window of its own at a readable size, describing
+  // the buttons, the files they write and the keys.
+  void hilfe() {
+    Offen o;
+    QString hilfe;
+    QSize groesse;
+    QString offen;
+    QTimer::singleShot(0, &o.f, [&] {
+      QWidget* fenster = QApplication::activeModalWidget();
+      if (!fenster) return;
+      offen = fenster->objectName();
+      if (auto* text = fenster->findChild<QTextBrowser*>(QStringLiteral("hilfeText")))
+        hilfe = text->toPlainText();
+      groesse = fenster->size();
+      fenster->close();
+    });
+    QTest::keyClick(&o.f, Qt::Key_F1);
+    QCOMPARE(offen, QStringLiteral("hilfeFenster"));
+    QVERIFY(o.meldungen.isEmpty());
+    for (const char* stichwort :
+         {"Rechne Datei", "Polarauswertung", "Konvert", "Datenformat", "Strg+O", "Strg+Tab",
+          "Lauf abbrechen?", "Sicherungskopie anlegen", "Zuletzt verwendet", "MESSUNG.LST"})
+      QVERIFY2(hilfe.contains(QString::fromUtf8(stichwort)), stichwort);
+    QVERIFY(groesse.width() >= 640 && groesse.height() >= 480);
+  }
+
+  // F5 computes from the grid, Ctrl+O opens the
   // file dialog, Ctrl+Q ends; Tab leaves the report, Ctrl+Tab turns the page.
   void tasten() {
     Offen o;
@@ -687,10 +749,6 @@ class FensterTest : public QObject {
     QTest::keyClick(Teile(o.f).punkteTabelle, Qt::Key_F5);
     QCOMPARE(Zelle(o.f, 3, 2), QString("      71.400"));
     QCOMPARE(Teile(o.f).rechneKnopf->toolTip(), QString("Rechne (F5)"));
-
-    QTest::keyClick(&o.f, Qt::Key_F1);
-    QCOMPARE(o.meldungen.size(), 1);
-    QVERIFY(o.meldungen[0].contains("Strg+O"));
 
     Teile(o.f).radiusFeld->setFocus();
     QTest::keyClick(Teile(o.f).radiusFeld, Qt::Key_O, Qt::ControlModifier);
