@@ -20,6 +20,8 @@ class Schreibkontrolle {
   QStringList Geschrieben() const;
   // "geschrieben: A.DAT, A.LST" or "keine Datei geschrieben".
   QString Bericht() const;
+  // How many files it looks after.
+  qsizetype Geprueft() const { return static_cast<qsizetype>(vorher_.size()); }
 
  private:
   struct Stand {

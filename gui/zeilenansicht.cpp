@@ -74,6 +74,12 @@ Zeilenansicht::Zeilenansicht(QWidget* eltern)
   Bereiche();
 }
 
+Zeilenansicht::~Zeilenansicht() {
+  // The stack, a child, says "clean" as it goes: no one may hear that from
+  // a view half gone, least of all a window that is going too.
+  rueckgaengig_->blockSignals(true);
+}
+
 int Zeilenansicht::Zeilenhoehe() const { return std::max(1, fontMetrics().lineSpacing()); }
 
 qreal Zeilenansicht::Zeichenbreite() const {

@@ -74,6 +74,7 @@ class Zeilenansicht : public QAbstractScrollArea {
   };
 
   explicit Zeilenansicht(QWidget* eltern = nullptr);
+  ~Zeilenansicht() override;
 
   void Leeren();
   // Keeps the view at the end when it was there.

@@ -183,6 +183,20 @@ class ZeilenansichtTest : public QObject {
     QVERIFY(v.Kann(gui::Bearbeitungsbefehl::kRueckgaengig));
   }
 
+  // An edited view that goes says nothing on its way out: what listens to
+  // it may be going too.
+  void BearbeiteteAnsichtGehtStill() {
+    auto* v = new gui::Zeilenansicht;
+    v->SetzeBearbeitbar(true);
+    v->Setzen({"eins"});
+    v->Tippe(QStringLiteral("x"));
+    QVERIFY(v->Bearbeitet());
+    int gehoert = 0;
+    QObject::connect(v, &gui::Zeilenansicht::BearbeitetGeaendert, [&gehoert] { ++gehoert; });
+    delete v;
+    QCOMPARE(gehoert, 0);
+  }
+
   // A read-only view takes no edits; cut and delete leave it alone.
   void NurLesenBleibtUnveraendert() {
     gui::Zeilenansicht v;

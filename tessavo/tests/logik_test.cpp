@@ -718,13 +718,15 @@ TEST_F(TessavoTest, PolarauswertungMeldungen) {
     Status status;
     const char* statustext;
     const char* inhalt = "x\ny\nz\n";
+    std::size_t imProtokoll = 0;  // messages that went only to the protocol
   };
   const Fall faelle[] = {
       {"OK", tessavo::Antwort::kOk, 4, Status::Ok, ""},
       {"keine weiteren", tessavo::Antwort::kKeineWeiteren, 1, Status::Ok,
-       "3 weitere Meldungen nur im Protokoll"},
+       "3 weitere Meldungen nur im Protokoll", "x\ny\nz\n", 3},
+      // One bad field, then the centre of three equal points fails.
       {"eine weitere", tessavo::Antwort::kKeineWeiteren, 1, Status::Ok,
-       "1 weitere Meldung nur im Protokoll", "x\n"},
+       "1 weitere Meldung nur im Protokoll", "x 1 2 3 4\nx 1 2 3 4\nx 1 2 3 q\n", 1},
       {"abbrechen", tessavo::Antwort::kLaufAbbrechen, 1, Status::Abgebrochen, ""},
   };
   for (const Fall& f : faelle) {
@@ -746,11 +748,7 @@ TEST_F(TessavoTest, PolarauswertungMeldungen) {
       std::string txt;
       for (const char c : std::string_view(f.inhalt)) txt += c == '\n' ? "\r\n" : std::string(1, c);
       EXPECT_EQ(LiesBytes(ordner_ / "m.TXT"), txt);
-      // One message per line and the failed centre; all but the first go
-      // to the protocol.
-      const auto zeilen =
-          static_cast<std::size_t>(std::ranges::count(std::string_view(f.inhalt), '\n'));
-      const std::size_t imProtokoll = f.antwort == tessavo::Antwort::kKeineWeiteren ? zeilen : 0;
+      const std::size_t imProtokoll = f.imProtokoll;
       std::size_t gefunden = 0;
       for (std::size_t p0 = lst.find("(m.dat, Zeile "); p0 != std::string::npos;
            p0 = lst.find("(m.dat, Zeile ", p0 + 1))

@@ -540,7 +540,8 @@ void Hauptfenster::BefehlFertig() {
     statusLeiste_->showMessage(
         befehlName_ + QStringLiteral(" beendet – ") + befehlDateien_.Bericht() +
         (unterwegs.isEmpty() ? QString() : QStringLiteral("; ") + unterwegs));
-    seiten_->setCurrentWidget(berichtSeite_);
+    // The grid answers "Rechne Datei"; a whole survey's answer is the report.
+    if (befehlDateien_.Geprueft() > 0) seiten_->setCurrentWidget(berichtSeite_);
   } else {
     statusLeiste_->showMessage(befehlName_ + QStringLiteral(" nicht beendet – ") +
                                befehlDateien_.Bericht());

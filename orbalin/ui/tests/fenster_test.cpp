@@ -1135,7 +1135,9 @@ class FensterTest : public QObject {
     };
     const Fall faelle[] = {
         {0, false, QStringLiteral("Orbalin Punkt K3"), QStringLiteral("K3    359.32820")},
-        {1, true, QStringLiteral("Orbalin Punkt K1"), QStringLiteral("K1               RI ")},
+        // Messdaten holds the file as written: the centre line in its file form.
+        {1, true, QStringLiteral("Orbalin Punkt K1"),
+         QStringLiteral("K1                  29.5490 ")},
     };
     for (const Fall& fall : faelle) {
       qInfo("%s", qPrintable(fall.protokoll));
