@@ -280,6 +280,45 @@ class FensterTest : public QObject {
 
   // The picture beside the report follows "Rechne Datei", which works off
   // the GUI thread, and shows the flagged point in its second colour.
+  // The numbers of the picture's points never cover each other, nor a
+  // point, nor leave their panel, where there is room for them: close
+  // points, points at the edge, a corner.
+  void bildbeschriftung_data() {
+    QTest::addColumn<QList<QPointF>>("punkte");
+    QTest::newRow("zwei dicht beieinander") << QList<QPointF>{{50, 50}, {53, 51}};
+    QTest::newRow("vier im Haufen") << QList<QPointF>{{40, 40}, {44, 41}, {42, 44}, {46, 45}};
+    QTest::newRow("am rechten Rand") << QList<QPointF>{{97, 50}, {96, 20}};
+    QTest::newRow("in der Ecke") << QList<QPointF>{{2, 2}, {98, 98}};
+  }
+  void bildbeschriftung() {
+    QFETCH(QList<QPointF>, punkte);
+    tessavo::Ansicht a;
+    a.rahmen = {0, 0, 100, 100};
+    a.mitte = {50, 50};
+    std::vector<QSizeF> groessen;
+    for (const QPointF& p : punkte) {
+      tessavo::Bildpunkt b;
+      b.nr = "P" + std::to_string(a.punkte.size() + 1);
+      b.ort = {p.x(), p.y()};
+      // Away from the centre: to the right, as for most points of a section.
+      b.aussen = {1, 0};
+      a.punkte.push_back(b);
+      groessen.emplace_back(12, 8);
+    }
+    const std::vector<QRectF> felder = tessavo::Beschriftungsfelder(a, groessen, 2, 1);
+    QCOMPARE(felder.size(), a.punkte.size());
+    const QRectF rahmen(0, 0, 100, 100);
+    for (std::size_t i = 0; i < felder.size(); ++i) {
+      QVERIFY2(rahmen.contains(felder[i]), a.punkte[i].nr.c_str());
+      for (std::size_t j = 0; j < felder.size(); ++j) {
+        if (j != i) QVERIFY2(!felder[i].intersects(felder[j]), a.punkte[i].nr.c_str());
+        const QPointF ort(a.punkte[j].ort.x, a.punkte[j].ort.y);
+        QVERIFY2(!felder[i].intersects(QRectF(ort - QPointF(2, 2), QSizeF(4, 4))),
+                 a.punkte[i].nr.c_str());
+      }
+    }
+  }
+
   void kugelbild() {
     Offen o;
     QVERIFY(Teile(o.f).kugelbild->Daten().zentriert);
