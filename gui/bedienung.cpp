@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVariant>
@@ -27,12 +28,38 @@ void WerkzeugknoepfeImTabweg(QToolBar* leiste, QWidget* danach) {
   QWidget* vorher = nullptr;
   for (QAction* a : leiste->actions()) {
     QWidget* knopf = leiste->widgetForAction(a);
-    if (!knopf) continue;
+    // A separator is no stop: the focus would vanish on it.
+    if (!knopf || a->isSeparator() || !a->isVisible()) continue;
     knopf->setFocusPolicy(Qt::TabFocus);
     if (vorher) QWidget::setTabOrder(vorher, knopf);
     vorher = knopf;
   }
   if (vorher && danach) QWidget::setTabOrder(vorher, danach);
+}
+
+void SeitenMitStrgTab(QWidget* fenster, QTabWidget* seiten) {
+  const auto blaettern = [fenster, seiten](const QList<QKeySequence>& tasten, int schritt) {
+    for (const QKeySequence& taste : tasten) {
+      auto* kurz = new QShortcut(taste, fenster);
+      kurz->setContext(Qt::WindowShortcut);
+      QObject::connect(kurz, &QShortcut::activated, seiten, [seiten, schritt] {
+        const int n = seiten->count();
+        if (n == 0) return;
+        int i = seiten->currentIndex();
+        // Past pages that cannot be shown now.
+        for (int k = 0; k < n; ++k) {
+          i = (i + schritt + n) % n;
+          if (seiten->isTabEnabled(i) && seiten->isTabVisible(i)) break;
+        }
+        seiten->setCurrentIndex(i);
+      });
+    }
+  };
+  blaettern({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+  blaettern({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+             QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+            -1);
 }
 
 QToolButton* Dateiknopf(QWidget* eltern, const char* name) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAction;
+class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -21,6 +22,11 @@ void SetzeTaste(QAction* aktion, const QKeySequence& taste);
 // The tool bar's buttons join the tab chain, in their order, before
 // `danach`; a click still leaves the focus where it was.
 void WerkzeugknoepfeImTabweg(QToolBar* leiste, QWidget* danach);
+
+// Ctrl+Tab and Ctrl+Shift+Tab (and Ctrl+PgDown, Ctrl+PgUp) turn the pages
+// of `seiten` from anywhere in `fenster`, not only from inside the pages:
+// after a run the focus may sit in the tool bar.
+void SeitenMitStrgTab(QWidget* fenster, QTabWidget* seiten);
 
 // The "…" button beside a file field; its tooltip names Ctrl+O.
 QToolButton* Dateiknopf(QWidget* eltern, const char* name);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "gui/schrift.h"
 #include "observations/textdatei.h"
@@ -49,6 +50,38 @@ QList<QTextLayout::FormatRange> Ausschnitt(const Druckzeile& zeile, qsizetype vo
   return teil;
 }
 
+// The job's lines, its own and those handed in, by one index; a line
+// handed in is made only when asked for.
+class Zeilenfolge {
+ public:
+  explicit Zeilenfolge(const Druckauftrag& auftrag) : auftrag_(auftrag) {
+    anfaenge_.push_back(auftrag.zeilen.size());
+    for (const auto& quelle : auftrag.nachzureichen)
+      anfaenge_.push_back(anfaenge_.back() + (quelle ? quelle->Anzahl() : 0));
+  }
+  qsizetype size() const { return anfaenge_.back(); }
+  qsizetype Laenge(qsizetype i) const {
+    if (i < auftrag_.zeilen.size()) return auftrag_.zeilen[i].text.size();
+    const auto [quelle, j] = Finde(i);
+    return quelle->Laenge(j);
+  }
+  Druckzeile Zeile(qsizetype i) const {
+    if (i < auftrag_.zeilen.size()) return auftrag_.zeilen[i];
+    const auto [quelle, j] = Finde(i);
+    return quelle->Zeile(j);
+  }
+
+ private:
+  std::pair<const Druckquelle*, qsizetype> Finde(qsizetype i) const {
+    // anfaenge_[k] is where source k ends; the first end beyond i holds it.
+    const auto it = std::upper_bound(anfaenge_.begin(), anfaenge_.end(), i);
+    const auto k = static_cast<std::size_t>(it - anfaenge_.begin());
+    return {auftrag_.nachzureichen[k - 1].get(), i - anfaenge_[k - 1]};
+  }
+  const Druckauftrag& auftrag_;
+  std::vector<qsizetype> anfaenge_;
+};
+
 }  // namespace
 
 std::vector<qsizetype> Seitenanfaenge(const std::vector<int>& hoehen, int zeilenProSeite) {
@@ -73,7 +106,7 @@ double Schriftgroesse(qsizetype spalten, double breite, double breiteJePunkt) {
 }
 
 int Drucke(const Druckauftrag& auftrag, QPagedPaintDevice& geraet) {
-  const QList<Druckzeile> zeilen = AlleZeilen(auftrag);
+  const Zeilenfolge zeilen(auftrag);
   QPainter p;
   if (!p.begin(&geraet)) return 0;
   const double mm = geraet.logicalDpiY() / 25.4;
@@ -91,7 +124,7 @@ int Drucke(const Druckauftrag& auftrag, QPagedPaintDevice& geraet) {
   // The widest line decides the size, so columns of the data stay in line;
   // only beyond the smallest size do lines wrap.
   qsizetype breiteste = 0;
-  for (const Druckzeile& z : zeilen) breiteste = std::max(breiteste, z.text.size());
+  for (qsizetype i = 0; i < zeilen.size(); ++i) breiteste = std::max(breiteste, zeilen.Laenge(i));
   QFont schrift = Festbreit(10);
   const double jePunkt = QFontMetricsF(schrift, &geraet).horizontalAdvance(QLatin1Char('M')) / 10.0;
   schrift.setPointSizeF(Schriftgroesse(breiteste, rumpf.width(), jePunkt));
@@ -111,7 +144,7 @@ int Drucke(const Druckauftrag& auftrag, QPagedPaintDevice& geraet) {
   for (qsizetype i = 0; i <= zeilen.size(); ++i) {
     if (mitBild && i == bildVor) posten.push_back({-1, bildReihen});
     if (i == zeilen.size()) break;
-    const qsizetype n = zeilen[i].text.size();
+    const qsizetype n = zeilen.Laenge(i);
     // A line longer than a whole page is cut at its end.
     const auto reihen =
         static_cast<int>(std::min<qsizetype>((n + spalten - 1) / spalten, zeilenProSeite));
@@ -162,7 +195,7 @@ int Drucke(const Druckauftrag& auftrag, QPagedPaintDevice& geraet) {
         y += block.height();
         continue;
       }
-      const Druckzeile& z = zeilen[x.zeile];
+      const Druckzeile z = zeilen.Zeile(x.zeile);
       for (int r = 0; r < x.reihen; ++r, y += zh) {
         const qsizetype von = r * spalten;
         const QString stueck = z.text.mid(von, spalten);
@@ -218,8 +251,10 @@ int SchreibePdf(const Druckauftrag& auftrag, const QString& pfad) {
 }
 
 QList<Druckzeile> AlleZeilen(const Druckauftrag& auftrag) {
-  QList<Druckzeile> zeilen = auftrag.zeilen;
-  for (const auto& nachreichen : auftrag.nachzureichen) nachreichen(zeilen);
+  const Zeilenfolge folge(auftrag);
+  QList<Druckzeile> zeilen;
+  zeilen.reserve(folge.size());
+  for (qsizetype i = 0; i < folge.size(); ++i) zeilen.append(folge.Zeile(i));
   return zeilen;
 }
 

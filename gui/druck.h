@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -31,16 +32,27 @@ struct Druckbild {
   qsizetype vorZeile = 0;  // the block stands in front of this line
 };
 
+// Lines a view hands to a printout without listing them: the printout asks
+// for each line only when it lays out or paints the page it stands on, so a
+// view of millions of lines never stands in memory twice.
+class Druckquelle {
+ public:
+  virtual ~Druckquelle() = default;
+  virtual qsizetype Anzahl() const = 0;
+  // Characters (UTF-16 units) of line `i`, as Zeile(i).text.size().
+  virtual qsizetype Laenge(qsizetype i) const = 0;
+  virtual Druckzeile Zeile(qsizetype i) const = 0;
+};
+
 struct Druckauftrag {
   QString programm;  // "Orbalin"
   QString version;
   QString datei;  // the file the lines belong to, shown in the header
   QDateTime zeitpunkt = QDateTime::currentDateTime();
   QList<Druckzeile> zeilen;
-  // Lines a view hands in without listing them, appended to `zeilen` in
-  // this order when the printout begins, on the thread that prints: a view
-  // of millions of lines would otherwise hold its window up.
-  std::vector<std::function<void(QList<Druckzeile>&)>> nachzureichen;
+  // Lines a view hands in without listing them, after `zeilen` in this
+  // order; read on the thread that prints, page by page.
+  std::vector<std::shared_ptr<const Druckquelle>> nachzureichen;
   Druckbild bild;  // left out while `zeichne` is empty
   // Called before each page with its index and the page count; it may
   // throw to end the printout there.

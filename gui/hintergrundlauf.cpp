@@ -158,7 +158,7 @@ void Hintergrundlauf::Abarbeiten() {
     std::function<void()> schritt;
     {
       std::lock_guard<std::mutex> sperre(sperre_);
-      if (schritte_.empty() || verworfen_) {
+      if (schritte_.empty() || verworfen_ || angehalten_) {
         angestossen_ = false;
         return;
       }
@@ -200,14 +200,40 @@ void Hintergrundlauf::Abbrechen() {
   if (abbrechenKnopf_) abbrechenKnopf_->setEnabled(false);
 }
 
+bool Hintergrundlauf::AbbruchVerlangt() const {
+  if (halt_ && !ImFenster()) {
+    std::unique_lock<std::mutex> sperre(sperre_);
+    beantwortet_.wait(sperre, [&] { return !angehalten_ || verworfen_; });
+  }
+  return abbruch_;
+}
+
 bool Hintergrundlauf::DarfSchliessen() {
   if (!laeuft_) return true;
   if (schliessenDanach_) return false;
-  if (!rueckfragen_.Frage(&fenster_, titel_, QStringLiteral("Lauf abbrechen?"))) return false;
+  {
+    std::lock_guard<std::mutex> sperre(sperre_);
+    angehalten_ = true;
+    halt_ = true;
+  }
+  const bool abbrechen = rueckfragen_.Frage(&fenster_, titel_, QStringLiteral("Lauf abbrechen?"));
+  // Cancelled before the work goes on, so that it ends at the check it is
+  // held in.
+  if (abbrechen) Abbrechen();
+  {
+    std::lock_guard<std::mutex> sperre(sperre_);
+    angehalten_ = false;
+    halt_ = false;
+    if (!schritte_.empty() && !angestossen_ && !verworfen_) {
+      angestossen_ = true;
+      QMetaObject::invokeMethod(this, &Hintergrundlauf::Abarbeiten, Qt::QueuedConnection);
+    }
+  }
+  beantwortet_.notify_all();
+  if (!abbrechen) return false;
   // The run may have ended while the question was open.
   if (!laeuft_) return true;
   schliessenDanach_ = true;
-  Abbrechen();
   return false;
 }
 

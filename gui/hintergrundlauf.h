@@ -57,7 +57,9 @@ class Hintergrundlauf : public QObject {
   auto Warte(F&& frage) -> std::invoke_result_t<F&>;
   // Units done of all; the bar shows it now and then.
   void MeldeFortschritt(std::size_t erledigt, std::size_t gesamt);
-  bool AbbruchVerlangt() const { return abbruch_; }
+  // While "Lauf abbrechen?" is open the work is held here (not on the
+  // window's thread) until the user has answered.
+  bool AbbruchVerlangt() const;
 
   // --- on the window's thread ---
 
@@ -66,8 +68,10 @@ class Hintergrundlauf : public QObject {
   // True when the last run was asked to end.
   bool Abgebrochen() const { return abbruch_; }
   // For closeEvent: true when the window may close now. During a run it
-  // asks "Lauf abbrechen?"; on "Ja" the run is cancelled and the window
-  // closed once it has ended.
+  // asks "Lauf abbrechen?" and holds the run meanwhile: the work waits at
+  // its next check and none of its steps runs, so no box comes on top and
+  // nothing is written. On "Ja" the run is cancelled and the window closed
+  // once it has ended; on "Nein" it goes on.
   bool DarfSchliessen();
 
  signals:
@@ -98,8 +102,10 @@ class Hintergrundlauf : public QObject {
   std::atomic<std::size_t> erledigt_{0};
   std::atomic<std::size_t> gesamt_{0};
 
-  std::mutex sperre_;
-  std::condition_variable beantwortet_;
+  mutable std::mutex sperre_;
+  mutable std::condition_variable beantwortet_;
+  bool angehalten_ = false;                     // "Lauf abbrechen?" is open; guarded
+  std::atomic<bool> halt_{false};               // the same, read without the lock on each check
   std::deque<std::function<void()>> schritte_;  // guarded by sperre_
   bool angestossen_ = false;                    // an Abarbeiten is posted; guarded
   bool verworfen_ = false;                      // guarded

@@ -186,6 +186,10 @@ Suchleiste::Suchleiste(QWidget* eltern) : QWidget(eltern) {
     Suche(false);
   });
   connect(zaehlen_, &QTimer::timeout, this, &Suchleiste::Zaehle);
+  uhr_ = [laufuhr = std::make_shared<QElapsedTimer>()] {
+    if (!laufuhr->isValid()) laufuhr->start();
+    return laufuhr->nsecsElapsed();
+  };
   hide();
 }
 
@@ -289,6 +293,7 @@ void Suchleiste::Suche(bool rollen) {
     return;
   }
   ziel_->Zeige(nullptr, QString(), Fall(), false);
+  zaehlbeginn_ = ausgang_;
   Zaehle();
 }
 
@@ -320,12 +325,12 @@ void Suchleiste::Zaehle() {
   constexpr qint64 kScheibeNs = 15'000'000;
   constexpr qint64 kErsterFundNs = 40'000'000;
   const qsizetype n = ziel_ ? ziel_->Zeilen().size() : 0;
-  const qsizetype start = std::clamp<qsizetype>(ausgang_.zeile, 0, std::max<qsizetype>(n - 1, 0));
-  QElapsedTimer uhr;
-  uhr.start();
+  const qsizetype start =
+      std::clamp<qsizetype>(zaehlbeginn_.zeile, 0, std::max<qsizetype>(n - 1, 0));
+  const qint64 beginn = uhr_();
   while (gezaehlt_ < n) {
     if ((gezaehlt_ & 255) == 0 && gezaehlt_ > 0 &&
-        uhr.nsecsElapsed() > (hatAktuellen_ ? kScheibeNs : kErsterFundNs))
+        uhr_() - beginn > (hatAktuellen_ ? kScheibeNs : kErsterFundNs))
       break;
     if (start + gezaehlt_ == n) wende_ = static_cast<qsizetype>(funde_.size());
     const qsizetype zeile = (start + gezaehlt_) % n;
@@ -334,7 +339,7 @@ void Suchleiste::Zaehle() {
     if (!hatAktuellen_) {
       for (std::size_t i = vorher; i < funde_.size(); ++i) {
         // On the first line only the matches behind the caret are ahead.
-        if (gezaehlt_ > 0 || funde_[i].spalte >= ausgang_.spalte) {
+        if (gezaehlt_ > 0 || funde_[i].spalte >= zaehlbeginn_.spalte) {
           aktuell_ = funde_[i];
           hatAktuellen_ = true;
           if (ziel_) ziel_->Zeige(&aktuell_, feld_->text(), Fall(), rollen_);

@@ -92,6 +92,9 @@ class Suchleiste : public QWidget {
   // Position of the current match in the view's text, lines joined by
   // '\n'; -1 for none.
   qsizetype AktuelleStelle() const;
+  // The clock that cuts the count into slices, in nanoseconds; a test sets
+  // one that it drives itself.
+  void SetzeUhr(std::function<qint64()> nanosekunden) { uhr_ = std::move(nanosekunden); }
 
  protected:
   void keyPressEvent(QKeyEvent* ereignis) override;
@@ -147,6 +150,10 @@ class Suchleiste : public QWidget {
   bool rollen_ = false;  // scroll to the current match once counting meets it
   Fund aktuell_;
   Fund ausgang_;  // where the search for the field's text began
+  // Where the count under way began: stepping during the count moves
+  // `ausgang_` but never the count's lines.
+  Fund zaehlbeginn_;
+  std::function<qint64()> uhr_;
 };
 
 }  // namespace gui

@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QTextCharFormat>
+#include <QUndoStack>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -33,12 +34,50 @@ Zeilenansicht::Stelle Ende(Zeilenansicht::Stelle von, const QString& text) {
 bool Wortzeichen(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; }
 }  // namespace
 
-Zeilenansicht::Zeilenansicht(QWidget* eltern) : QAbstractScrollArea(eltern) {
+// One edit on the undo stack. Typing goes on the step before it, so one
+// undo takes back a word.
+class Zeilenansicht::Schritt final : public QUndoCommand {
+ public:
+  Schritt(Zeilenansicht& ansicht, Bearbeitung b, bool tippen)
+      : ansicht_(ansicht), b_(std::move(b)), tippen_(tippen) {}
+  void redo() override { ansicht_.FuehreAus(b_); }
+  void undo() override { ansicht_.NimmZurueck(b_); }
+  int id() const override { return 1; }
+  bool mergeWith(const QUndoCommand* anderer) override {
+    const auto* n = static_cast<const Schritt*>(anderer);
+    if (!n->tippen_ || !b_.entfernt.isEmpty() || b_.eingefuegt.contains(u'\n') ||
+        Ende(b_.von, b_.eingefuegt) != n->b_.von)
+      return false;
+    b_.eingefuegt += n->b_.eingefuegt;
+    return true;
+  }
+
+ private:
+  Zeilenansicht& ansicht_;
+  Bearbeitung b_;
+  bool tippen_;
+};
+
+Zeilenansicht::Zeilenansicht(QWidget* eltern)
+    : QAbstractScrollArea(eltern), rueckgaengig_(new QUndoStack(this)) {
+  // Edited is what differs from the lines as set: the stack knows once its
+  // step is done.
+  connect(rueckgaengig_, &QUndoStack::cleanChanged, this, [this](bool sauber) {
+    if (bearbeitet_ == !sauber) return;
+    bearbeitet_ = !sauber;
+    emit BearbeitetGeaendert(bearbeitet_);
+  });
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   viewport()->setCursor(Qt::IBeamCursor);
   Bereiche();
+}
+
+Zeilenansicht::~Zeilenansicht() {
+  // The stack, a child, says "clean" as it goes: no one may hear that from
+  // a view half gone, least of all a window that is going too.
+  rueckgaengig_->blockSignals(true);
 }
 
 int Zeilenansicht::Zeilenhoehe() const { return std::max(1, fontMetrics().lineSpacing()); }
@@ -142,9 +181,9 @@ void Zeilenansicht::Setzen(Zeilenspeicher zeilen) {
   reihen_ = {0};
   anker_ = marke_ = {};
   zeigen_ = -1;
-  rueckgaengig_.clear();
   const bool warBearbeitet = bearbeitet_;
   bearbeitet_ = false;
+  rueckgaengig_->clear();
   Bereiche();
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
@@ -631,32 +670,21 @@ void Zeilenansicht::Tippe(const QString& text) {
 void Zeilenansicht::Bearbeite(const QString& text) {
   if (zeilen_.isEmpty()) zeilen_.append(QStringView());
   const Stelle von = Auswahlanfang(), bis = Auswahlende();
-  // Typing goes on the step before it, so one undo takes back a word.
   const bool tippen = !HatAuswahl() && text.size() == 1 && text != u"\n";
-  if (tippen && !rueckgaengig_.empty()) {
-    Bearbeitung& letzte = rueckgaengig_.back();
-    if (letzte.entfernt.isEmpty() && !letzte.eingefuegt.contains(u'\n') &&
-        Ende(letzte.von, letzte.eingefuegt) == von) {
-      letzte.eingefuegt += text;
-      anker_ = marke_ = Ersetze(von, bis, text);
-      Veraendert();
-      return;
-    }
-  }
   Bearbeitung b{von, Auswahltext(), text, {}};
   if (!markeJeZeile_.empty()) {
     b.marken.assign(markeJeZeile_.begin() + static_cast<std::ptrdiff_t>(von.zeile),
                     markeJeZeile_.begin() + static_cast<std::ptrdiff_t>(bis.zeile + 1));
   }
-  rueckgaengig_.push_back(std::move(b));
-  anker_ = marke_ = Ersetze(von, bis, text);
+  rueckgaengig_->push(new Schritt(*this, std::move(b), tippen));
+}
+
+void Zeilenansicht::FuehreAus(const Bearbeitung& b) {
+  anker_ = marke_ = Ersetze(b.von, Ende(b.von, b.entfernt), b.eingefuegt);
   Veraendert();
 }
 
-void Zeilenansicht::Rueckgaengig() {
-  if (!bearbeitbar_ || rueckgaengig_.empty()) return;
-  Bearbeitung b = std::move(rueckgaengig_.back());
-  rueckgaengig_.pop_back();
+void Zeilenansicht::NimmZurueck(const Bearbeitung& b) {
   const Stelle ende = Ersetze(b.von, Ende(b.von, b.eingefuegt), b.entfernt);
   if (!markeJeZeile_.empty()) {
     for (std::size_t i = 0; i < b.marken.size(); ++i)
@@ -665,6 +693,97 @@ void Zeilenansicht::Rueckgaengig() {
   anker_ = b.von;
   marke_ = ende;
   Veraendert();
+}
+
+void Zeilenansicht::Rueckgaengig() {
+  if (bearbeitbar_) rueckgaengig_->undo();
+}
+
+void Zeilenansicht::Wiederholen() {
+  if (bearbeitbar_) rueckgaengig_->redo();
+}
+
+bool Zeilenansicht::KannRueckgaengig() const { return rueckgaengig_->canUndo(); }
+
+bool Zeilenansicht::KannWiederholen() const { return rueckgaengig_->canRedo(); }
+
+QString Menueeintrag(Bearbeitungsbefehl befehl) {
+  switch (befehl) {
+    case Bearbeitungsbefehl::kRueckgaengig:
+      return QStringLiteral("Rückgängig\tStrg+Z");
+    case Bearbeitungsbefehl::kWiederholen:
+      return QStringLiteral("Wiederherstellen\tStrg+Y");
+    case Bearbeitungsbefehl::kAusschneiden:
+      return QStringLiteral("Ausschneiden\tStrg+X");
+    case Bearbeitungsbefehl::kKopieren:
+      return QStringLiteral("Kopieren\tStrg+C");
+    case Bearbeitungsbefehl::kEinfuegen:
+      return QStringLiteral("Einfügen\tStrg+V");
+    case Bearbeitungsbefehl::kLoeschen:
+      return QStringLiteral("Löschen\tEntf");
+    case Bearbeitungsbefehl::kAllesMarkieren:
+      return QStringLiteral("Alles markieren\tStrg+A");
+  }
+  return {};
+}
+
+bool Zeilenansicht::Kann(Bearbeitungsbefehl befehl) const {
+  switch (befehl) {
+    case Bearbeitungsbefehl::kRueckgaengig:
+      return bearbeitbar_ && KannRueckgaengig();
+    case Bearbeitungsbefehl::kWiederholen:
+      return bearbeitbar_ && KannWiederholen();
+    case Bearbeitungsbefehl::kAusschneiden:
+    case Bearbeitungsbefehl::kLoeschen:
+      return bearbeitbar_ && HatAuswahl();
+    case Bearbeitungsbefehl::kKopieren:
+      return HatAuswahl();
+    case Bearbeitungsbefehl::kEinfuegen:
+      return bearbeitbar_ && !QApplication::clipboard()->text().isEmpty();
+    case Bearbeitungsbefehl::kAllesMarkieren:
+      return !zeilen_.isEmpty();
+  }
+  return false;
+}
+
+void Zeilenansicht::Fuehre(Bearbeitungsbefehl befehl) {
+  switch (befehl) {
+    case Bearbeitungsbefehl::kRueckgaengig:
+      return Rueckgaengig();
+    case Bearbeitungsbefehl::kWiederholen:
+      return Wiederholen();
+    case Bearbeitungsbefehl::kAusschneiden:
+      return Ausschneiden();
+    case Bearbeitungsbefehl::kKopieren:
+      return Kopiere();
+    case Bearbeitungsbefehl::kEinfuegen:
+      return Einfuegen();
+    case Bearbeitungsbefehl::kLoeschen:
+      return Loesche();
+    case Bearbeitungsbefehl::kAllesMarkieren:
+      return MarkiereAlles();
+  }
+}
+
+void Zeilenansicht::FuelleBearbeitenMenue(QMenu& menue) {
+  using B = Bearbeitungsbefehl;
+  const auto eintrag = [&](B befehl) {
+    menue.addAction(Menueeintrag(befehl), this, [this, befehl] { Fuehre(befehl); })
+        ->setEnabled(Kann(befehl));
+  };
+  if (bearbeitbar_) {
+    eintrag(B::kRueckgaengig);
+    eintrag(B::kWiederholen);
+    menue.addSeparator();
+    eintrag(B::kAusschneiden);
+  }
+  eintrag(B::kKopieren);
+  if (bearbeitbar_) {
+    eintrag(B::kEinfuegen);
+    eintrag(B::kLoeschen);
+    menue.addSeparator();
+  }
+  eintrag(B::kAllesMarkieren);
 }
 
 Zeilenansicht::Stelle Zeilenansicht::Ersetze(Stelle von, Stelle bis, const QString& text) {
@@ -693,13 +812,10 @@ Zeilenansicht::Stelle Zeilenansicht::Ersetze(Stelle von, Stelle bis, const QStri
 }
 
 void Zeilenansicht::Veraendert() {
-  const bool war = bearbeitet_;
-  bearbeitet_ = !rueckgaengig_.empty();
   Bereiche();
   HalteSichtbar(marke_);
   viewport()->update();
   emit Geaendert();
-  if (war != bearbeitet_) emit BearbeitetGeaendert(bearbeitet_);
 }
 
 void Zeilenansicht::keyPressEvent(QKeyEvent* ereignis) {
@@ -724,6 +840,12 @@ void Zeilenansicht::keyPressEvent(QKeyEvent* ereignis) {
     return;
   }
   if (ereignis == QKeySequence::Undo) return Rueckgaengig();
+  // Both keys every editor knows, whatever the desktop's own.
+  if (ereignis == QKeySequence::Redo ||
+      (ereignis->key() == Qt::Key_Y && ereignis->modifiers() == Qt::ControlModifier) ||
+      (ereignis->key() == Qt::Key_Z &&
+       ereignis->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)))
+    return Wiederholen();
   if (ereignis == QKeySequence::Cut) return Ausschneiden();
   if (ereignis == QKeySequence::Paste) return Einfuegen();
   const bool erweitern = (ereignis->modifiers() & Qt::ShiftModifier) != 0;
@@ -777,59 +899,45 @@ void Zeilenansicht::inputMethodEvent(QInputMethodEvent* ereignis) {
 
 void Zeilenansicht::contextMenuEvent(QContextMenuEvent* ereignis) {
   QMenu menue(this);
-  if (bearbeitbar_) {
-    menue.addAction(QStringLiteral("Rückgängig"), this, &Zeilenansicht::Rueckgaengig)
-        ->setEnabled(KannRueckgaengig());
-    menue.addSeparator();
-    menue.addAction(QStringLiteral("Ausschneiden"), this, &Zeilenansicht::Ausschneiden)
-        ->setEnabled(HatAuswahl());
-  }
-  menue.addAction(QStringLiteral("Kopieren"), this, &Zeilenansicht::Kopiere)
-      ->setEnabled(HatAuswahl());
-  if (bearbeitbar_) {
-    menue.addAction(QStringLiteral("Einfügen"), this, &Zeilenansicht::Einfuegen);
-    menue.addAction(QStringLiteral("Löschen"), this, &Zeilenansicht::Loesche)
-        ->setEnabled(HatAuswahl());
-    menue.addSeparator();
-  }
-  menue.addAction(QStringLiteral("Alles markieren"), this, &Zeilenansicht::MarkiereAlles);
+  FuelleBearbeitenMenue(menue);
   menue.exec(ereignis->globalPos());
 }
 
 void Zeilenansicht::HaengeDruckzeilenAn(Druckauftrag& auftrag) const {
   // A copy of the store shares the text and keeps it alive, so the lines are
-  // listed on the printing thread even after the view has changed or gone.
-  // Shared, as jobs are copied on their way to the printing thread.
-  struct Stand {
-    Zeilenspeicher zeilen;
-    std::vector<std::uint8_t> jeZeile;
-    std::vector<Zeilenmarke> arten;
+  // read on the printing thread even after the view has changed or gone;
+  // each only when its page is laid out or painted.
+  class Quelle final : public Druckquelle {
+   public:
+    Quelle(const Zeilenspeicher& zeilen, std::vector<std::uint8_t> jeZeile,
+           const std::vector<Zeilenmarke>& arten)
+        : zeilen_(zeilen), jeZeile_(std::move(jeZeile)) {
+      for (const Zeilenmarke& m : arten) {
+        QTextCharFormat format;
+        format.setForeground(m.farbe);
+        if (m.fett) format.setFontWeight(QFont::Bold);
+        if (m.kursiv) format.setFontItalic(true);
+        if (m.unterstrichen) format.setFontUnderline(true);
+        if (m.durchgestrichen) format.setFontStrikeOut(true);
+        formate_.push_back(format);
+      }
+    }
+    qsizetype Anzahl() const override { return zeilen_.size(); }
+    qsizetype Laenge(qsizetype i) const override { return zeilen_.Laenge(i); }
+    Druckzeile Zeile(qsizetype i) const override {
+      Druckzeile z{zeilen_.Zeile(i), {}};
+      const std::uint8_t art =
+          static_cast<std::size_t>(i) < jeZeile_.size() ? jeZeile_[static_cast<std::size_t>(i)] : 0;
+      if (art > 0) z.formate.append({0, static_cast<int>(z.text.size()), formate_[art - 1u]});
+      return z;
+    }
+
+   private:
+    Zeilenspeicher zeilen_;
+    std::vector<std::uint8_t> jeZeile_;
+    std::vector<QTextCharFormat> formate_;
   };
-  auftrag.nachzureichen.push_back(
-      [stand = std::make_shared<const Stand>(Stand{zeilen_, markeJeZeile_, marken_})](
-          QList<Druckzeile>& ergebnis) {
-        const Zeilenspeicher& zeilen = stand->zeilen;
-        const std::vector<std::uint8_t>& jeZeile = stand->jeZeile;
-        std::vector<QTextCharFormat> formate;
-        for (const Zeilenmarke& m : stand->arten) {
-          QTextCharFormat format;
-          format.setForeground(m.farbe);
-          if (m.fett) format.setFontWeight(QFont::Bold);
-          if (m.kursiv) format.setFontItalic(true);
-          if (m.unterstrichen) format.setFontUnderline(true);
-          if (m.durchgestrichen) format.setFontStrikeOut(true);
-          formate.push_back(format);
-        }
-        ergebnis.reserve(ergebnis.size() + zeilen.size());
-        for (qsizetype i = 0; i < zeilen.size(); ++i) {
-          Druckzeile z{zeilen.Zeile(i), {}};
-          const std::uint8_t art = static_cast<std::size_t>(i) < jeZeile.size()
-                                       ? jeZeile[static_cast<std::size_t>(i)]
-                                       : 0;
-          if (art > 0) z.formate.append({0, static_cast<int>(zeilen.Laenge(i)), formate[art - 1u]});
-          ergebnis.append(std::move(z));
-        }
-      });
+  auftrag.nachzureichen.push_back(std::make_shared<const Quelle>(zeilen_, markeJeZeile_, marken_));
 }
 
 }  // namespace gui

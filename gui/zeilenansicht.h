@@ -23,7 +23,9 @@
 
 #include "gui/zeilenspeicher.h"
 
+class QMenu;
 class QPainter;
+class QUndoStack;
 
 namespace gui {
 
@@ -45,6 +47,21 @@ struct Zeilenmarke {
   bool operator==(const Zeilenmarke&) const = default;
 };
 
+// The commands of an editor's edit menu.
+enum class Bearbeitungsbefehl {
+  kRueckgaengig,
+  kWiederholen,
+  kAusschneiden,
+  kKopieren,
+  kEinfuegen,
+  kLoeschen,
+  kAllesMarkieren
+};
+
+// A command's menu entry with the key the view answers it with, which the
+// menu shows in its key column ("Rückgängig\tStrg+Z").
+QString Menueeintrag(Bearbeitungsbefehl befehl);
+
 class Zeilenansicht : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -57,6 +74,7 @@ class Zeilenansicht : public QAbstractScrollArea {
   };
 
   explicit Zeilenansicht(QWidget* eltern = nullptr);
+  ~Zeilenansicht() override;
 
   void Leeren();
   // Keeps the view at the end when it was there.
@@ -111,7 +129,14 @@ class Zeilenansicht : public QAbstractScrollArea {
   void Einfuegen();
   void Loesche();
   void Rueckgaengig();
-  bool KannRueckgaengig() const { return !rueckgaengig_.empty(); }
+  void Wiederholen();
+  bool KannRueckgaengig() const;
+  bool KannWiederholen() const;
+  // Whether `befehl` would do anything now, as an edit menu greys it out.
+  bool Kann(Bearbeitungsbefehl befehl) const;
+  void Fuehre(Bearbeitungsbefehl befehl);
+  // The edit menu's entries, each enabled as it can act now.
+  void FuelleBearbeitenMenue(QMenu& menue);
   // Replaces the selection with `text` ('\n' breaks lines), as typing does.
   void Tippe(const QString& text);
 
@@ -196,6 +221,10 @@ class Zeilenansicht : public QAbstractScrollArea {
   // Replaces the text from `von` to `bis`; returns where the new text ends.
   Stelle Ersetze(Stelle von, Stelle bis, const QString& text);
   void Bearbeite(const QString& text);
+  // An edit done again, or taken back, with the caret where it leaves off.
+  void FuehreAus(const Bearbeitung& b);
+  void NimmZurueck(const Bearbeitung& b);
+  class Schritt;
   Stelle Begrenzt(Stelle s) const;
   Stelle Nach(Stelle s, int schritt) const;
   void Mittig(qsizetype reihe);
@@ -215,7 +244,7 @@ class Zeilenansicht : public QAbstractScrollArea {
   mutable std::vector<qsizetype> reihen_{0};
   Stelle anker_;
   Stelle marke_;
-  std::vector<Bearbeitung> rueckgaengig_;
+  QUndoStack* rueckgaengig_;
   QString muster_;  // folded when the case does not matter
   Qt::CaseSensitivity fall_ = Qt::CaseSensitive;
   qsizetype fundZeile_ = -1;  // the current match of the find highlight

@@ -140,7 +140,9 @@ std::string Lauf::Statustext() const {
   if (keineKugel_ > 0) status += text::Fmt(", %d keine Kugel", keineKugel_);
   if (ohneOrientierung_ > 0) status += text::Fmt(", %d ohne Orientierung", ohneOrientierung_);
   if (meldungen_.Still() > 0)
-    status += text::Fmt(", %d weitere Meldungen nur im Protokoll", meldungen_.Still());
+    status += text::Fmt(meldungen_.Still() == 1 ? ", %d weitere Meldung nur im Protokoll"
+                                                : ", %d weitere Meldungen nur im Protokoll",
+                        meldungen_.Still());
   return status;
 }
 
@@ -496,6 +498,8 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
     throw;
   }
   satz.push_back(protokoll);
+  // Cancelled while it was asked about the files: none is replaced.
+  if (host_.AbbruchVerlangt()) throw Abbruch{};
   observations::UebernehmeAlle(satz);
   std::string status = ohneGruppe ? std::string(text::kKeineKugelgruppe) : Statustext();
   for (std::size_t i = 0; i < unveraendert.size(); ++i)

@@ -668,7 +668,9 @@ Status Programm::Polarauswertung(const std::string& pfad) {
     std::string status = text::Fmt(text::kPunkteZentriert, zentriert_);
     if (keineKugel_ > 0) status += text::Fmt(", %d keine Kugel", keineKugel_);
     if (meldungen_.Still() > 0)
-      status += text::Fmt(", %d weitere Meldungen nur im Protokoll", meldungen_.Still());
+      status += text::Fmt(meldungen_.Still() == 1 ? ", %d weitere Meldung nur im Protokoll"
+                                                  : ", %d weitere Meldungen nur im Protokoll",
+                          meldungen_.Still());
     host_.SetzeStatustext(status);
   }
   try {
@@ -687,6 +689,8 @@ Status Programm::Polarauswertung(const std::string& pfad) {
       host_.MemoZeile(zeile);
       lst.Zeile(zeile);
     }
+    // Cancelled at the last moment: neither file is replaced.
+    if (host_.AbbruchVerlangt()) return Status::Abgebrochen;
     observations::UebernehmeAlle({&txt, &lst});
   } catch (const observations::Dateifehler& e) {
     host_.Meldung(e.what());

@@ -58,6 +58,7 @@ bool Vorgaben::Frage(QWidget*, const QString& titel, const QString& text) {
   Pruefe();
   a_.titel.append(titel);
   a_.gefragt.append(text);
+  if (a_.beiFrage) a_.beiFrage(text);
   if (a_.fragen.empty()) return false;
   const bool ja = a_.fragen.front();
   a_.fragen.pop_front();

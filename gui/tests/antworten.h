@@ -19,6 +19,8 @@ struct Antworten {
   std::deque<Laufantwort> laufantworten;  // an empty list answers OK
   // Runs while a long command's message is open, before it is answered.
   std::function<void(const QString&)> beiLaufmeldung;
+  // Runs while a question is open, before it is answered.
+  std::function<void(const QString&)> beiFrage;
   QStringList filter;     // of every file dialog, in order
   QStringList starte;     // where every file dialog opened
   QStringList meldungen;  // plain messages and those during a long command

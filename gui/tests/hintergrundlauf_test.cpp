@@ -223,6 +223,65 @@ class HintergrundlaufTest : public QObject {
     QCOMPARE(a.gefragt.size(), 2);
   }
 
+  // While "Lauf abbrechen?" is open the run is held: no step of the work
+  // runs (no box of the run comes on top of the question) and the work
+  // gets past no check. "Nein" lets it go on, its question comes after;
+  // "Ja" ends it at the check it was held in.
+  void SchliessenHaeltDenLauf_data() {
+    QTest::addColumn<bool>("abbrechen");
+    QTest::newRow("Nein") << false;
+    QTest::newRow("Ja") << true;
+  }
+  void SchliessenHaeltDenLauf() {
+    QFETCH(bool, abbrechen);
+    gui::test::Antworten a;
+    a.fragen = {abbrechen, true};
+    Fenster f(a);
+    f.show();
+    gui::Hintergrundlauf& lauf = *f.lauf;
+    QSignalSpy fertig(&lauf, &gui::Hintergrundlauf::Fertig);
+    std::atomic<bool> frageOffen{false};
+    std::atomic<bool> vorbeiGelaufen{false};
+    std::atomic<bool> bereit{false};
+    std::atomic<bool> weiter{false};
+    gui::test::Vorgaben vorgaben(a);
+    int schritte = 0;
+    QVERIFY(lauf.Starte([&] {
+      lauf.Schreibe([&] { ++schritte; });
+      bereit = true;
+      while (!weiter) {
+        const bool offen = frageOffen;
+        const bool ab = lauf.AbbruchVerlangt();
+        if (offen && !ab && abbrechen) vorbeiGelaufen = true;
+        if (ab) return;
+      }
+      lauf.Warte([&] {
+        return !lauf.AbbruchVerlangt() &&
+               vorgaben.Frage(&f, QStringLiteral("Prüfung"), QStringLiteral("Überschreiben?"));
+      });
+      lauf.Schreibe([&] { ++schritte; });
+    }));
+    while (!bereit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int schritteBeiFrage = -1;
+    a.beiFrage = [&](const QString& text) {
+      if (text != QStringLiteral("Lauf abbrechen?")) return;
+      frageOffen = true;
+      QCoreApplication::processEvents();
+      schritteBeiFrage = schritte;
+    };
+    QVERIFY(!f.close());
+    weiter = true;
+    QCOMPARE(schritteBeiFrage, 0);
+    QVERIFY(fertig.wait(5000));
+    QVERIFY(!vorbeiGelaufen);
+    const QStringList erwartet = abbrechen ? QStringList{"Lauf abbrechen?"}
+                                           : QStringList{"Lauf abbrechen?", "Überschreiben?"};
+    QCOMPARE(a.gefragt, erwartet);
+    QCOMPARE(schritte, abbrechen ? 1 : 2);
+    QCOMPARE(lauf.Abgebrochen(), abbrechen);
+    QTRY_COMPARE(f.isVisible(), !abbrechen);
+  }
+
   // A window destroyed while its work waits for an answer: the work gets
   // none, its queued steps never run, and nothing hangs.
   void FensterWegWaehrendEinerFrage() {

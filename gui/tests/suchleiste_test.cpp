@@ -266,6 +266,53 @@ class SuchleisteTest : public QObject {
     QVERIFY(f.ansicht->ZeileSichtbar(spaet));
   }
 
+  // Enter and F3 while the count is still running step to the next match,
+  // and the count, once done, is exact and names the match stepped to. A
+  // clock that moves a millisecond per look cuts the count into the same
+  // slices on any machine.
+  void SchritteWaehrendDesZaehlens_data() {
+    QTest::addColumn<QString>("schritte");  // w: Enter, f: F3, F: Shift+F3
+    QTest::addColumn<int>("zeile");         // of the match stepped to
+    QTest::addColumn<QString>("zaehler");
+    QTest::newRow("Enter sofort") << "w" << 30'000 << "1 von 7";
+    QTest::newRow("Enter, Enter, F3") << "wwf" << 50'000 << "3 von 7";
+    QTest::newRow("zurück über den Anfang") << "wF" << 95'000 << "7 von 7";
+  }
+  void SchritteWaehrendDesZaehlens() {
+    QFETCH(QString, schritte);
+    QFETCH(int, zeile);
+    QFETCH(QString, zaehler);
+    Fenster<gui::Zeilenansicht> f;
+    QVERIFY(f.aktiv);
+    qint64 jetzt = 0;
+    f.leiste->SetzeUhr([&jetzt] { return jetzt += 1'000'000; });
+    QStringList zeilen(100'000, QStringLiteral("HP40016 RI 100.0000 DI 5.000 ZD 100.0000"));
+    for (const int i : {30'000, 30'010, 50'000, 60'000, 70'000, 80'000, 95'000})
+      zeilen[i] = QStringLiteral("HP40017 RI 100.0000 DI 5.000 ZD 100.0000");
+    f.ansicht->Anhaengen(zeilen);
+    f.ansicht->verticalScrollBar()->setValue(0);
+    f.leiste->Oeffnen();
+    f.leiste->Feld()->setText(QStringLiteral("HP40017"));
+    QVERIFY(!f.leiste->Gezaehlt());
+    QCOMPARE(f.leiste->Zaehler(), QString("Suche …"));
+    for (const QChar s : schritte) {
+      if (s == u'w') QTest::keyClick(f.leiste->Feld(), Qt::Key_Return);
+      if (s == u'f') QTest::keyClick(f.leiste->Feld(), Qt::Key_F3);
+      if (s == u'F') QTest::keyClick(f.leiste->Feld(), Qt::Key_F3, Qt::ShiftModifier);
+    }
+    QVERIFY(!f.leiste->Gezaehlt());
+    QVERIFY(f.ansicht->ZeileSichtbar(zeile));
+    QTRY_VERIFY(f.leiste->Gezaehlt());
+    QCOMPARE(f.leiste->Funde(), 7);
+    QCOMPARE(f.leiste->Zaehler(), zaehler);
+    QVERIFY(f.ansicht->ZeileSichtbar(zeile));
+    QVERIFY(f.leiste->Feld()->palette().color(QPalette::Base) != QColor(255, 210, 210));
+    // F3 goes on from there, round the end.
+    QTest::keyClick(f.leiste->Feld(), Qt::Key_F3);
+    QVERIFY(f.leiste->Zaehler() != zaehler);
+    QVERIFY(f.leiste->Zaehler().endsWith(QStringLiteral("von 7")));
+  }
+
   // Lines added while the bar is open are counted soon after, without
   // moving the view.
   void NeueZeilenWerdenGezaehlt() {

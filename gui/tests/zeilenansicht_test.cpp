@@ -162,6 +162,39 @@ class ZeilenansichtTest : public QObject {
     QVERIFY(!v.Bearbeitet());
     QCOMPARE(bearbeitet.count(), 2);
     QVERIFY(!v.KannRueckgaengig());
+
+    // Redo goes forward again, with either key every editor knows, marks
+    // included; an edit after an undo leaves nothing to redo.
+    QVERIFY(v.KannWiederholen());
+    for (std::size_t i = 1; i < staende.size(); ++i) {
+      if (i % 2 == 1)
+        QTest::keyClick(&v, Qt::Key_Y, Qt::ControlModifier);
+      else
+        QTest::keyClick(&v, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      QCOMPARE(MitMarken(v), staende[i]);
+    }
+    QVERIFY(!v.KannWiederholen());
+    QVERIFY(v.Bearbeitet());
+    QTest::keyClick(&v, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(v.KannWiederholen());
+    QTest::keyClicks(&v, "q");
+    QVERIFY(!v.KannWiederholen());
+    QVERIFY(!v.Kann(gui::Bearbeitungsbefehl::kWiederholen));
+    QVERIFY(v.Kann(gui::Bearbeitungsbefehl::kRueckgaengig));
+  }
+
+  // An edited view that goes says nothing on its way out: what listens to
+  // it may be going too.
+  void BearbeiteteAnsichtGehtStill() {
+    auto* v = new gui::Zeilenansicht;
+    v->SetzeBearbeitbar(true);
+    v->Setzen({"eins"});
+    v->Tippe(QStringLiteral("x"));
+    QVERIFY(v->Bearbeitet());
+    int gehoert = 0;
+    QObject::connect(v, &gui::Zeilenansicht::BearbeitetGeaendert, [&gehoert] { ++gehoert; });
+    delete v;
+    QCOMPARE(gehoert, 0);
   }
 
   // A read-only view takes no edits; cut and delete leave it alone.

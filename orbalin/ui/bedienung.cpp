@@ -65,10 +65,14 @@ void Hauptfenster::RichteBedienungEin() {
   addAction(oeffnenAktion_);
   connect(oeffnenAktion_, &QAction::triggered, this, &Hauptfenster::DateiOeffnen);
   gui::KontextmenueMitUmschaltF10(this);
+  gui::SeitenMitStrgTab(this, seiten_);
 
   // The file buttons sit right beside their fields.
   eingabeWahlKnopf_ = gui::Dateiknopf(eingabeSeite_, "eingabeWahlKnopf");
   koordinatenWahlKnopf_ = gui::Dateiknopf(eingabeSeite_, "koordinatenWahlKnopf");
+  ausgabeWahlKnopf_ = gui::Dateiknopf(eingabeSeite_, "ausgabeWahlKnopf");
+  ausgabeWahlKnopf_->setToolTip(QStringLiteral("Ausgabedatei wählen"));
+  connect(ausgabeWahlKnopf_, &QToolButton::clicked, this, &Hauptfenster::WaehleAusgabe);
   connect(eingabeWahlKnopf_, &QToolButton::clicked, this, &Hauptfenster::WaehleEingabe);
   connect(koordinatenWahlKnopf_, &QToolButton::clicked, this, &Hauptfenster::WaehleKoordinaten);
   zuletztMenue_ = new gui::ZuletztMenue(zuletzt_, this);
@@ -90,15 +94,19 @@ void Hauptfenster::RichteBedienungEin() {
       raster->addLayout(zeile, reihe, spalte + 1);
     };
     neben(eingabeFeld_, {eingabeWahlKnopf_, zuletztKnopf_});
+    neben(ausgabeFeld_, {ausgabeWahlKnopf_});
     neben(koordinatenFeld_, {koordinatenWahlKnopf_});
   }
   gui::WerkzeugknoepfeImTabweg(werkzeugleiste_, eingabeFeld_);
   setTabOrder(eingabeFeld_, eingabeWahlKnopf_);
   setTabOrder(eingabeWahlKnopf_, zuletztKnopf_);
   setTabOrder(zuletztKnopf_, ausgabeFeld_);
-  setTabOrder(ausgabeFeld_, koordinatenFeld_);
+  setTabOrder(ausgabeFeld_, ausgabeWahlKnopf_);
+  setTabOrder(ausgabeWahlKnopf_, koordinatenFeld_);
   setTabOrder(koordinatenFeld_, koordinatenWahlKnopf_);
   setTabOrder(koordinatenWahlKnopf_, genauigkeitFeld_);
+  // The focus starts where the work starts, and shows there.
+  eingabeFeld_->setFocus(Qt::OtherFocusReason);
 
   new gui::DateiAblage(
       this, [this] { return !imLauf_; },
@@ -154,6 +162,8 @@ void Hauptfenster::DateiOeffnen() {
   QWidget* fokus = focusWidget();
   if (fokus == koordinatenFeld_ || fokus == koordinatenWahlKnopf_) {
     WaehleKoordinaten();
+  } else if (fokus == ausgabeWahlKnopf_) {
+    WaehleAusgabe();
   } else {
     WaehleEingabe();
   }

@@ -30,6 +30,7 @@
 #include "gui/zeilenansicht.h"
 #include "observations/beobachtung.h"
 #include "observations/dateischutz.h"
+#include "observations/textdatei.h"
 #include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hilfefenster.h"
 #include "projekt_version.h"
@@ -156,7 +157,7 @@ void Hauptfenster::BaueFenster() {
   koordinatenBeschriftung_ =
       beschriftung("koordinatenBeschriftung", QStringLiteral("Koordinatendatei"));
   koordinatenFeld_ =
-      feld("koordinatenFeld", 22, 9, QStringLiteral("Koordinatendatei Auswahl mit Doppelklick"));
+      feld("koordinatenFeld", 21, 8, QStringLiteral("Koordinatendatei Auswahl mit Doppelklick"));
   genauigkeitBeschriftung_ =
       beschriftung("genauigkeitBeschriftung", QStringLiteral("Genauigkeit [mm]"));
   genauigkeitFeld_ = new QLineEdit(eingabeSeite_);
@@ -256,6 +257,10 @@ void Hauptfenster::BaueFenster() {
   kugelUebersicht_->setObjectName(QStringLiteral("kugelUebersicht"));
   seite("uebersichtSeite", kugelUebersicht_, QStringLiteral("Übersicht"));
   connect(kugelUebersicht_, &Uebersichtsseite::KugelGewaehlt, this, &Hauptfenster::ZeigeKugel);
+  connect(kugelUebersicht_, &Uebersichtsseite::Exportiert, this, [this](const QString& pfad) {
+    statusleiste_->showMessage(pfad.isEmpty() ? QStringLiteral("CSV nicht gespeichert")
+                                              : QStringLiteral("CSV gespeichert: ") + pfad);
+  });
 
   connect(seiten_, &QTabWidget::currentChanged, this, &Hauptfenster::SeiteGewechselt);
   // An edited view says so on its tab; a new run's lines take the word away.
@@ -312,24 +317,34 @@ void Hauptfenster::BaueFenster() {
 void Hauptfenster::BaueMenue() {
   bearbeitenMenue_ = new QMenu(this);
   bearbeitenMenue_->setObjectName(QStringLiteral("bearbeitenMenue"));
-  auto eintrag = [this](const char* name, const QString& text, void (Hauptfenster::*handler)()) {
-    QAction* a = bearbeitenMenue_->addAction(text);
+  using B = gui::Bearbeitungsbefehl;
+  auto eintrag = [this](const char* name, B befehl) {
+    QAction* a = bearbeitenMenue_->addAction(gui::Menueeintrag(befehl));
     a->setObjectName(QLatin1String(name));
-    connect(a, &QAction::triggered, this, handler);
+    connect(a, &QAction::triggered, this, [this, befehl] {
+      if (aktivesEdit_) aktivesEdit_->Fuehre(befehl);
+    });
     return a;
   };
-  rueckgaengigAktion_ =
-      eintrag("rueckgaengigAktion", QStringLiteral("Rückgängig"), &Hauptfenster::Rueckgaengig);
+  rueckgaengigAktion_ = eintrag("rueckgaengigAktion", B::kRueckgaengig);
+  wiederholenAktion_ = eintrag("wiederholenAktion", B::kWiederholen);
   bearbeitenMenue_->addSeparator()->setObjectName(QStringLiteral("nachRueckgaengigTrenner"));
-  ausschneidenAktion_ =
-      eintrag("ausschneidenAktion", QStringLiteral("Ausschneiden"), &Hauptfenster::Ausschneiden);
-  kopierenAktion_ = eintrag("kopierenAktion", QStringLiteral("Kopieren"), &Hauptfenster::Kopieren);
-  einfuegenAktion_ =
-      eintrag("einfuegenAktion", QStringLiteral("Einfügen"), &Hauptfenster::Einfuegen);
-  loeschenAktion_ = eintrag("loeschenAktion", QStringLiteral("Löschen"), &Hauptfenster::Loeschen);
+  ausschneidenAktion_ = eintrag("ausschneidenAktion", B::kAusschneiden);
+  kopierenAktion_ = eintrag("kopierenAktion", B::kKopieren);
+  einfuegenAktion_ = eintrag("einfuegenAktion", B::kEinfuegen);
+  loeschenAktion_ = eintrag("loeschenAktion", B::kLoeschen);
   bearbeitenMenue_->addSeparator()->setObjectName(QStringLiteral("vorAllesMarkierenTrenner"));
-  allesMarkierenAktion_ = eintrag("allesMarkierenAktion", QStringLiteral("Alles markieren"),
-                                  &Hauptfenster::AllesMarkieren);
+  allesMarkierenAktion_ = eintrag("allesMarkierenAktion", B::kAllesMarkieren);
+  // Greyed out as any editor's: what would do nothing now.
+  connect(bearbeitenMenue_, &QMenu::aboutToShow, this, [this] {
+    const std::pair<QAction*, B> eintraege[] = {
+        {rueckgaengigAktion_, B::kRueckgaengig},    {wiederholenAktion_, B::kWiederholen},
+        {ausschneidenAktion_, B::kAusschneiden},    {kopierenAktion_, B::kKopieren},
+        {einfuegenAktion_, B::kEinfuegen},          {loeschenAktion_, B::kLoeschen},
+        {allesMarkierenAktion_, B::kAllesMarkieren}};
+    for (const auto& [aktion, befehl] : eintraege)
+      aktion->setEnabled(aktivesEdit_ && aktivesEdit_->Kann(befehl));
+  });
 
   for (gui::Zeilenansicht* ansicht : {messdatenAnsicht_, koordinatenAnsicht_}) {
     ansicht->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -369,30 +384,6 @@ void Hauptfenster::SeiteGewechselt(int index) {
   if (index == 3) aktivesEdit_ = koordinatenAnsicht_;
 }
 
-void Hauptfenster::Rueckgaengig() {
-  if (aktivesEdit_) aktivesEdit_->Rueckgaengig();
-}
-
-void Hauptfenster::Ausschneiden() {
-  if (aktivesEdit_) aktivesEdit_->Ausschneiden();
-}
-
-void Hauptfenster::Kopieren() {
-  if (aktivesEdit_) aktivesEdit_->Kopiere();
-}
-
-void Hauptfenster::Einfuegen() {
-  if (aktivesEdit_) aktivesEdit_->Einfuegen();
-}
-
-void Hauptfenster::Loeschen() {
-  if (aktivesEdit_) aktivesEdit_->Loesche();
-}
-
-void Hauptfenster::AllesMarkieren() {
-  if (aktivesEdit_) aktivesEdit_->MarkiereAlles();
-}
-
 void Hauptfenster::WaehleEingabe() {
   QString rohdaten;
   for (const std::string& endung : rohdaten::RohdatenEndungen()) {
@@ -407,6 +398,15 @@ void Hauptfenster::WaehleEingabe() {
   if (!datei) return;
   MerkeOrdner(kMessdaten, *datei);
   SetzeEingabe(*datei);
+}
+
+void Hauptfenster::WaehleAusgabe() {
+  const QString vorschlag =
+      ausgabeFeld_->text().trimmed().isEmpty() ? eingabeFeld_->text() : ausgabeFeld_->text();
+  const auto datei =
+      rueckfragen_->WaehleSpeicherziel(this, QStringLiteral("Messdaten (*.DAT *.dat)"), vorschlag);
+  if (!datei) return;
+  ausgabeFeld_->setText(*datei);
 }
 
 void Hauptfenster::WaehleKoordinaten() {
@@ -447,6 +447,7 @@ void Hauptfenster::Rechne() {
   protokoll_.clear();
   protokollGeleert_ = false;
   messdaten_ = {};
+  messdatenDatei_ = {};
   koordinaten_ = {};
   uebersicht_.clear();
   // The run sets it only when it centres a sphere.
@@ -461,7 +462,25 @@ void Hauptfenster::Rechne() {
   const std::string ein = S(eingabeFeld_->text());
   const std::string aus = S(ausgabeFeld_->text());
   const std::string koord = S(koordinatenFeld_->text());
-  hintergrund_->Starte([this, ein, aus, koord] { laufende_ = lauf_(ein, aus, koord, *this); });
+  laufdateien_ = gui::Schreibkontrolle(
+      {ausgabeFeld_->text(), Protokollname(ausgabeFeld_->text()), koordinatenFeld_->text()});
+  hintergrund_->Starte([this, ein, aus, koord] {
+    const gui::Schreibkontrolle ausgabe({Q(aus)});
+    laufende_ = lauf_(ein, aus, koord, *this);
+    // Messdaten shows the file as the run wrote it, read back here on the
+    // run's thread; without one written it shows what the run handed over.
+    if (laufende_ == Laufende::kFertig && !ausgabe.Geschrieben().isEmpty()) {
+      try {
+        const observations::Textpuffer datei = observations::LiesTextpuffer(aus);
+        gui::Zeilenspeicher zeilen;
+        zeilen.reserve(static_cast<qsizetype>(datei.size()));
+        for (std::size_t i = 0; i < datei.size(); ++i) zeilen.append(datei.Zeile(i));
+        messdatenDatei_ = std::move(zeilen);
+      } catch (const observations::Dateifehler&) {
+        // Gone or changed meanwhile: the view keeps the run's lines.
+      }
+    }
+  });
 }
 
 void Hauptfenster::LaufAbschliessen() {
@@ -484,10 +503,24 @@ void Hauptfenster::LaufAbschliessen() {
     }
     protokoll_.clear();
     Uebertrage(messdatenAnsicht_, messdaten_, true);
+    ZeigeGeschriebeneMessdaten();
     Uebertrage(koordinatenAnsicht_, koordinaten_, false);
     kugelUebersicht_->Modell()->Setzen(std::move(uebersicht_));
     const std::string aus = S(ausgabeFeld_->text());
     if (!aus.empty()) kugelUebersicht_->SetzeVorschlag(Q(observations::Ausgabebasis(aus) + "csv"));
+    // One line on what the run did and wrote, and the page that answers it:
+    // the spheres, or the protocol that says why there are none.
+    const bool kugeln = kugelUebersicht_->Modell()->rowCount() > 0;
+    QString was = statusleiste_->currentMessage();
+    if (was.isEmpty()) was = QStringLiteral("Lauf beendet: keine Kugel zentriert");
+    statusleiste_->showMessage(was + QStringLiteral(" – ") + laufdateien_.Bericht());
+    seiten_->setCurrentWidget(kugeln ? kugelUebersicht_->parentWidget()
+                                     : protokollAnsicht_->parentWidget());
+    // The keys act on that page, not on the tool bar the run was started from.
+    if (kugeln)
+      kugelUebersicht_->setFocus(Qt::OtherFocusReason);
+    else
+      protokollAnsicht_->setFocus(Qt::OtherFocusReason);
   } else {
     // Nothing of a failed run stays on screen, so nothing stale is taken
     // for its result.
@@ -508,6 +541,18 @@ void Hauptfenster::LaufAbschliessen() {
   abbrechenKnopf_->hide();
   rechnenAktion_->setEnabled(true);
   emit LaufBeendet();
+}
+
+void Hauptfenster::ZeigeGeschriebeneMessdaten() {
+  gui::Zeilenspeicher datei = std::exchange(messdatenDatei_, {});
+  // The run's lines stand line for line in the file, so the marks keep
+  // their rows; a file that does not match (another writer) is not shown.
+  if (datei.isEmpty() || datei.size() != messdatenAnsicht_->Zeilenzahl()) return;
+  std::vector<std::pair<qsizetype, gui::Zeilenmarke>> marken;
+  for (qsizetype i = 0; i < messdatenAnsicht_->Zeilenzahl(); ++i)
+    if (const gui::Zeilenmarke* m = messdatenAnsicht_->Marke(i)) marken.emplace_back(i, *m);
+  messdatenAnsicht_->Setzen(std::move(datei));
+  for (const auto& [zeile, marke] : marken) messdatenAnsicht_->MarkiereZeile(zeile, marke);
 }
 
 void Hauptfenster::Uebertrage(gui::Zeilenansicht* ansicht, Ansichtsstand& stand, bool einfuegen) {
@@ -592,7 +637,10 @@ Antwort Hauptfenster::ZeigeMeldung(const std::string& text) {
 
 void Hauptfenster::ZeigeFehler(const std::string& text) {
   letzterFehler_ = text;
-  hintergrund_->Warte([&] { rueckfragen_->Fehler(this, Titel(), Q(text)); });
+  // A run given up shows no more boxes.
+  hintergrund_->Warte([&] {
+    if (!hintergrund_->AbbruchVerlangt()) rueckfragen_->Fehler(this, Titel(), Q(text));
+  });
 }
 
 bool Hauptfenster::FrageBestaetigung(const std::string& text, const std::string& datei) {

@@ -15,6 +15,7 @@
 
 #include "gui/druck.h"
 #include "gui/rueckfragen.h"
+#include "gui/schreibkontrolle.h"
 #include "gui/zuletzt.h"
 #include "orbalin/host.h"
 #include "orbalin/lauf.h"
@@ -41,6 +42,9 @@ struct Zeilenmarke;
 }  // namespace gui
 
 namespace orbalin::ui {
+
+// The protocol a run with output `ausgabe` writes beside it; empty without one.
+QString Protokollname(const QString& ausgabe);
 
 class Hilfefenster;
 
@@ -113,16 +117,12 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
  public slots:
   void WaehleEingabe();
   void WaehleKoordinaten();
+  // The output's "…": a save dialog, the run asks before it replaces.
+  void WaehleAusgabe();
   void Rechne();
   void ZeigeHilfe();
   void Beende();
   void SeiteGewechselt(int index);
-  void Rueckgaengig();
-  void Ausschneiden();
-  void Kopieren();
-  void Einfuegen();
-  void Loeschen();
-  void AllesMarkieren();
   void Abbrechen();
   void Drucke();
   void AlsPdfSpeichern();
@@ -173,6 +173,7 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   QPushButton* abbrechenKnopf_;
   QMenu* bearbeitenMenue_;
   QAction* rueckgaengigAktion_;
+  QAction* wiederholenAktion_;
   QAction* ausschneidenAktion_;
   QAction* kopierenAktion_;
   QAction* einfuegenAktion_;
@@ -182,6 +183,7 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   QToolButton* eingabeWahlKnopf_;      // "…": the input file's dialog
   QToolButton* zuletztKnopf_;          // "Zuletzt verwendet"
   QToolButton* koordinatenWahlKnopf_;  // "…": the coordinate file's dialog
+  QToolButton* ausgabeWahlKnopf_;      // "…": where the output goes
   gui::ZuletztMenue* zuletztMenue_;
   QAction* oeffnenAktion_;       // Ctrl+O
   gui::Suchleiste* suchleiste_;  // under the pages; searches the view in front
@@ -202,6 +204,8 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   };
 
   void LaufAbschliessen();
+  // Messdaten as the output file stands, the run's marks on their lines.
+  void ZeigeGeschriebeneMessdaten();
   void Nachfuehren();
   // Inserted lines at rising indexes are merged in one pass.
   static void Uebertrage(gui::Zeilenansicht* ansicht, Ansichtsstand& stand, bool einfuegen);
@@ -240,8 +244,11 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   bool laufRohkoordinaten_ = false;          // ... and the raw coordinates' switch
   bool lageGemerkt_ = false;
   gui::ZuletztVerwendet zuletzt_;
-  QStringList vermerk_;    // the running run's files for "Zuletzt verwendet"
-  QString eingabeVorher_;  // the input field's text before its last change
+  QStringList vermerk_;                // the running run's files for "Zuletzt verwendet"
+  QString eingabeVorher_;              // the input field's text before its last change
+  gui::Schreibkontrolle laufdateien_;  // the run's files as they stood before it
+  bool pdfLaeuft_ = false;             // the printout under way is a PDF
+  bool pdfGespeichert_ = false;        // and it was written
 
   // Written by the run's thread; read by the window once it has ended.
   orbalin::Laufende laufende_ = orbalin::Laufende::kFertig;
@@ -252,6 +259,7 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   gui::Zeilenspeicher protokoll_;
   bool protokollGeleert_ = false;
   Ansichtsstand messdaten_;
+  gui::Zeilenspeicher messdatenDatei_;  // the output as written, when the run wrote it
   Ansichtsstand koordinaten_;
   std::vector<Kugelzeile> uebersicht_;
 

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <utility>
 
 #include "gui/druckdialog.h"
 #include "gui/hintergrundlauf.h"
@@ -18,14 +19,10 @@
 
 namespace orbalin::ui {
 
-namespace {
-
 QString Protokollname(const QString& ausgabe) {
   if (ausgabe.trimmed().isEmpty()) return {};
   return gui::Q(observations::Ausgabebasis(gui::S(ausgabe))) + QStringLiteral("LST");
 }
-
-}  // namespace
 
 void Hauptfenster::BaueDruck() {
   const gui::Druckaktionen a = gui::LegeDruckaktionenAn(werkzeugleiste_, hilfeAktion_);
@@ -109,14 +106,21 @@ void Hauptfenster::AlsPdfSpeichern() {
     return;
   }
   const bool imHintergrund = !hintergrund_->Laeuft();
+  pdfGespeichert_ = false;
   const auto gespeichert = [this](const QString& pfad) {
+    pdfGespeichert_ = true;
     statusleiste_->showMessage(QStringLiteral("PDF gespeichert: ") + pfad);
   };
   const QString pfad =
       gui::SpeichereAlsPdf(this, *rueckfragen_, Titel(), Druckinhalt(), PdfVorschlag(),
                            imHintergrund ? hintergrund_.get() : nullptr, gespeichert);
   if (!imHintergrund && !pfad.isEmpty()) gespeichert(pfad);
-  if (imHintergrund && hintergrund_->Laeuft()) DruckBegonnen();
+  if (imHintergrund && hintergrund_->Laeuft()) {
+    // The line of an earlier export is no news about this one.
+    statusleiste_->showMessage(QStringLiteral("PDF wird gespeichert: ") + pfad);
+    pdfLaeuft_ = true;
+    DruckBegonnen();
+  }
 }
 
 void Hauptfenster::DruckBegonnen() {
@@ -139,10 +143,18 @@ void Hauptfenster::DruckAbschliessen(const QString& fehler) {
   fortschrittsbalken_->hide();
   abbrechenKnopf_->hide();
   rechnenAktion_->setEnabled(true);
+  const bool pdf = std::exchange(pdfLaeuft_, false);
+  if (pdf && pdfGespeichert_) return;  // said so when it was written
+  const QString was =
+      pdf ? QStringLiteral("PDF nicht gespeichert: ") : QStringLiteral("Drucken abgebrochen: ");
   if (!fehler.isEmpty())
-    statusleiste_->showMessage(QStringLiteral("Drucken abgebrochen: ") + fehler);
+    statusleiste_->showMessage(was + fehler);
   else if (hintergrund_->Abgebrochen())
-    statusleiste_->showMessage(QStringLiteral("Drucken abgebrochen: auf Wunsch"));
+    statusleiste_->showMessage(was + QStringLiteral("auf Wunsch"));
+  else if (pdf)
+    statusleiste_->showMessage(was + QStringLiteral("Dateifehler"));
+  else
+    statusleiste_->showMessage(QStringLiteral("Ausdruck an den Drucker übergeben"));
 }
 
 }  // namespace orbalin::ui

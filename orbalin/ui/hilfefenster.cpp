@@ -35,7 +35,8 @@ Hilfefenster::Hilfefenster(gui::Rueckfragen& rueckfragen, QWidget* parent)
     : QDialog(parent), rueckfragen_(rueckfragen) {
   setObjectName(QStringLiteral("hilfeFenster"));
   setWindowTitle(QStringLiteral("Hilfe"));
-  resize(600, 240);
+  // A screenful of the help at once, on the smallest screens still in use.
+  resize(720, 560);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   hilfeText_ = new QTextEdit(this);

@@ -125,6 +125,7 @@ Uebersichtsseite::Uebersichtsseite(gui::Rueckfragen& rueckfragen, QWidget* elter
   connect(export_, &QPushButton::clicked, this, &Uebersichtsseite::Exportiere);
 
   tabelle_ = new QTableView(this);
+  setFocusProxy(tabelle_);
   tabelle_->setObjectName(QStringLiteral("kugelTabelle"));
   tabelle_->setModel(sortierung_);
   tabelle_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -184,9 +185,11 @@ void Uebersichtsseite::Exportiere() {
     SchreibeUebersicht(S(*ziel), modell_->Zeilen());
   } catch (const observations::Dateifehler& fehler) {
     rueckfragen_.Fehler(this, QCoreApplication::applicationName(), Q(fehler.what()));
+    emit Exportiert({});
     return;
   }
   vorschlag_ = *ziel;
+  emit Exportiert(*ziel);
 }
 
 }  // namespace orbalin::ui

@@ -75,6 +75,8 @@ class Uebersichtsseite : public QWidget {
  signals:
   // Double-click or Enter on a row.
   void KugelGewaehlt(const orbalin::Kugelzeile& zeile);
+  // After the CSV export: the file written, or empty when none was.
+  void Exportiert(const QString& pfad);
 
  private:
   void Nachfuehren();

@@ -777,11 +777,17 @@ TEST_F(TessavoTest, PolarauswertungMeldungen) {
     std::size_t boxen;
     Status status;
     const char* statustext;
+    const char* inhalt = "x\ny\nz\n";
+    std::size_t imProtokoll = 0;  // messages that went only to the protocol
   };
   const Fall faelle[] = {
       {"OK", tessavo::Antwort::kOk, 4, Status::Ok, "0 Punkte zenrtiert"},
       {"keine weiteren", tessavo::Antwort::kKeineWeiteren, 1, Status::Ok,
-       "0 Punkte zenrtiert, 3 weitere Meldungen nur im Protokoll"},
+       "0 Punkte zenrtiert, 3 weitere Meldungen nur im Protokoll", "x\ny\nz\n", 3},
+      // One bad field, then the centre of the two readable points fails.
+      {"eine weitere", tessavo::Antwort::kKeineWeiteren, 1, Status::Ok,
+       "0 Punkte zenrtiert, 1 weitere Meldung nur im Protokoll",
+       "x 1 2 3 4\nx 1 2 3 4\nx 1 2 3 q\n", 1},
       {"abbrechen", tessavo::Antwort::kLaufAbbrechen, 1, Status::Abgebrochen, ""},
   };
   for (const Fall& f : faelle) {
@@ -791,7 +797,7 @@ TEST_F(TessavoTest, PolarauswertungMeldungen) {
     Programm p(lauf);
     SchreibeBytes(ordner_ / "m.TXT", "alt\r\n");
     SchreibeBytes(ordner_ / "m.LST", "alt\r\n");
-    EXPECT_EQ(p.Polarauswertung(Datei("m.dat", "x\ny\nz\n")), f.status);
+    EXPECT_EQ(p.Polarauswertung(Datei("m.dat", f.inhalt)), f.status);
     EXPECT_EQ(lauf.laufmeldungen.size(), f.boxen);
     EXPECT_TRUE(lauf.meldungen.empty());
     EXPECT_EQ(lauf.status, f.statustext);
@@ -800,8 +806,10 @@ TEST_F(TessavoTest, PolarauswertungMeldungen) {
       EXPECT_EQ(LiesBytes(ordner_ / "m.TXT"), "alt\r\n");
       EXPECT_EQ(lst, "alt\r\n");
     } else {
-      EXPECT_EQ(LiesBytes(ordner_ / "m.TXT"), "x\r\ny\r\nz\r\n");
-      const std::size_t imProtokoll = f.antwort == tessavo::Antwort::kKeineWeiteren ? 3 : 0;
+      std::string txt;
+      for (const char c : std::string_view(f.inhalt)) txt += c == '\n' ? "\r\n" : std::string(1, c);
+      EXPECT_EQ(LiesBytes(ordner_ / "m.TXT"), txt);
+      const std::size_t imProtokoll = f.imProtokoll;
       std::size_t gefunden = 0;
       for (std::size_t p0 = lst.find("(m.dat, Zeile "); p0 != std::string::npos;
            p0 = lst.find("(m.dat, Zeile ", p0 + 1))

@@ -39,6 +39,7 @@
 #include "gui/sicherung.h"
 #include "gui/suchleiste.h"
 #include "gui/text.h"
+#include "observations/beobachtung.h"
 #include "tessavo/programm.h"
 #include "tessavo/ui/kugelbild.h"
 #include "tessavo/ui/punktmodell.h"
@@ -116,7 +117,7 @@ class FensterHost : public tessavo::Host {
 
   void Meldung(const std::string& text) override {
     Warte([this, t = Q(text)] {
-      f_.ZeigeMeldung(t);
+      if (!f_.lauf_->AbbruchVerlangt()) f_.ZeigeMeldung(t);
       return 0;
     });
   }
@@ -452,24 +453,41 @@ void Hauptfenster::Rechne() {
 void Hauptfenster::Konvert() {
   Sicher(*this, [&] {
     NimmVorgaben();
+    // A *.beb in the file field is the one meant; else the fixed file.
+    const QString feld = eingabeFeld_->text().trimmed();
+    if (QFileInfo(feld).suffix().compare(QStringLiteral("beb"), Qt::CaseInsensitive) == 0) {
+      const std::string pfad = S(feld);
+      const tessavo::Status s = programm_->Konvert(pfad, observations::Ausgabebasis(pfad) + "Kor");
+      if (s == tessavo::Status::Ok)
+        statusLeiste_->showMessage(
+            QStringLiteral("Konvert beendet – geschrieben: ") +
+            QFileInfo(Q(observations::Ausgabebasis(pfad) + "Kor")).fileName());
+      return;
+    }
     programm_->Konvert();
   });
 }
 
 void Hauptfenster::RechneDatei() {
-  StarteImHintergrund([this, pfad = S(eingabeFeld_->text()), format = Datenformat()] {
-    return static_cast<int>(programm_->RechneDatei(pfad, format));
-  });
+  StarteImHintergrund(QStringLiteral("Rechne Datei"), {},
+                      [this, pfad = S(eingabeFeld_->text()), format = Datenformat()] {
+                        return static_cast<int>(programm_->RechneDatei(pfad, format));
+                      });
 }
 
 void Hauptfenster::Polarauswertung() {
-  StarteImHintergrund([this, pfad = S(eingabeFeld_->text())] {
-    return static_cast<int>(programm_->Polarauswertung(pfad));
-  });
+  const std::string pfad = S(eingabeFeld_->text());
+  const QString basis = Q(observations::Ausgabebasis(pfad));
+  StarteImHintergrund(QStringLiteral("Polarauswertung"),
+                      {basis + QStringLiteral("TXT"), basis + QStringLiteral("LST")},
+                      [this, pfad] { return static_cast<int>(programm_->Polarauswertung(pfad)); });
 }
 
-void Hauptfenster::StarteImHintergrund(std::function<int()> befehl) {
+void Hauptfenster::StarteImHintergrund(const QString& name, const QStringList& dateien,
+                                       std::function<int()> befehl) {
   if (lauf_->Laeuft()) return;
+  befehlName_ = name;
+  befehlDateien_ = gui::Schreibkontrolle(dateien);
   vermerk_ = Zuletzteintrag();
   NimmVorgaben();
   ergebnis_ = kAusnahme;
@@ -498,8 +516,14 @@ void Hauptfenster::BefehlFertig() {
   SperreBefehle(false);
   // A printout ran on the same lauf.
   if (!std::exchange(befehl_, false)) {
+    const bool pdf = std::exchange(pdfLaeuft_, false);
+    if (pdf && pdfGespeichert_) return;  // said so when it was written
+    const QString was =
+        pdf ? QStringLiteral("PDF nicht gespeichert: ") : QStringLiteral("Drucken abgebrochen: ");
     if (lauf_->Abgebrochen())
-      statusLeiste_->showMessage(QStringLiteral("Drucken abgebrochen: auf Wunsch"));
+      statusLeiste_->showMessage(was + QStringLiteral("auf Wunsch"));
+    else if (pdf)
+      statusLeiste_->showMessage(was + QStringLiteral("Dateifehler"));
     return;
   }
   // A file refused (unreadable, binary, not in the layout) is no survey to
@@ -507,8 +531,21 @@ void Hauptfenster::BefehlFertig() {
   if (ergebnis_ == static_cast<int>(tessavo::Status::Ok) ||
       ergebnis_ == static_cast<int>(tessavo::Status::Abgebrochen))
     VermerkeZuletzt(vermerk_);
-  if (ergebnis_ == static_cast<int>(tessavo::Status::Abgebrochen))
+  if (ergebnis_ == static_cast<int>(tessavo::Status::Abgebrochen)) {
     statusLeiste_->showMessage(QStringLiteral("Lauf abgebrochen: nichts geschrieben"));
+  } else if (ergebnis_ == static_cast<int>(tessavo::Status::Ok)) {
+    // What the command did and wrote, beside what it said on the way; the
+    // report answers it.
+    const QString unterwegs = statusLeiste_->currentMessage();
+    statusLeiste_->showMessage(
+        befehlName_ + QStringLiteral(" beendet – ") + befehlDateien_.Bericht() +
+        (unterwegs.isEmpty() ? QString() : QStringLiteral("; ") + unterwegs));
+    // The grid answers "Rechne Datei"; a whole survey's answer is the report.
+    if (befehlDateien_.Geprueft() > 0) seiten_->setCurrentWidget(berichtSeite_);
+  } else {
+    statusLeiste_->showMessage(befehlName_ + QStringLiteral(" nicht beendet – ") +
+                               befehlDateien_.Bericht());
+  }
 }
 
 void Hauptfenster::BrichAb() { lauf_->Abbrechen(); }

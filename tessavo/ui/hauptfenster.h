@@ -10,12 +10,14 @@
 
 #include "gui/druck.h"
 #include "gui/rueckfragen.h"
+#include "gui/schreibkontrolle.h"
 #include "gui/zeilenansicht.h"
 #include "gui/zuletzt.h"
 #include "tessavo/kugelbild_geometrie.h"
 
 class QAction;
 class QButtonGroup;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -121,7 +123,10 @@ class Hauptfenster : public QMainWindow {
   // The settings a command reads, from the fields as they are now.
   void NimmVorgaben();
   // Runs `befehl` on a worker thread; the window stays live meanwhile.
-  void StarteImHintergrund(std::function<int()> befehl);
+  // `name` heads the status line at its end, which says which of `dateien`
+  // it wrote.
+  void StarteImHintergrund(const QString& name, const QStringList& dateien,
+                           std::function<int()> befehl);
   void BefehlFertig();
   // The four commands, while the lauf works on one of them or a printout.
   void SperreBefehle(bool sperren);
@@ -166,6 +171,7 @@ class Hauptfenster : public QMainWindow {
   gui::ZuletztMenue* zuletztMenue_ = nullptr;
   QAction* rechnenAktion_ = nullptr;  // F5
   QAction* hilfeAktion_ = nullptr;    // F1
+  QDialog* hilfeFenster_ = nullptr;   // made on first use
   QAction* oeffnenAktion_ = nullptr;  // Ctrl+O
   QAction* endeAktion_ = nullptr;     // Ctrl+Q
 
@@ -176,6 +182,10 @@ class Hauptfenster : public QMainWindow {
   int ergebnis_ = 0;     // the worker's tessavo::Status
   bool befehl_ = false;  // a command, not a printout, runs on lauf_
   QStringList vermerk_;  // "Zuletzt verwendet" entry of the running command
+  QString befehlName_;   // of the running command, for its status line
+  gui::Schreibkontrolle befehlDateien_;
+  bool pdfLaeuft_ = false;       // the printout under way is a PDF
+  bool pdfGespeichert_ = false;  // and it was written
   gui::Druckbild druckbild_;
   // Last, so that the command stops before what it uses goes.
   std::unique_ptr<gui::Hintergrundlauf> lauf_;

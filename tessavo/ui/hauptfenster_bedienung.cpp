@@ -4,11 +4,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTextBrowser>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "gui/ablage.h"
 #include "gui/anwendung.h"
@@ -16,6 +20,10 @@
 #include "gui/text.h"
 #include "tessavo/programm.h"
 #include "tessavo/ui/hauptfenster.h"
+
+// The help lives in the library's resources, which a static library has to
+// register itself.
+static void LadeHilfeRessource() { Q_INIT_RESOURCE(tessavo); }
 
 namespace tessavo::ui {
 
@@ -60,6 +68,7 @@ void Hauptfenster::RichteBedienungEin() {
   endeAktion_ =
       aktion(QStringLiteral("Beenden"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
   gui::KontextmenueMitUmschaltF10(this);
+  gui::SeitenMitStrgTab(this, seiten_);
   eingabeFeld_->setToolTip(
       gui::MitTaste(QStringLiteral("Datei: Auswahl mit Doppelklick"), oeffnenAktion_->shortcut()));
 
@@ -92,17 +101,22 @@ void Hauptfenster::DateienAbgelegt(const QStringList& dateien) {
 }
 
 void Hauptfenster::HilfeZeigen() {
-  ZeigeMeldung(
-      QStringLiteral("Tessavo berechnet einen Kugelmittelpunkt aus Punkten der Kugeloberfläche.\n\n"
-                     "Rechne (F5): aus den Punkten im Gitter\n"
-                     "Rechne Datei: aus der Datei im Dateifeld, im gewählten Datenformat\n"
-                     "Polarauswertung: eine ganze Beobachtungsdatei\n"
-                     "Konvert: die feste Datei ~/Tessavo/Konvert.beb\n\n"
-                     "Strg+O: Datei auswählen, auch mit Doppelklick oder \"…\"\n"
-                     "Eine Datei kann auch auf das Fenster gezogen werden.\n"
-                     "Strg+F: Suchen im Bericht, F3: nächster Fund\n"
-                     "Umschalt+F10: Kontextmenü, Strg+Tab: andere Seite\n"
-                     "Strg+Q: Beenden"));
+  if (!hilfeFenster_) {
+    LadeHilfeRessource();
+    hilfeFenster_ = new QDialog(this);
+    hilfeFenster_->setObjectName(QStringLiteral("hilfeFenster"));
+    hilfeFenster_->setWindowTitle(QStringLiteral("Tessavo – Hilfe"));
+    auto* text = new QTextBrowser(hilfeFenster_);
+    text->setObjectName(QStringLiteral("hilfeText"));
+    QFile datei(QStringLiteral(":/tessavo/hilfe.html"));
+    if (datei.open(QIODevice::ReadOnly)) text->setHtml(QString::fromUtf8(datei.readAll()));
+    auto* spalte = new QVBoxLayout(hilfeFenster_);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->addWidget(text);
+    // A screenful of the help at once, on the smallest screens still in use.
+    hilfeFenster_->resize(720, 560);
+  }
+  hilfeFenster_->exec();
 }
 
 QStringList Hauptfenster::Zuletzteintrag() const {

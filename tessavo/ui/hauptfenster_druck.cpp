@@ -105,13 +105,20 @@ void Hauptfenster::SpeichereAlsPdf() {
   }
   // During a command the PDF is written at once, as before.
   const bool imHintergrund = !lauf_->Laeuft();
+  pdfGespeichert_ = false;
   const auto gespeichert = [this](const QString& pfad) {
+    pdfGespeichert_ = true;
     statusLeiste_->showMessage(QStringLiteral("PDF gespeichert: ") + pfad);
   };
   const QString pfad = gui::SpeichereAlsPdf(this, *rueckfragen_, QStringLiteral("Tessavo"), auftrag,
                                             PdfVorschlag(), lauf_.get(), gespeichert);
   if (!imHintergrund && !pfad.isEmpty()) gespeichert(pfad);
-  if (imHintergrund && lauf_->Laeuft()) SperreBefehle(true);
+  if (imHintergrund && lauf_->Laeuft()) {
+    // The line of an earlier export is no news about this one.
+    statusLeiste_->showMessage(QStringLiteral("PDF wird gespeichert: ") + pfad);
+    pdfLaeuft_ = true;
+    SperreBefehle(true);
+  }
 }
 
 }  // namespace tessavo::ui

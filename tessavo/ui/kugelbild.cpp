@@ -1,9 +1,11 @@
 #include "tessavo/ui/kugelbild.h"
 
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "gui/text.h"
@@ -33,9 +35,16 @@ void ZeichneAnsicht(QPainter& maler, const Ansicht& a, const QString& titel, con
   maler.drawText(titelzeile, Qt::AlignLeft | Qt::AlignVCenter, titel, &belegt);
   maler.restore();
   if (!zusatz.isEmpty()) {
-    maler.setPen(Qt::darkGray);
-    maler.drawText(titelzeile.adjusted(belegt.width() + einheit * 6, 0, 0, 0),
-                   Qt::AlignLeft | Qt::AlignVCenter, zusatz);
+    // Cut, it would read "R": where the whole does not fit, its last words
+    // ("10.1 gon"), else nothing.
+    const QRectF rest = titelzeile.adjusted(belegt.width() + einheit * 6, 0, 0, 0);
+    const QFontMetricsF masse(maler.font(), maler.device());
+    QString text = zusatz;
+    if (masse.horizontalAdvance(text) > rest.width()) text = zusatz.section(u' ', 1);
+    if (masse.horizontalAdvance(text) <= rest.width()) {
+      maler.setPen(Qt::darkGray);
+      maler.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
   }
 
   maler.setPen(QPen(QColor(0xc8, 0xc8, 0xc8), einheit));
@@ -63,22 +72,22 @@ void ZeichneAnsicht(QPainter& maler, const Ansicht& a, const QString& titel, con
   }
   const bool beschriftet = a.punkte.size() <= kHoechstensBeschriftet;
   const QFontMetricsF masse(maler.font(), maler.device());
-  for (const Bildpunkt& b : a.punkte) {
+  std::vector<QSizeF> groessen;
+  for (const Bildpunkt& b : a.punkte)
+    groessen.emplace_back(masse.horizontalAdvance(gui::Q(b.nr)), masse.height());
+  const std::vector<QRectF> felder =
+      beschriftet ? Beschriftungsfelder(a, groessen, 4.5 * einheit, 2 * einheit)
+                  : std::vector<QRectF>();
+  for (std::size_t i = 0; i < a.punkte.size(); ++i) {
+    const Bildpunkt& b = a.punkte[i];
     const QColor farbe = b.verdaechtig ? kBildVerdacht : kBildPunkt;
     const double r = (b.verdaechtig ? 4.5 : 3) * einheit;
     maler.setPen(Qt::NoPen);
     maler.setBrush(farbe);
     maler.drawEllipse(P(b.ort), r, r);
-    if (!beschriftet) continue;
-    // The side of the number that faces the point lies just beyond it.
-    const QString nr = gui::Q(b.nr);
-    const QSizeF groesse(masse.horizontalAdvance(nr), masse.height());
-    const QPointF anker = P(b.ort) + QPointF(b.aussen.x, b.aussen.y) * (r + 2 * einheit);
-    const QRectF feld(anker.x() - groesse.width() / 2 + b.aussen.x * groesse.width() / 2,
-                      anker.y() - groesse.height() / 2 + b.aussen.y * groesse.height() / 2,
-                      groesse.width(), groesse.height());
+    if (i >= felder.size() || felder[i].isEmpty()) continue;
     maler.setPen(farbe);
-    maler.drawText(feld, Qt::AlignCenter, nr);
+    maler.drawText(felder[i], Qt::AlignCenter, gui::Q(b.nr));
   }
   maler.setBrush(Qt::NoBrush);
   maler.setPen(QPen(kBildMitte, 2 * einheit));
@@ -91,6 +100,57 @@ void ZeichneAnsicht(QPainter& maler, const Ansicht& a, const QString& titel, con
 }
 
 }  // namespace
+
+std::vector<QRectF> Beschriftungsfelder(const Ansicht& a, const std::vector<QSizeF>& groessen,
+                                        double punktradius, double abstand) {
+  const QRectF rahmen = R(a.rahmen);
+  std::vector<QRectF> felder;
+  // The points themselves stay readable too.
+  std::vector<QRectF> belegt;
+  for (const Bildpunkt& b : a.punkte)
+    belegt.emplace_back(P(b.ort) - QPointF(punktradius, punktradius),
+                        QSizeF(2 * punktradius, 2 * punktradius));
+  const auto frei = [&](const QRectF& feld) {
+    if (!rahmen.contains(feld)) return false;
+    return std::none_of(belegt.begin(), belegt.end(),
+                        [&](const QRectF& r) { return r.intersects(feld); });
+  };
+  for (std::size_t i = 0; i < a.punkte.size(); ++i) {
+    const Bildpunkt& b = a.punkte[i];
+    const QSizeF g = i < groessen.size() ? groessen[i] : QSizeF();
+    // The side of the number that faces the point lies `weit` beyond it,
+    // in direction (dx, dy).
+    const auto feldIn = [&](double dx, double dy, double weit) {
+      const QPointF anker = P(b.ort) + QPointF(dx, dy) * weit;
+      return QRectF(anker.x() - g.width() / 2 + dx * g.width() / 2,
+                    anker.y() - g.height() / 2 + dy * g.height() / 2, g.width(), g.height());
+    };
+    // Away from the centre first, then turning round the point, then a
+    // little farther out.
+    const double w0 = std::atan2(b.aussen.y, b.aussen.x);
+    const double nah = punktradius + abstand;
+    QRectF feld = feldIn(b.aussen.x, b.aussen.y, nah);
+    bool gefunden = false;
+    for (int stufe = 0; stufe < 4 && !gefunden; ++stufe) {
+      for (int k = 0; k < 16 && !gefunden; ++k) {
+        const double w = w0 + (k % 2 == 1 ? 1 : -1) * ((k + 1) / 2) * (2 * std::numbers::pi / 16);
+        const QRectF versuch = feldIn(std::cos(w), std::sin(w), nah + stufe * g.height());
+        if (frei(versuch)) {
+          feld = versuch;
+          gefunden = true;
+        }
+      }
+    }
+    if (!gefunden) {
+      // Nowhere free: at least inside the panel, where it is not cut.
+      feld.moveLeft(std::clamp(feld.left(), rahmen.left(), rahmen.right() - feld.width()));
+      feld.moveTop(std::clamp(feld.top(), rahmen.top(), rahmen.bottom() - feld.height()));
+    }
+    belegt.push_back(feld);
+    felder.push_back(feld);
+  }
+  return felder;
+}
 
 void ZeichneKugelbild(QPainter& maler, const QRectF& flaeche, const Bilddaten& daten) {
   maler.save();
@@ -118,7 +178,7 @@ void ZeichneKugelbild(QPainter& maler, const QRectF& flaeche, const Bilddaten& d
   const double kopf = z->grundriss.rahmen.y - flaeche.y();
   // The section's direction, as the plan's dashed trace shows it.
   const QString richtung =
-      QStringLiteral("Richtung %1 gon").arg(QLocale(QLocale::German).toString(z->richtung, 'f', 1));
+      QStringLiteral("Richtung %1 gon").arg(QString::number(z->richtung, 'f', 1));
   ZeichneAnsicht(maler, z->grundriss, QStringLiteral("Grundriss"), QString(), kopf, einheit,
                  &z->spur);
   ZeichneAnsicht(maler, z->schnitt, QStringLiteral("Schnitt"), richtung, kopf, einheit, nullptr);

@@ -3,7 +3,9 @@
 
 #include <QColor>
 #include <QRectF>
+#include <QSizeF>
 #include <QWidget>
+#include <vector>
 
 #include "tessavo/kugelbild_geometrie.h"
 
@@ -17,6 +19,14 @@ inline const QColor kBildVerdacht{0xff, 0x8c, 0x00};
 inline const QColor kBildVerbesserung{0xc0, 0x10, 0x10};
 inline const QColor kBildMitte{0x00, 0x00, 0x00};
 inline const QColor kBildKugel{0x70, 0x70, 0x70};
+
+// Where each point's number goes in panel `a`, whose points are drawn with
+// radius `punktradius`: just beyond the point, away from the centre where
+// that is free; else on another side of the point that is free and inside
+// the panel, so that no number covers another or is cut at the panel's
+// edge. Same order as a.punkte.
+std::vector<QRectF> Beschriftungsfelder(const Ansicht& a, const std::vector<QSizeF>& groessen,
+                                        double punktradius, double abstand);
 
 // Paints the picture of `daten` into `flaeche` on a white ground, with the
 // painter's font; where there is no centre, the hint instead. The window and

@@ -169,7 +169,11 @@ class DruckTest : public QObject {
     Teil<QTabWidget>(o.f, "seiten")->setCurrentIndex(2);
     const QString pdf = o.ordner.filePath(QStringLiteral("Lang.pdf"));
     o.a.speicherziele = {pdf};
+    auto* status = Teil<QStatusBar>(o.f, "statusleiste");
+    status->showMessage(QStringLiteral("PDF gespeichert: ") + o.ordner.filePath("Vorher.pdf"));
     Teil<QAction>(o.f, "pdfAktion")->trigger();
+    // The line of the export before is no news about this one.
+    QCOMPARE(status->currentMessage(), QStringLiteral("PDF wird gespeichert: ") + pdf);
     auto* abbrechen = Teil<QPushButton>(o.f, "abbrechenKnopf");
     QVERIFY(abbrechen->isVisible());
     QVERIFY(!Teil<QAction>(o.f, "rechnenAktion")->isEnabled());
@@ -180,8 +184,7 @@ class DruckTest : public QObject {
     QCOMPARE(QDir(o.ordner.path()).entryList(QDir::Files), QStringList());
     QVERIFY(Teil<QAction>(o.f, "rechnenAktion")->isEnabled());
     QVERIFY(o.a.fehler.isEmpty());
-    QCOMPARE(Teil<QStatusBar>(o.f, "statusleiste")->currentMessage(),
-             QStringLiteral("Drucken abgebrochen: auf Wunsch"));
+    QCOMPARE(status->currentMessage(), QStringLiteral("PDF nicht gespeichert: auf Wunsch"));
   }
 };
 

@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWidgetAction>
 #include <QtTest>
 #include <atomic>
 #include <functional>
@@ -306,7 +307,7 @@ class FensterTest : public QObject {
                          QDir::currentPath() + "“"});
     for (const QString& t : a.titel) QCOMPARE(t, QCoreApplication::applicationName());
     QCOMPARE(Teil<QStatusBar>(f, "statusleiste")->currentMessage(),
-             QStringLiteral("1 Punkte zenrtiert"));
+             QStringLiteral("1 Punkte zenrtiert – keine Datei geschrieben"));
     QCOMPARE(Teil<gui::Zeilenansicht>(f, "protokollAnsicht")->Text(),
              QStringLiteral("Polarkoordinaten des Kugelmittelpunktes\naus.DAT\nk.KOR"));
     QCOMPARE(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Zeilenzahl(), 6);
@@ -314,7 +315,9 @@ class FensterTest : public QObject {
              (QStringList{"", "#ff0000/1", "", "", "", ""}));
     QCOMPARE(Formate(Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht")),
              (QStringList{"", "", "#ff0000/1"}));
-    QCOMPARE(Teil<QTabWidget>(f, "seiten")->currentIndex(), 0);  // the run leaves the page alone
+    // The run brings its answer to the front: the overview of its sphere.
+    QCOMPARE(Teil<QTabWidget>(f, "seiten")->currentWidget()->objectName(),
+             QStringLiteral("uebersichtSeite"));
 
     // A second run replaces everything; a No leaves that output alone.
     Rechne(f);
@@ -363,7 +366,7 @@ class FensterTest : public QObject {
       QCOMPARE(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Zeilenzahl(), 6);
       QVERIFY(!Teil<gui::Zeilenansicht>(f, "protokollAnsicht")->Text().isEmpty());
       QCOMPARE(Teil<QStatusBar>(f, "statusleiste")->currentMessage(),
-               QStringLiteral("1 Punkte zenrtiert"));
+               QStringLiteral("1 Punkte zenrtiert – keine Datei geschrieben"));
       QCOMPARE(Teil<orbalin::ui::Uebersichtsseite>(f, "kugelUebersicht")->Modell()->rowCount(), 1);
 
       art = fall.art;
@@ -475,11 +478,11 @@ class FensterTest : public QObject {
       bool geschrieben;
     };
     const Fall faelle[] = {
-        {"OK", {}, 5, "0 Punkte zenrtiert", true},
+        {"OK", {}, 5, "0 Punkte zenrtiert – geschrieben: A.DAT, A.LST", true},
         {"keine weiteren",
          {gui::Laufantwort::kKeineWeiteren},
          1,
-         "0 Punkte zenrtiert, 4 weitere Meldungen nur im Protokoll",
+         "0 Punkte zenrtiert, 4 weitere Meldungen nur im Protokoll – geschrieben: A.DAT, A.LST",
          true},
         {"Lauf abbrechen",
          {gui::Laufantwort::kLaufAbbrechen},
@@ -684,16 +687,19 @@ class FensterTest : public QObject {
     f.show();
     Teil<QLineEdit>(f, "eingabeFeld")->setText(QStringLiteral("x.DAT"));
     Rechne(f);
+    // The keys stand in the menu's key column; the views answer them
+    // themselves, so the entries bind none.
     QStringList eintraege;
     for (QAction* act : Teil<QMenu>(f, "bearbeitenMenue")->actions()) {
       eintraege << (act->isSeparator() ? QStringLiteral("-") : act->text());
-      QVERIFY(act->isEnabled());
       QVERIFY(act->shortcut().isEmpty());
     }
-    QCOMPARE(eintraege, (QStringList{"Rückgängig", "-", "Ausschneiden", "Kopieren", "Einfügen",
-                                     "Löschen", "-", "Alles markieren"}));
+    QCOMPARE(eintraege, (QStringList{"Rückgängig\tStrg+Z", "Wiederherstellen\tStrg+Y", "-",
+                                     "Ausschneiden\tStrg+X", "Kopieren\tStrg+C", "Einfügen\tStrg+V",
+                                     "Löschen\tEntf", "-", "Alles markieren\tStrg+A"}));
 
     auto oeffne = [&](Zeilenansicht* ansicht) {
+      Teil<QMenu>(f, "bearbeitenMenue")->hide();
       QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5),
                           ansicht->mapToGlobal(QPoint(5, 5)));
       QApplication::sendEvent(ansicht->viewport(), &e);
@@ -703,6 +709,11 @@ class FensterTest : public QObject {
 
     Teil<QTabWidget>(f, "seiten")->setCurrentIndex(3);
     oeffne(Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht"));
+    // Nothing selected, nothing edited: only what can act is enabled.
+    for (const char* name : {"rueckgaengigAktion", "wiederholenAktion", "ausschneidenAktion",
+                             "kopierenAktion", "loeschenAktion"})
+      QVERIFY2(!Teil<QAction>(f, name)->isEnabled(), name);
+    QVERIFY(Teil<QAction>(f, "allesMarkierenAktion")->isEnabled());
     Teil<QAction>(f, "allesMarkierenAktion")->trigger();
     Teil<QMenu>(f, "bearbeitenMenue")->hide();
     QCOMPARE(Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht")->Auswahltext(),
@@ -713,14 +724,26 @@ class FensterTest : public QObject {
     QCOMPARE(f.AktiveAnsicht(), Teil<gui::Zeilenansicht>(f, "messdatenAnsicht"));
     oeffne(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht"));
     Teil<QAction>(f, "allesMarkierenAktion")->trigger();
+    oeffne(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht"));
     Teil<QAction>(f, "kopierenAktion")->trigger();  // copy
     QCOMPARE(QApplication::clipboard()->text().count(u'\n'), 5);
     Teil<QAction>(f, "loeschenAktion")->trigger();
     QCOMPARE(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Text(), QString());
     QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("-ST1")));
+    oeffne(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht"));
+    QVERIFY(Teil<QAction>(f, "rueckgaengigAktion")->isEnabled());
+    QVERIFY(!Teil<QAction>(f, "wiederholenAktion")->isEnabled());
+    QVERIFY(!Teil<QAction>(f, "loeschenAktion")->isEnabled());  // nothing selected
     Teil<QAction>(f, "rueckgaengigAktion")->trigger();
     QVERIFY(
         Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Text().startsWith(QStringLiteral("-ST1")));
+    // And back again: the deletion once more, then undone for what follows.
+    oeffne(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht"));
+    QVERIFY(Teil<QAction>(f, "wiederholenAktion")->isEnabled());
+    Teil<QAction>(f, "wiederholenAktion")->trigger();
+    QCOMPARE(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Text(), QString());
+    QTest::keyClick(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht"), Qt::Key_Z,
+                    Qt::ControlModifier);
     QVERIFY(RotFett(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht"),
                     1));  // the mark comes back with its line
     QCOMPARE(Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht")->Text().count(u'\n'),
@@ -729,11 +752,14 @@ class FensterTest : public QObject {
     // Cut and paste into the coordinate view.
     Teil<QTabWidget>(f, "seiten")->setCurrentIndex(3);
     oeffne(Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht"));
+    QVERIFY(!Teil<QAction>(f, "rueckgaengigAktion")->isEnabled());
     Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht")->SetzeAuswahl({0, 0}, {0, 1});
+    oeffne(Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht"));
     Teil<QAction>(f, "ausschneidenAktion")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("*"));
     QTest::keyClick(Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht"), Qt::Key_End,
                     Qt::ControlModifier);
+    oeffne(Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht"));
     Teil<QAction>(f, "einfuegenAktion")->trigger();
     QVERIFY(Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht")->Text().endsWith(u'*'));
     Teil<QMenu>(f, "bearbeitenMenue")->hide();
@@ -842,6 +868,37 @@ class FensterTest : public QObject {
     QCOMPARE(a.fehler.size(), 2);
   }
 
+  // The shipped help describes the window as it is: the tool bar's buttons
+  // in their order, and what a working day needs; it opens at a size that
+  // shows a screenful of it.
+  void HilfeBeschreibtDasFenster() {
+    Antworten a;
+    Hauptfenster f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    auto* hilfe = Teil<orbalin::ui::Hilfefenster>(f, "hilfeFenster");
+    hilfe->SetzeHilfeorte({QStringLiteral(ORBALIN_UI_QUELLE "/HELP.RTF")});
+    QVERIFY(hilfe->LadeHilfe());
+    const QString text = Teil<QTextEdit>(f, "hilfeText")->toPlainText();
+    qsizetype vorher = -1;
+    for (QAction* aktion : Teil<QToolBar>(f, "werkzeugleiste")->actions()) {
+      if (aktion->isSeparator() || aktion->text().isEmpty() || qobject_cast<QWidgetAction*>(aktion))
+        continue;
+      QString name = aktion->text();
+      name.remove(QStringLiteral(" …"));
+      const qsizetype stelle = text.indexOf(u'\t' + name + QStringLiteral(" ("));
+      QVERIFY2(stelle > vorher, qPrintable(name));
+      vorher = stelle;
+    }
+    for (const char* stichwort :
+         {"Rohdatei", "Suchleiste", "Als PDF speichern", "Sicherungskopie anlegen",
+          "Genauigkeit [mm]", "Übersicht", "Zuletzt verwendet", "Wiederherstellen", "Strg+Tab",
+          "Lauf abbrechen?"})
+      QVERIFY2(text.contains(QString::fromUtf8(stichwort)), stichwort);
+    for (const char* veraltet : {"zweite Schaltfläche", "dritte Schaltfläche"})
+      QVERIFY2(!text.contains(QString::fromUtf8(veraltet)), veraltet);
+    QVERIFY(hilfe->width() >= 640);
+    QVERIFY(hilfe->height() >= 480);
+  }
+
   void HilfeknopfOeffnetModal() {
     const tests::support::Arbeitsordner ordner("orbalin_ui_hilfeknopf");
     const QString pfad = Pfad(ordner, "HELP.RTF");
@@ -877,13 +934,22 @@ class FensterTest : public QObject {
       const char* ausgabe;  // typed into the output field; nullptr keeps the input's name
       bool ja;
       QStringList gefragt;
+      const char* geschrieben;  // as the status line names it
     };
     const QString beob = QStringLiteral("Beobachtungsdatei überschreiben");
     const QString koord = QStringLiteral("Koordinatendatei überschreiben");
     const Fall faelle[] = {
-        {"Eingabe ersetzen, Ja", nullptr, true, {beob, koord}},
-        {"Eingabe ersetzen, Nein", nullptr, false, {beob, koord}},
-        {"eigene Ausgabedatei", "AUS.DAT", true, {koord}},
+        {"Eingabe ersetzen, Ja",
+         nullptr,
+         true,
+         {beob, koord},
+         "geschrieben: KLEIN.DAT, KLEIN.LST, KLEIN.KOR"},
+        {"Eingabe ersetzen, Nein", nullptr, false, {beob, koord}, "geschrieben: KLEIN.LST"},
+        {"eigene Ausgabedatei",
+         "AUS.DAT",
+         true,
+         {koord},
+         "geschrieben: AUS.DAT, AUS.LST, KLEIN.KOR"},
     };
     for (const Fall& fall : faelle) {
       qInfo("%s", fall.name);
@@ -922,25 +988,34 @@ class FensterTest : public QObject {
       }
       QCOMPARE(a.gefragt, gefragt);
       QCOMPARE(Teil<QStatusBar>(f, "statusleiste")->currentMessage(),
-               QStringLiteral("3 Punkte zenrtiert, 1 ohne Kontrolle"));
+               QStringLiteral("3 Punkte zenrtiert, 1 ohne Kontrolle – ") + fall.geschrieben);
+      QCOMPARE(Teil<QTabWidget>(f, "seiten")->currentWidget()->objectName(),
+               QStringLiteral("uebersichtSeite"));
       QCOMPARE(Teil<gui::Zeilenansicht>(f, "protokollAnsicht")
                    ->Text()
                    .count(QStringLiteral("Polarkoordinaten des Kugelmittelpunktes")),
                3);
 
-      // Observation view: the input with three centre lines, those marked whole.
+      // Observation view: the input with three centre lines, those marked
+      // whole; once the output is written, exactly as the file holds it.
       const QStringList messdaten =
           Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Zeilen().Liste();
       QCOMPARE(messdaten.size(), 22 + 3);
+      if (fall.ja) {
+        QStringList datei = QString::fromLatin1(Lies(aus)).split(QStringLiteral("\r\n"));
+        datei.removeLast();
+        QCOMPARE(messdaten, datei);
+      }
       int zentren = 0;
       for (int z = 0; z < messdaten.size(); ++z) {
-        const bool zentrum = messdaten[z].contains(QStringLiteral(" RI "));
+        const bool zentrum = RotFett(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht"), z);
         zentren += zentrum ? 1 : 0;
-        QCOMPARE(RotFett(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht"), z), zentrum);
+        QCOMPARE(messdaten[z].contains(QStringLiteral(" RI ")), zentrum && !fall.ja);
+        if (zentrum) QVERIFY(messdaten[z + 1].startsWith(u'*') == fall.ja);
       }
       QCOMPARE(zentren, 3);
       QVERIFY(messdaten[4].startsWith(QStringLiteral("K1 ")));
-      QVERIFY(messdaten[4].contains(QStringLiteral(" RI ")));
+      QVERIFY(RotFett(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht"), 4));
 
       // Coordinate view: header, four known points, three centres marked.
       const QStringList koordinaten =
@@ -976,6 +1051,53 @@ class FensterTest : public QObject {
                    .contains(QStringLiteral("Sicherung der alten Datei: KLEIN.DAT.bak")),
                datGesichert);
     }
+  }
+
+  // Every run ends with one status line on what it did and wrote, and the
+  // page that answers it in front: the overview, or the protocol when no
+  // sphere was centred. The CSV export says what it wrote too.
+  void RueckmeldungNachJedemLauf() {
+    const tests::support::Arbeitsordner ordner("orbalin_ui_rueckmeldung");
+    const QString ein = Pfad(ordner, "A.DAT");
+    Schreibe(ein, "-ST1 1.5\r\n");
+    bool kugel = false;
+    const Hauptfenster::Laufroutine lauf = [&](const std::string&, const std::string& aus,
+                                               const std::string&, orbalin::Host& host) {
+      host.ProtokollLeeren();
+      host.ProtokollAnhaengen("Keine Kugel");
+      if (kugel) {
+        orbalin::Kugelzeile zeile;
+        zeile.punkt = "K7";
+        zeile.n = 3;
+        host.KugelErfasst(zeile);
+        host.SetzeStatustext("1 Punkte zenrtiert");
+        (void)tests::support::SchreibeBytes(aus, "K7\r\n");
+      }
+      return orbalin::Laufende::kFertig;
+    };
+    Antworten a;
+    Hauptfenster f(lauf, std::make_unique<Vorgaben>(a));
+    f.show();
+    Teil<QLineEdit>(f, "eingabeFeld")->setText(ein);
+    Teil<QLineEdit>(f, "ausgabeFeld")->setText(ein);
+    auto* seiten = Teil<QTabWidget>(f, "seiten");
+    auto* status = Teil<QStatusBar>(f, "statusleiste");
+    Rechne(f);
+    QCOMPARE(status->currentMessage(),
+             QStringLiteral("Lauf beendet: keine Kugel zentriert – keine Datei geschrieben"));
+    QCOMPARE(seiten->currentWidget()->objectName(), QStringLiteral("protokollSeite"));
+
+    kugel = true;
+    seiten->setCurrentIndex(0);
+    Rechne(f);
+    QCOMPARE(status->currentMessage(), QStringLiteral("1 Punkte zenrtiert – geschrieben: A.DAT"));
+    QCOMPARE(seiten->currentWidget()->objectName(), QStringLiteral("uebersichtSeite"));
+
+    const QString csv = Pfad(ordner, "A.csv");
+    a.speicherziele = {csv};
+    Teil<QPushButton>(f, "csvExportKnopf")->click();
+    QCOMPARE(status->currentMessage(), QStringLiteral("CSV gespeichert: ") + csv);
+    QVERIFY(QFile::exists(csv));
   }
 
   // A survey with a blunder and a failed sphere: the overview counts them,
@@ -1019,7 +1141,9 @@ class FensterTest : public QObject {
     };
     const Fall faelle[] = {
         {0, false, QStringLiteral("Orbalin Punkt K3"), QStringLiteral("K3    359.32820")},
-        {1, true, QStringLiteral("Orbalin Punkt K1"), QStringLiteral("K1               RI ")},
+        // Messdaten holds the file as written: the centre line in its file form.
+        {1, true, QStringLiteral("Orbalin Punkt K1"),
+         QStringLiteral("K1                  29.5490 ")},
     };
     for (const Fall& fall : faelle) {
       qInfo("%s", qPrintable(fall.protokoll));
@@ -1167,6 +1291,40 @@ class FensterTest : public QObject {
 
   // The tool buttons and the file buttons are in the tab chain; Tab in a view
   // moves on instead of inserting a tab, Ctrl+Tab still turns the page;
+  // The focus shows at start in the input field; Tab reaches no invisible
+  // stop (the tool bar's separator); after a run started from the tool
+  // bar, the page with the answer has the keys and Ctrl+Tab turns pages
+  // from anywhere.
+  void TastaturUmDenLauf() {
+    Antworten a;
+    Hauptfenster f(KleinerLauf, std::make_unique<Vorgaben>(a));
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(QApplication::focusWidget(), Teil<QLineEdit>(f, "eingabeFeld"));
+    for (int i = 0; i < 20; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* w = QApplication::focusWidget();
+      QVERIFY(w != nullptr);
+      QVERIFY2(!w->inherits("QToolBarSeparator"), qPrintable(QString::number(i)));
+    }
+    Teil<QLineEdit>(f, "eingabeFeld")->setText(QStringLiteral("x.DAT"));
+    QWidget* rechnen =
+        Teil<QToolBar>(f, "werkzeugleiste")->widgetForAction(Teil<QAction>(f, "rechnenAktion"));
+    rechnen->setFocus();
+    QSignalSpy ende(&f, &Hauptfenster::LaufBeendet);
+    QTest::keyClick(rechnen, Qt::Key_F5);
+    QTRY_COMPARE(ende.count(), 1);
+    auto* seiten = Teil<QTabWidget>(f, "seiten");
+    QCOMPARE(seiten->currentWidget()->objectName(), QStringLiteral("uebersichtSeite"));
+    QVERIFY(seiten->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    rechnen->setFocus();
+    QTest::keyClick(rechnen, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(seiten->currentIndex(), 0);  // round from the last page
+    QTest::keyClick(rechnen, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(seiten->currentWidget()->objectName(), QStringLiteral("uebersichtSeite"));
+  }
+
   // Shift+F10 opens the view's menu as the Menu key does.
   void TastaturOhneMaus() {
     Antworten a;
@@ -1188,11 +1346,12 @@ class FensterTest : public QObject {
     const int nachEingabe =
         static_cast<int>(erreicht.indexOf(Teil<QToolButton>(f, "eingabeWahlKnopf")));
     QCOMPARE(
-        erreicht.mid(nachEingabe, 6),
+        erreicht.mid(nachEingabe, 7),
         (QList<QWidget*>{
             Teil<QToolButton>(f, "eingabeWahlKnopf"), Teil<QToolButton>(f, "zuletztKnopf"),
-            Teil<QLineEdit>(f, "ausgabeFeld"), Teil<QLineEdit>(f, "koordinatenFeld"),
-            Teil<QToolButton>(f, "koordinatenWahlKnopf"), Teil<QLineEdit>(f, "genauigkeitFeld")}));
+            Teil<QLineEdit>(f, "ausgabeFeld"), Teil<QToolButton>(f, "ausgabeWahlKnopf"),
+            Teil<QLineEdit>(f, "koordinatenFeld"), Teil<QToolButton>(f, "koordinatenWahlKnopf"),
+            Teil<QLineEdit>(f, "genauigkeitFeld")}));
 
     // A focused tool button works with the space bar.
     QWidget* hilfe =

@@ -85,12 +85,15 @@ class RohdatenTest : public QObject {
              std::size_t{1});
     QCOMPARE(Teil<orbalin::ui::Uebersichtsseite>(f, "kugelUebersicht")->Modell()->Zeilen()[0].punkt,
              std::string("K1"));
-    QVERIFY(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")
-                ->Text()
-                .contains(QStringLiteral(
-                    "K1               RI   50.0000 DI    20.000 ZD   98.0000 RF 0.00 KUG")));
+    // Messdaten shows the observation file as the run wrote it.
+    QStringList geschrieben =
+        QString::fromLatin1(tests::support::LiesBytes(ordner.pfad() / "kugel.DAT"))
+            .split(QStringLiteral("\r\n"));
+    geschrieben.removeLast();
+    QCOMPARE(Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Zeilen().Liste(), geschrieben);
+    QVERIFY(geschrieben.join(u'\n').contains(QStringLiteral("\n*K1 ")));
     QCOMPARE(Teil<QStatusBar>(f, "statusleiste")->currentMessage(),
-             QStringLiteral("1 Punkte zenrtiert"));
+             QStringLiteral("1 Punkte zenrtiert – geschrieben: kugel.DAT, kugel.LST"));
     const QByteArray ergebnis =
         QByteArray::fromStdString(tests::support::LiesBytes(ordner.pfad() / "kugel.DAT"));
     QVERIFY(ergebnis.contains("KUG"));
@@ -106,7 +109,8 @@ class RohdatenTest : public QObject {
              qPrintable(a.gefragt[0]));
     // The result is the file's content already: it is not rewritten.
     QCOMPARE(Teil<QStatusBar>(f, "statusleiste")->currentMessage(),
-             QStringLiteral("1 Punkte zenrtiert; unverändert: Beobachtungsdatei"));
+             QStringLiteral("1 Punkte zenrtiert; unverändert: Beobachtungsdatei – geschrieben: "
+                            "kugel.LST"));
     QCOMPARE(QByteArray::fromStdString(tests::support::LiesBytes(ordner.pfad() / "kugel.DAT")),
              ergebnis);
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDropEvent>
 #include <QFile>
 #include <QFontInfo>
@@ -27,7 +28,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -288,6 +291,45 @@ class FensterTest : public QObject {
 
   // The picture beside the report follows "Rechne Datei", which works off
   // the GUI thread, and shows the flagged point in its second colour.
+  // The numbers of the picture's points never cover each other, nor a
+  // point, nor leave their panel, where there is room for them: close
+  // points, points at the edge, a corner.
+  void bildbeschriftung_data() {
+    QTest::addColumn<QList<QPointF>>("punkte");
+    QTest::newRow("zwei dicht beieinander") << QList<QPointF>{{50, 50}, {53, 51}};
+    QTest::newRow("vier im Haufen") << QList<QPointF>{{40, 40}, {44, 41}, {42, 44}, {46, 45}};
+    QTest::newRow("am rechten Rand") << QList<QPointF>{{97, 50}, {96, 20}};
+    QTest::newRow("in der Ecke") << QList<QPointF>{{2, 2}, {98, 98}};
+  }
+  void bildbeschriftung() {
+    QFETCH(QList<QPointF>, punkte);
+    tessavo::Ansicht a;
+    a.rahmen = {0, 0, 100, 100};
+    a.mitte = {50, 50};
+    std::vector<QSizeF> groessen;
+    for (const QPointF& p : punkte) {
+      tessavo::Bildpunkt b;
+      b.nr = "P" + std::to_string(a.punkte.size() + 1);
+      b.ort = {p.x(), p.y()};
+      // Away from the centre: to the right, as for most points of a section.
+      b.aussen = {1, 0};
+      a.punkte.push_back(b);
+      groessen.emplace_back(12, 8);
+    }
+    const std::vector<QRectF> felder = tessavo::Beschriftungsfelder(a, groessen, 2, 1);
+    QCOMPARE(felder.size(), a.punkte.size());
+    const QRectF rahmen(0, 0, 100, 100);
+    for (std::size_t i = 0; i < felder.size(); ++i) {
+      QVERIFY2(rahmen.contains(felder[i]), a.punkte[i].nr.c_str());
+      for (std::size_t j = 0; j < felder.size(); ++j) {
+        if (j != i) QVERIFY2(!felder[i].intersects(felder[j]), a.punkte[i].nr.c_str());
+        const QPointF ort(a.punkte[j].ort.x, a.punkte[j].ort.y);
+        QVERIFY2(!felder[i].intersects(QRectF(ort - QPointF(2, 2), QSizeF(4, 4))),
+                 a.punkte[i].nr.c_str());
+      }
+    }
+  }
+
   void kugelbild() {
     Offen o;
     QVERIFY(Teile(o.f).kugelbild->Daten().zentriert);
@@ -408,6 +450,41 @@ class FensterTest : public QObject {
     // Grid and radius stay as the start-up left them.
     QCOMPARE(Teile(o.f).radiusFeld->text(), QString("3.642"));
     QCOMPARE(Zelle(o.f, 0, 2), QString("P 1"));
+  }
+
+  // "Konvert" takes a *.beb named in the file field and writes the *.Kor
+  // beside it.
+  void konvertNimmtDasDateifeld() {
+    const Arbeitsordner d("tessavo_fenster_konvert");
+    Schreibe(d, "Halle.beb", "7 0.0000 100.0000 10.000 0.050\r\n");
+    Offen o;
+    Teile(o.f).eingabeFeld->setText(gui::Q(d / "Halle.beb"));
+    QTest::mouseClick(Teile(o.f).konvertKnopf, Qt::LeftButton);
+    QVERIFY(o.meldungen.isEmpty());
+    QVERIFY(LiesBytes(d.pfad() / "Halle.Kor").starts_with("    7 "));
+    QCOMPARE(Teile(o.f).statusLeiste->currentMessage(),
+             QStringLiteral("Konvert beendet – geschrieben: Halle.Kor"));
+  }
+
+  // "Polarauswertung" ends saying so and naming what it wrote, with the
+  // report in front; the second run says what it wrote too, not nothing
+  // (the TXT would not change and is left as it is).
+  void polarauswertungSagtWasSieSchrieb() {
+    const Arbeitsordner d("tessavo_fenster_rueckmeldung");
+    Schreibe(d, "S1.dat", LiesBytes(TESSAVO_DATEN "/polar.dat"));
+    Offen o;
+    Teile(o.f).eingabeFeld->setText(gui::Q(d / "S1.dat"));
+    for (int lauf = 0; lauf < 2; ++lauf) {
+      Teile(o.f).seiten->setCurrentWidget(Teile(o.f).punkteSeite);
+      QTest::mouseClick(Teile(o.f).polarauswertungKnopf, Qt::LeftButton);
+      Fertig(o.f);
+      QCOMPARE(Teile(o.f).statusLeiste->currentMessage(),
+               QString::fromUtf8(lauf == 0 ? "Polarauswertung beendet – geschrieben: S1.TXT, "
+                                             "S1.LST; 2 Punkte zenrtiert, 1 keine Kugel"
+                                           : "Polarauswertung beendet – geschrieben: S1.LST; 2 "
+                                             "Punkte zenrtiert, 1 keine Kugel"));
+      QCOMPARE(Teile(o.f).seiten->currentWidget(), Teile(o.f).berichtSeite);
+    }
   }
 
   // "Sicherungskopie anlegen": on at first, reaches "Polarauswertung", and
@@ -670,7 +747,8 @@ class FensterTest : public QObject {
     Fertig(o.f);
     QCOMPARE(o.meldungen.size(), 1);
     QCOMPARE(Teile(o.f).statusLeiste->currentMessage(),
-             QString("0 Punkte zenrtiert, 3 weitere Meldungen nur im Protokoll"));
+             QString("Polarauswertung beendet – geschrieben: S1.TXT, S1.LST; "
+                     "0 Punkte zenrtiert, 3 weitere Meldungen nur im Protokoll"));
     QVERIFY(Teile(o.f).berichtAnsicht->Text().endsWith(
         QString::fromUtf8("Kugelmittelnpunkt Fehler (x, Zeilen 1–3)")));
     QVERIFY(LiesBytes(d / "S1.LST").find("Kugelmittelnpunkt Fehler") != std::string::npos);
@@ -691,7 +769,33 @@ class FensterTest : public QObject {
     QCOMPARE(a.filter, QStringList({QString(), QString()}));
   }
 
-  // F5 computes from the grid, F1 shows what the window offers, Ctrl+O the
+  // F1 opens the help: a window of its own at a readable size, describing
+  // the buttons, the files they write and the keys.
+  void hilfe() {
+    Offen o;
+    QString hilfe;
+    QSize groesse;
+    QString offen;
+    QTimer::singleShot(0, &o.f, [&] {
+      QWidget* fenster = QApplication::activeModalWidget();
+      if (!fenster) return;
+      offen = fenster->objectName();
+      if (auto* text = fenster->findChild<QTextBrowser*>(QStringLiteral("hilfeText")))
+        hilfe = text->toPlainText();
+      groesse = fenster->size();
+      fenster->close();
+    });
+    QTest::keyClick(&o.f, Qt::Key_F1);
+    QCOMPARE(offen, QStringLiteral("hilfeFenster"));
+    QVERIFY(o.meldungen.isEmpty());
+    for (const char* stichwort :
+         {"Rechne Datei", "Polarauswertung", "Konvert", "Datenformat", "Strg+O", "Strg+Tab",
+          "Lauf abbrechen?", "Sicherungskopie anlegen", "Zuletzt verwendet", "MESSUNG.LST"})
+      QVERIFY2(hilfe.contains(QString::fromUtf8(stichwort)), stichwort);
+    QVERIFY(groesse.width() >= 640 && groesse.height() >= 480);
+  }
+
+  // F5 computes from the grid, Ctrl+O opens the
   // file dialog, Ctrl+Q ends; Tab leaves the report, Ctrl+Tab turns the page.
   void tasten() {
     Offen o;
@@ -701,10 +805,6 @@ class FensterTest : public QObject {
     QTest::keyClick(Teile(o.f).punkteTabelle, Qt::Key_F5);
     QCOMPARE(Zelle(o.f, 3, 2), QString("      71.400"));
     QCOMPARE(Teile(o.f).rechneKnopf->toolTip(), QString("Rechne (F5)"));
-
-    QTest::keyClick(&o.f, Qt::Key_F1);
-    QCOMPARE(o.meldungen.size(), 1);
-    QVERIFY(o.meldungen[0].contains("Strg+O"));
 
     Teile(o.f).radiusFeld->setFocus();
     QTest::keyClick(Teile(o.f).radiusFeld, Qt::Key_O, Qt::ControlModifier);
