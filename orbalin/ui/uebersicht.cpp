@@ -80,7 +80,8 @@ QVariant Kugelmodell::data(const QModelIndex& index, int rolle) const {
       if (s == Spalte::kAbweichung && z.abweichungAuffaellig) return QBrush(kVerdachtGrund);
       switch (z.zustand) {
         case Kugelzustand::kOk:
-          return {};
+          // Computed without an unreadable line: worth a look.
+          return z.ausgelassen.empty() ? QVariant() : QVariant(QBrush(kHinweisGrund));
         case Kugelzustand::kOhneKontrolle:
         case Kugelzustand::kKeineKugel:
           return QBrush(kHinweisGrund);
