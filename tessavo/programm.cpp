@@ -415,7 +415,8 @@ void Programm::Startbeispiel() {
   }
   host_.SetzeRadius(text::KurzeZahl(R));
   host_.SetzeZeilenzahl(6);
-  static const char* const kKopf[kSpalten] = {"Punkt", "X", "Y", "Z", "vZ"};
+  // The same headers as layout 0, which reads X, Y, Z as the grid does.
+  static const char* const kKopf[kSpalten] = {"Punkt", "X", "Y", "Höhe", "vdH"};
   gitterformat_ = -1;
   for (int s = 0; s < kSpalten; ++s) host_.SetzeZelle(s, 0, kKopf[s]);
   if (BerechneMitBild(false, R, Beschriftung::Index) != core::kErfolg)

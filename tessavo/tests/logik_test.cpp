@@ -472,7 +472,7 @@ TEST_F(TessavoTest, StartbeispielUndRechne) {
   programm.Startbeispiel();
   EXPECT_EQ(host.Radius(), "3.642");
   ASSERT_EQ(host.Zeilenzahl(), 6);
-  const std::vector<std::string> kopf = {"Punkt", "X", "Y", "Z", "vZ"};
+  const std::vector<std::string> kopf = {"Punkt", "X", "Y", "Höhe", "vdH"};
   const std::vector<std::string> zeile2 = {"P 1", "  802192.254", "  585697.677", "      71.443",
                                            "      0.0002"};
   for (int s = 0; s < 5; ++s) {

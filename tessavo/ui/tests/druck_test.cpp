@@ -87,7 +87,7 @@ class DruckTest : public QObject {
     QCOMPARE(auftrag.programm, QStringLiteral("Tessavo"));
     QCOMPARE(auftrag.datei, QStringLiteral("/messungen/Kugel 7.txt"));
     QVERIFY(a[0].text.startsWith(QStringLiteral("Punkt")));
-    QVERIFY(a[0].text.contains(QStringLiteral("vZ")));
+    QVERIFY(a[0].text.contains(QStringLiteral("vdH")));
     QCOMPARE(a[0].formate.size(), 1);
     // Header, rule, one line per filled grid row, a blank line.
     const QAbstractItemModel* m = Teile(o.f).punkteTabelle->model();

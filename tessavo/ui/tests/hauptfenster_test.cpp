@@ -195,7 +195,7 @@ class FensterTest : public QObject {
     QCOMPARE(Teile(f).seiten->tabText(1), QString("Bericht"));
     QCOMPARE(Teile(f).punkteTabelle->model()->columnCount(), 5);
     QCOMPARE(Teile(f).punkteTabelle->model()->rowCount() + 1, 6);
-    const QStringList kopf = {"Punkt", "X", "Y", "Z", "vZ"};
+    const QStringList kopf = {"Punkt", "X", "Y", "Höhe", "vdH"};
     const QStringList zeile2 = {"P 1", "  802192.254", "  585697.677", "      71.443",
                                 "      0.0002"};
     for (int s = 0; s < 5; ++s) {
