@@ -218,7 +218,7 @@ void Hauptfenster::BaueFenster() {
                      "--kor)"));
   rohkoordinatenKasten_->setChecked(Einstellungen().value(kRohkoordinaten, false).toBool());
   connect(rohkoordinatenKasten_, &QCheckBox::toggled, this,
-          [this](bool an) { Einstellungen().setValue(kRohkoordinaten, an); });
+          [](bool an) { Einstellungen().setValue(kRohkoordinaten, an); });
   raster->setRowMinimumHeight(reihe++, 6);
   raster->addWidget(rohkoordinatenKasten_, reihe++, 0);
   raster->setRowStretch(reihe, 1);
