@@ -255,6 +255,9 @@ class HintergrundlaufTest : public QObject {
         if (offen && !ab && abbrechen) vorbeiGelaufen = true;
         if (ab) return;
       }
+      // "weiter" may come before the loop's next check: a run checks once
+      // more before it goes on, as the programs' runs do before writing.
+      if (lauf.AbbruchVerlangt()) return;
       lauf.Warte([&] {
         return !lauf.AbbruchVerlangt() &&
                vorgaben.Frage(&f, QStringLiteral("Prüfung"), QStringLiteral("Überschreiben?"));
