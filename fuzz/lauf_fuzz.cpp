@@ -179,10 +179,18 @@ void PruefeDateikonflikte(std::string_view dat, std::string_view kor, std::size_
     fuzz::Pruefe(nachher.contains(name) && nachher.at(name) == bytes,
                  "eine Datei, die keine Ausgabe ist, wurde geändert: " + name + fall);
   }
-  for (const std::string& ziel : {aus, std::string(n.kor)})
-    if (vorher.contains(ziel) && nachher.contains(ziel + ".bak"))
+  // A replaced file's backup holds the old file; a file that would not
+  // change is not replaced, and a backup it had stays as it was.
+  for (const std::string& ziel : {aus, std::string(n.kor)}) {
+    if (!vorher.contains(ziel) || !nachher.contains(ziel + ".bak")) continue;
+    const bool ersetzt = !nachher.contains(ziel) || nachher.at(ziel) != vorher.at(ziel);
+    if (ersetzt)
       fuzz::Pruefe(nachher.at(ziel + ".bak") == vorher.at(ziel),
                    "die Sicherung hält nicht die alte Datei: " + ziel + fall);
+    else if (vorher.contains(ziel + ".bak"))
+      fuzz::Pruefe(nachher.at(ziel + ".bak") == vorher.at(ziel + ".bak"),
+                   "die Sicherung einer unveränderten Datei wurde ersetzt: " + ziel + fall);
+  }
   for (const auto& [name, bytes] : nachher)
     fuzz::Pruefe(vorher.contains(name) ||
                      std::find(geschrieben.begin(), geschrieben.end(), name) != geschrieben.end(),
