@@ -64,9 +64,12 @@ std::optional<std::string> KeineBeobachtungen(std::size_t anzahl, const Zeilenzu
     ++gelesen;
     if (fehler) ++fehlerhaft;
   }
-  // A few bad lines give a few boxes; only a flood is refused.
+  // A few bad lines give a few boxes; only a flood is refused, or a file
+  // of which not one line reads (a short letter, a list of names).
   constexpr std::size_t kErstAb = 10;
-  if (fehlerhaft >= kErstAb && fehlerhaft * 2 > gelesen) {
+  constexpr std::size_t kKeineLesbarAb = 3;
+  if ((fehlerhaft >= kErstAb && fehlerhaft * 2 > gelesen) ||
+      (gelesen >= kKeineLesbarAb && fehlerhaft == gelesen)) {
     return text::Fmt("%d von %d Beobachtungszeilen sind nicht lesbar", fehlerhaft, gelesen);
   }
   return std::nullopt;

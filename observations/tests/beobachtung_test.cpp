@@ -202,9 +202,9 @@ TEST(Mittelpunktzeile, ParstWiederAlsBeobachtung) {
   }
 }
 
-// A file is refused for a NUL anywhere, or when most of its observation
-// lines (at least ten of them) do not read; comments and blank lines do not
-// count either way.
+// A file is refused for a NUL anywhere, when most of its observation lines
+// (at least ten of them) do not read, or when not one of three or more
+// does; comments and blank lines do not count either way.
 TEST(Beobachtungsdatei, KeineBeobachtungen) {
   const std::vector<std::string> gut(30, "K1 100.0 5.000 100.0 0.080 KUG");
   const std::vector<std::string> schlecht(11, "\x89PNG IHDR x\x01 y");
@@ -226,6 +226,12 @@ TEST(Beobachtungsdatei, KeineBeobachtungen) {
        "11 von 13 Beobachtungszeilen sind nicht lesbar"},
       {"halb unlesbar", gemischt(schlecht, std::vector<std::string>(11, "K1 1 2 3")), std::nullopt},
       {"wenige Fehler", {"P1 1x 2 3", "P2 4 5,5 y", "P3 1 2 3"}, std::nullopt},
+      // A short letter: not one line reads.
+      {"Brief",
+       {"Sehr geehrte Damen und Herren,", "anbei die Messung vom Dienstag.", "",
+        "Mit freundlichen Gruessen"},
+       "3 von 3 Beobachtungszeilen sind nicht lesbar"},
+      {"zwei unlesbare", {"Hallo Welt", "bis bald"}, std::nullopt},
       {"Kommentare zaehlen nicht", gemischt(schlecht, std::vector<std::string>(50, "* 1x 2y")),
        "11 von 11 Beobachtungszeilen sind nicht lesbar"},
   };
