@@ -317,6 +317,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   rohdaten::TKonvertierung k;
   try {
     k = rohdaten::Konvertiere("M.gsi", inhalt);
+  } catch (const rohdaten::ZuLangeZeile&) {
+    // Refused whatever format its records look like.
+    return 0;
   } catch (const rohdaten::UnbekanntesFormat&) {
     fuzz::Pruefe(!format.has_value(), "ein erkanntes Format wird abgewiesen");
     return 0;

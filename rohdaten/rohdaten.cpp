@@ -77,7 +77,7 @@ TLaengste LaengsteZeileIn(std::string_view inhalt) {
 }
 
 [[noreturn]] void WirfZuLang(const std::string& name, TLaengste l, std::string_view formate) {
-  throw UnbekanntesFormat(text::Fmt(
+  throw ZuLangeZeile(text::Fmt(
       "%s, Zeile %d: %d Zeichen, länger als jeder Satz %s; die Datei wird nicht umgewandelt.", name,
       l.zeile, l.laenge, formate));
 }

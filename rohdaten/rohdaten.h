@@ -43,6 +43,12 @@ class UnbekanntesFormat : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A line longer than any record of the format could fill: no field data,
+// whatever format its records look like.
+class ZuLangeZeile : public UnbekanntesFormat {
+  using UnbekanntesFormat::UnbekanntesFormat;
+};
+
 // `dateiname` is only used in messages. `inhalt` is the file's bytes, read as
 // 8-bit text with CR LF, LF or CR line ends. Throws UnbekanntesFormat (German
 // message naming the file) when the content is no raw file of a known format
