@@ -311,7 +311,8 @@ Status Programm::LiesFormat(const std::string& pfad, int format, double& R, bool
   R = 0;
   Polar = format >= 2;
   Leser leser(pfad, zeilen);
-  std::vector<std::size_t> herkunft(1, 0);  // file line of each element
+  std::vector<std::size_t>& herkunft = herkunft_;  // file line of each element
+  herkunft.assign(1, 0);
   while (!leser.Ende()) {
     if (Punkte.size() % kTakt == 0) {
       if (host_.AbbruchVerlangt()) return Status::Abgebrochen;
@@ -503,7 +504,11 @@ Status Programm::RechneDatei(const std::string& pfad, int format) {
   host_.SetzeRadius(text::KurzeZahl(R));
   core::Zentrum mitte;
   const bool zentriert = BerechneMitBild(polar, R, Beschriftung::Name, &mitte) == core::kErfolg;
-  if (!zentriert) host_.Meldung(text::kKugelFehler);
+  // The message names the file's lines the points came from.
+  if (!zentriert)
+    host_.Meldung(herkunft_.size() > 1 ? observations::KugelFehlerMeldung(
+                                             Punkte[0].PktNr, herkunft_[1], herkunft_.back())
+                                       : std::string(text::kKugelFehler));
   const int n = static_cast<int>(Punkte.size()) - 1;
   host_.SetzeZeilenzahl(n + 2);
   const Format& f = kFormatTabelle[format];

@@ -200,10 +200,11 @@ class Programm {
   text::Meldungslenker meldungen_;
   observations::Textschreiber* lst_ = nullptr;
   std::string feldpuffer_;
-  std::string dateiname_;  // of "Polarauswertung"'s input, for its messages
-  int gitterformat_ = -1;  // the layout the grid shows; -1: X, Y, Z
-  int zentriert_ = 0;      // "Polarauswertung"'s centred groups
-  int keineKugel_ = 0;     // ... and those that cannot carry a sphere
+  std::string dateiname_;              // of "Polarauswertung"'s input, for its messages
+  int gitterformat_ = -1;              // the layout the grid shows; -1: X, Y, Z
+  std::vector<std::size_t> herkunft_;  // file line of each point of the last layout file
+  int zentriert_ = 0;                  // "Polarauswertung"'s centred groups
+  int keineKugel_ = 0;                 // ... and those that cannot carry a sphere
   observations::Zeilenfehler zeilenfehler_;
 };
 

@@ -142,7 +142,7 @@ TEST_F(TessavoTest, AchtFormate) {
     // One point cannot give a centre; the grid still gets the layout's headers.
     host.meldungen.clear();
     ASSERT_EQ(programm.RechneDatei(pfad, f.format), Status::Ok);
-    EXPECT_EQ(host.meldungen, std::vector<std::string>{"Kugelmittelnpunkt Fehler"});
+    EXPECT_EQ(host.meldungen, std::vector<std::string>{"Kugelmittelnpunkt Fehler (Zeile 1)"});
     EXPECT_EQ(host.Zelle(0, 0), "Punkt");
     for (int k = 0; k < 3; ++k) EXPECT_EQ(host.Zelle(k + 1, 0), f.kopf[k]);
     EXPECT_EQ(host.Zelle(4, 0), "vdH");

@@ -277,7 +277,9 @@ class FensterTest : public QObject {
     Teile(o.f).formatKnoepfe->button(2)->setChecked(true);
     QTest::mouseClick(Teile(o.f).rechneDateiKnopf, Qt::LeftButton);
     Fertig(o.f);
-    QCOMPARE(o.meldungen, QStringList({"Kugelmittelnpunkt Fehler"}));
+    // The failure names the file's lines of its points.
+    QCOMPARE(o.meldungen,
+             QStringList({QString::fromUtf8("Kugelmittelnpunkt Fehler (Zeilen 1–2)")}));
     QCOMPARE(Teile(o.f).radiusFeld->text(), QString("0.06"));
     QCOMPARE(Teile(o.f).punkteTabelle->model()->rowCount() + 1, 4);
     const QStringList kopf = {"Punkt", "S", "Ri", "dH", "vdH"};
