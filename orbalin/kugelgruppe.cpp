@@ -8,6 +8,7 @@
 #include "observations/beobachtung.h"
 #include "observations/gruppenscan.h"
 #include "observations/zeilenmeldung.h"
+#include "text/texte.h"
 #include "text/tokens.h"
 
 namespace orbalin {
@@ -80,7 +81,7 @@ void RechneKugelgruppe(Kugelgruppe& g, double sigma) {
       g.erfolg = false;
       merke(false, "");
       merke(false, core::KeineKugelText(form, g.punkte[0].PktNr, static_cast<int>(m), R));
-      if (!unlesbar.empty()) merke(false, "Nicht lesbar, nicht verwendet: " + unlesbar);
+      if (!unlesbar.empty()) merke(false, std::string(text::kNichtVerwendet) + unlesbar);
       g.uebersicht = Kugelzeile{};
       g.uebersicht.punkt = g.punkte[0].PktNr;
       g.uebersicht.n = static_cast<int>(m);
@@ -94,7 +95,7 @@ void RechneKugelgruppe(Kugelgruppe& g, double sigma) {
       g.punkte, static_cast<int>(m), false, R, bericht, sigma, &g.befund);
   g.erfolg = ergebnis == core::kErfolg;
   if (!unlesbar.empty()) {
-    merke(false, "Nicht lesbar, nicht verwendet: " + unlesbar);
+    merke(false, std::string(text::kNichtVerwendet) + unlesbar);
     if (!g.erfolg) g.befund.grund += "; nicht lesbar: " + unlesbar;
   }
   g.uebersicht = ErfasseKugel(g.punkte, static_cast<int>(m), R, ergebnis, g.befund);

@@ -433,17 +433,19 @@ Status Programm::Rechne(const Gittereingabe& gitter) {
   // sphere's.
   Punkte[0].PktNr.clear();
   double R = 0;
-  const std::string& feld = gitter.radius;
-  // Typed like a value of the observation files: a decimal comma is welcome.
-  if (!text::tessavo::LiesReal(text::Trimme(feld), R)) {
-    host_.Meldung(
-        text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Reflektorhöhe).", text::Zitat(feld)));
-    return Status::Zahlfehler;
-  }
+  if (!LiesRadius(gitter.radius, R)) return Status::Zahlfehler;
   if (BerechneMitBild(false, R, Beschriftung::Index) != core::kErfolg)
     host_.Meldung("Kugelmittelnpunkt Fehler");
   PunkteInsGitter(Beschriftung::Index);
   return Status::Ok;
+}
+
+bool Programm::LiesRadius(const std::string& feld, double& R) {
+  // Typed like a value of the observation files: a decimal comma is welcome.
+  if (text::tessavo::LiesReal(text::Trimme(feld), R)) return true;
+  host_.Meldung(
+      text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Reflektorhöhe).", text::Zitat(feld)));
+  return false;
 }
 
 Status Programm::RechneImFormat(const Gittereingabe& gitter, int format) {
@@ -477,11 +479,7 @@ Status Programm::RechneImFormat(const Gittereingabe& gitter, int format) {
     return Status::Zahlfehler;
   }
   double R = 0;
-  if (!text::tessavo::LiesReal(text::Trimme(gitter.radius), R)) {
-    host_.Meldung(text::Fmt("\"%s\" ist kein gültiger Gleitkommawert (Reflektorhöhe).",
-                            text::Zitat(gitter.radius)));
-    return Status::Zahlfehler;
-  }
+  if (!LiesRadius(gitter.radius, R)) return Status::Zahlfehler;
   punkte[0].PktNr = Punkte.empty() ? std::string() : Punkte[0].PktNr;
   Punkte = std::move(punkte);
   core::Zentrum mitte;
@@ -772,13 +770,13 @@ bool Programm::ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n)
         core::PruefeKugelform(Punkte, static_cast<int>(m), R, vorgaben.sigma);
     if (form.art != core::Kugelform::Art::kKugel) {
       Memo(core::KeineKugelText(form, Punkte[0].PktNr, static_cast<int>(m), R));
-      if (!nichtLesbar.empty()) Memo("Nicht lesbar, nicht verwendet: " + nichtLesbar);
+      if (!nichtLesbar.empty()) Memo(std::string(text::kNichtVerwendet) + nichtLesbar);
       ++keineKugel_;
       return false;
     }
   }
   const bool zentriert = Berechne(false, R) == core::kErfolg;
-  if (!nichtLesbar.empty()) Memo("Nicht lesbar, nicht verwendet: " + nichtLesbar);
+  if (!nichtLesbar.empty()) Memo(std::string(text::kNichtVerwendet) + nichtLesbar);
   if (!zentriert) {
     Melde(observations::KugelFehlerMeldung(Punkte[0].PktNr, liste.Eingabeposition() + 1,
                                            liste.Eingabeposition() + n));

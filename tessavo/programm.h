@@ -188,6 +188,8 @@ class Programm {
   // "Rechne Datei"'s grid rows in the layout's own terms: the points as
   // read, the centre (when there is one) in the same quantities.
   void FormatInsGitter(int format, const std::vector<Gelesen>& gelesen, const core::Zentrum* mitte);
+  // The radius field; a value that is no number is reported.
+  bool LiesRadius(const std::string& feld, double& R);
   // "Rechne" on a grid that shows layout `format`.
   Status RechneImFormat(const Gittereingabe& gitter, int format);
   // The steps of "Polarauswertung". Returns true when the group was centred.

@@ -12,6 +12,8 @@ inline constexpr const char* kKugelFehler = "Kugelmittelnpunkt Fehler";
 // Orbalin's status bar after each centred sphere (with the count).
 inline constexpr const char* kPunkteZentriert = "%d Punkte zenrtiert";
 inline constexpr const char* kKeineKugelgruppe = "Keine Kugelgruppe gefunden";
+// Followed by the group lines left out of a centre ("Zeile 18").
+inline constexpr const char* kNichtVerwendet = "Nicht lesbar, nicht verwendet: ";
 // Filter of Orbalin's dialog for the coordinate file.
 inline constexpr const char* kKoordinatenfilter = "Koordianten (*.KOR *.kor)";
 // Status text while a run waits for another run on the same coordinate file.
