@@ -502,6 +502,8 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
   if (host_.AbbruchVerlangt()) throw Abbruch{};
   observations::UebernehmeAlle(satz);
   std::string status = ohneGruppe ? std::string(text::kKeineKugelgruppe) : Statustext();
+  // Runs that are no sphere are counted also when they are all there is.
+  if (ohneGruppe && keineKugel_ > 0) status += text::Fmt(", %d keine Kugel", keineKugel_);
   for (std::size_t i = 0; i < unveraendert.size(); ++i)
     status += (i == 0 ? "; unverändert: " : ", ") + unveraendert[i];
   host_.SetzeStatustext(status);

@@ -239,7 +239,8 @@ TEST(OrbalinLauf, WiederholteLaeufeBehaltenDieSicherung) {
       protokoll = LiesBytes(ordner.pfad() / "EIN.LST");
     } else {
       EXPECT_EQ(host.log.back(),
-                "Status: Keine Kugelgruppe gefunden; unverändert: Beobachtungsdatei, "
+                "Status: Keine Kugelgruppe gefunden, 1 keine Kugel; unverändert: "
+                "Beobachtungsdatei, "
                 "Koordinatendatei, Protokoll");
     }
     EXPECT_EQ(LiesBytes(ordner.pfad() / "EIN.DAT.bak"), feld);
