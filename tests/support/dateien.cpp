@@ -59,6 +59,11 @@ Arbeitsordner::~Arbeitsordner() {
 std::string OhneAnderenBenutzer() {
   if (::geteuid() != 0) return "a second user needs root (setpriv as CI runs it)";
   if (::access("/usr/bin/setpriv", X_OK) != 0) return "setpriv is not installed";
+  // A checkout inside a private folder (mktemp -d) keeps the second user out
+  // of every scratch folder beneath it: nothing such a test shows would hold.
+  const std::string tmp = fs::temp_directory_path().string();
+  if (AlsAndererBenutzer([&tmp] { return ::access(tmp.c_str(), X_OK) == 0 ? 0 : 1; }) != 0)
+    return "the scratch folder " + tmp + " is out of a second user's reach";
   return {};
 }
 
