@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/bericht.h"
 #include "core/kugel.h"
 
 namespace {
@@ -70,10 +71,13 @@ int main() {
       std::fprintf(stderr, "verschiedene Paare bei %zu Punkten\n", n);
       return EXIT_FAILURE;
     }
-    std::vector<core::TPunkt> P = vorlage;
+    const std::vector<core::TPunkt> punkte(vorlage.begin() + 1,
+                                           vorlage.begin() + 1 + static_cast<std::ptrdiff_t>(n));
     const core::Bericht bericht{core::Berichtsart::Orbalin, [](const std::string&) {}};
-    const double gruppe = Sekunden(
-        [&] { core::BerechneKugelmittelpunkt(P, static_cast<int>(n), false, 3.642, bericht); });
+    const double gruppe = Sekunden([&] {
+      const core::Kugelloesung l = core::BerechneKugelmittelpunkt(punkte, 3.642);
+      core::BerichteKugel(bericht, "K", punkte, l);
+    });
     std::printf("%9zu %17.3f%s %14.3f %18.3f %16.3f\n", n, vorher, geschaetzt ? "*" : " ", jetzt,
                 gruppe - jetzt + vorher, gruppe);
   }

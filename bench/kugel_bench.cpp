@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bericht.h"
 #include "core/kugel.h"
 
 namespace {
@@ -42,13 +43,12 @@ void Kugelmittelpunkt(benchmark::State& state, core::Berichtsart art, bool mitBe
   core::Bericht bericht;
   bericht.art = art;
   if (mitBericht) bericht.zeile = [&zeilen](const std::string& z) { zeilen.push_back(z); };
-  std::vector<core::TPunkt> P;
+  const std::vector<core::TPunkt> punkte(vorlage.begin() + 1, vorlage.end());
   for (auto _ : state) {
-    // Copying the points back costs little next to the computation.
-    P = vorlage;
     zeilen.clear();
-    const int code = core::BerechneKugelmittelpunkt(P, n, false, 3.642, bericht);
-    benchmark::DoNotOptimize(code);
+    const core::Kugelloesung l = core::BerechneKugelmittelpunkt(punkte, 3.642);
+    core::BerichteKugel(bericht, "K", punkte, l);
+    benchmark::DoNotOptimize(l.code);
     benchmark::DoNotOptimize(zeilen.data());
   }
   state.counters["Zeilen"] = static_cast<double>(zeilen.size());

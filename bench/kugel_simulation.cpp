@@ -27,17 +27,16 @@ void Zaehle(const char* titel, const core::simulation::Polkugelart& art, long an
   for (long k = 0; k < anzahl; ++k) {
     core::simulation::Polkugel kugel = core::simulation::SimulierePolkugel(zufall, art);
     const double hoehe = core::simulation::MittlereHoehe(kugel.P);
-    core::Kugelbefund befund;
-    const int code =
-        core::BerechneKugelmittelpunkt(kugel.P, static_cast<int>(kugel.P.size()) - 1, false,
-                                       kugel.R, core::Bericht{}, core::kStandardSigma, &befund);
+    const std::vector<core::TPunkt> punkte(kugel.P.begin() + 1, kugel.P.end());
+    const core::Kugelloesung befund = core::BerechneKugelmittelpunkt(punkte, kugel.R);
+    const int code = befund.code;
     if (code != core::kErfolg) {
       ++fehler;
       ++codes[code];
       continue;
     }
-    if (befund.grobeFehlerVerdacht) ++verdacht;
-    const core::TPunkt& m = kugel.P[0];
+    if (befund.GrobeFehlerVerdacht()) ++verdacht;
+    const core::Zentrum& m = befund.mitte;
     if (m.Z > hoehe) ++oben;
     const double d = std::sqrt((m.X - kugel.wahr.X) * (m.X - kugel.wahr.X) +
                                (m.Y - kugel.wahr.Y) * (m.Y - kugel.wahr.Y) +

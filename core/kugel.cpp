@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "core/bericht.h"
 #include "core/numerik.h"
 #include "core/polar.h"
 
@@ -646,36 +647,94 @@ void VierPunktLoesung(const std::vector<TPunkt>& P, int n, double& XM, double& Y
   R4 = r;
 }
 
-Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R,
-                                       const Bericht& bericht, double sigma, Kugelbefund* befund) {
-  Kugelbefund eigenerBefund;
-  Kugelbefund& ergebnis = befund ? *befund : eigenerBefund;
-  ergebnis = Kugelbefund{};
+namespace {
+
+// The figures of the adjustment `e` that won: residuals, mean errors,
+// corrections, normalised residuals and the blunder test.
+void Werte(const std::vector<TPunkt>& P, std::size_t anzahl, double R, double sigma,
+           const Ausgleich& e, Kugelloesung& l) {
+  const Zentrum m = e.m;
+  const auto& A = *e.A;
+  const FesteMatrix<3>& N = e.N;
+  l.code = kErfolg;
+  l.start = e.start;
+  l.mitte = m;
+  l.v.assign(anzahl, 0.0);
+  long double summeVV = 0;
+  for (std::size_t i = 1; i <= anzahl; ++i) {
+    const double v = static_cast<double>(Abstand(P[i], m) - R);
+    l.v[i - 1] = v;
+    summeVV += static_cast<long double>(v) * v;
+  }
+  l.m0 = anzahl > 3 ? static_cast<double>(std::sqrt(summeVV / static_cast<long double>(anzahl - 3)))
+                    : 0.0;
+  if (!std::isfinite(l.m0)) l.m0 = 0;
+  l.mittel = {Mittelfehler(N[1][1], l.m0), Mittelfehler(N[2][2], l.m0),
+              Mittelfehler(N[3][3], l.m0)};
+  l.korrektur = {static_cast<double>(static_cast<long double>(e.start.X) - m.X),
+                 static_cast<double>(static_cast<long double>(e.start.Y) - m.Y),
+                 static_cast<double>(static_cast<long double>(e.start.Z) - m.Z)};
+
+  // Normalised residuals with the cofactor q of the adjusted distance. The
+  // blunder test divides by the residual's own cofactor 1 - q and by the
+  // a-priori sigma instead, so that its value is a standard normal variate.
+  l.nv.assign(anzahl, 0.0);
+  double groessterW = 0;
+  for (std::size_t i = 1; i <= anzahl; ++i) {
+    const double v = l.v[i - 1];
+    long double q = 0;
+    for (std::size_t c = 1; c <= 3; ++c)
+      for (std::size_t d = 1; d <= 3; ++d)
+        q += static_cast<long double>(A[i][d]) * N[c][d] * A[i][c];
+    const double qi = static_cast<double>(q);
+    if (l.m0 > 0 && qi > 0) {
+      const double nv = static_cast<double>(v / (std::sqrt(static_cast<long double>(qi)) * l.m0));
+      l.nv[i - 1] = std::isfinite(nv) ? nv : 0;
+    }
+    if (anzahl >= 5 && 1 - q > 0) {
+      const double w = static_cast<double>(v / (sigma * std::sqrt(1 - q)));
+      if (std::isfinite(w) && std::fabs(w) > std::fabs(groessterW)) {
+        groessterW = w;
+        if (std::fabs(w) > kGrenze) l.verdaechtig = i;
+      }
+    }
+  }
+  l.w = groessterW;
+  // One redundant point cannot say which observation is wrong.
+  l.widerspruch = anzahl == 4 && l.m0 > kGrenze * sigma;
+}
+
+}  // namespace
+
+Kugelloesung BerechneKugelmittelpunkt(const std::vector<TPunkt>& punkte, double R, double sigma) {
+  Kugelloesung l;
+  l.R = R;
   if (!(sigma > 0) || !std::isfinite(sigma)) sigma = kStandardSigma;
-  const auto scheitere = [&](Kugelergebnis code, Fehlschlag f, bool kopfGeschrieben) {
+  const int n = static_cast<int>(std::min<std::size_t>(punkte.size(), 1u << 30));
+  const auto scheitere = [&](Kugelergebnis code, Fehlschlag f) {
     f.n = n;
     f.R = R;
     f.durchgaenge = kMaxDurchgaenge;
-    ergebnis.grund = Fehlertext(f);
-    BerichteFehlschlag(bericht, P.empty() ? std::string() : P[0].PktNr, kopfGeschrieben, f);
-    return code;
+    l.code = code;
+    l.fehlschlag = f;
+    l.grund = Fehlertext(f);
+    return std::move(l);
   };
-  if (n < 3 || P.size() < static_cast<std::size_t>(n) + 1)
-    return scheitere(kZuWenigPunkte, Fehlschlag{}, false);
+  if (n < 3) return scheitere(kZuWenigPunkte, Fehlschlag{});
   const auto anzahl = static_cast<std::size_t>(n);
-  P[0].X = P[0].Y = P[0].Z = 0;
 
-  if (Polar) {
-    for (std::size_t i = 1; i <= anzahl; ++i) {
-      long double x = 0, y = 0;
-      AusRichtung(P[i].Y, P[i].X, x, y);
-      P[i].X = static_cast<double>(x);
-      P[i].Y = static_cast<double>(y);
-    }
+  // The starts and the adjustment count the points from 1, as their
+  // formulas do; the buffer lives on from sphere to sphere.
+  thread_local std::vector<TPunkt> P;
+  P.resize(anzahl + 1);
+  for (std::size_t i = 1; i <= anzahl; ++i) {
+    P[i].X = punkte[i - 1].X;
+    P[i].Y = punkte[i - 1].Y;
+    P[i].Z = punkte[i - 1].Z;
   }
 
   const Dreipunktstart drei = DreiPunkte(P, n, R);
-  if (drei.code != kErfolg) return scheitere(drei.code, drei.fehler, false);
+  if (drei.code != kErfolg) return scheitere(drei.code, drei.fehler);
   const Zentrum m3 = drei.m;
 
   // The free-radius four-point centre is often far off on a small cap; it
@@ -684,18 +743,25 @@ Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar
   double R4 = 0;
   const bool vier = n > 3 && VierPunkte(P, n, m4, R4);
   std::array<Zentrum, 3> starts{m3};
+  std::array<Startart, 3> arten{Startart::kDreiPunkte};
   std::size_t anzahlStarts = 1;
   if (vier) {
     if (Radiusfehler(P, n, m4, R) <= Radiusfehler(P, n, m3, R)) {
       starts[1] = m3;
       starts[0] = m4;
+      arten[1] = Startart::kDreiPunkte;
+      arten[0] = Startart::kVierPunkte;
     } else {
       starts[1] = m4;
+      arten[1] = Startart::kVierPunkte;
     }
     anzahlStarts = 2;
   }
   const bool mitRaumkreis = drei.raum && !GleicherOrt(*drei.raum, m3);
-  if (mitRaumkreis) starts[anzahlStarts++] = *drei.raum;
+  if (mitRaumkreis) {
+    arten[anzahlStarts] = Startart::kRaumkreis;
+    starts[anzahlStarts++] = *drei.raum;
+  }
 
   // Mirror centres. Points of a pole turned at a fixed tilt lie near one
   // circle, and two spheres of radius R pass through a circle: one centre
@@ -720,93 +786,44 @@ Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar
   long double besteVV = HUGE_VALL;
   for (std::size_t k = 0; k < anzahlStarts; ++k)
     if (erreicht[k].code == kErfolg) besteVV = std::min(besteVV, erreicht[k].vv);
-  const Ausgleich* gewaehlt = nullptr;
+  std::size_t gewaehlt = anzahlStarts;
   for (std::size_t k = 0; k < anzahlStarts; ++k) {
     const Ausgleich& e = erreicht[k];
     if (e.code != kErfolg || e.vv > besteVV + rauschen) continue;
-    if (!gewaehlt || (e.m.Z < gewaehlt->m.Z && !GleicherOrt(e.m, gewaehlt->m))) gewaehlt = &e;
+    if (gewaehlt == anzahlStarts ||
+        (e.m.Z < erreicht[gewaehlt].m.Z && !GleicherOrt(e.m, erreicht[gewaehlt].m)))
+      gewaehlt = k;
   }
 
-  // The three-point line shows the three-point start that led to the centre.
-  const bool vomRaumkreis = mitRaumkreis && gewaehlt == &erreicht[anzahlStarts - 1];
-  BerichteKopf(bericht, P[0].PktNr, vomRaumkreis ? *drei.raum : m3, R);
-  if (n > 3) BerichteVierPunkte(bericht, vier ? m4 : Zentrum{}, vier ? R4 : 0);
-
-  if (!gewaehlt) {
+  l.startGefunden = true;
+  l.dreiPunkte =
+      gewaehlt < anzahlStarts && arten[gewaehlt] == Startart::kRaumkreis ? *drei.raum : m3;
+  l.vierPunkteGesucht = n > 3;
+  if (vier) {
+    l.vierPunkte = m4;
+    l.vierPunkteRadius = R4;
+  }
+  if (gewaehlt == anzahlStarts) {
     Fehlschlag f;
     f.art = erreicht.front().code == kNichtKonvergiert
                 ? Fehlschlag::Art::NichtKonvergiert
                 : Fehlschlag::Art::NormalgleichungenSingulaer;
-    return scheitere(erreicht.front().code, f, true);
+    return scheitere(erreicht.front().code, f);
   }
 
-  const Zentrum start = gewaehlt->start;
-  const Zentrum m = gewaehlt->m;
-  const auto& A = *gewaehlt->A;
-  const FesteMatrix<3>& N = gewaehlt->N;
-  long double summeVV = 0;
-  for (std::size_t i = 1; i <= anzahl; ++i) {
-    const long double v = Abstand(P[i], m) - R;
-    P[i].v = static_cast<double>(v);
-    summeVV += static_cast<long double>(P[i].v) * P[i].v;
-  }
-  Ausgleichsbericht a;
-  a.start = start;
-  a.m0 = n > 3 ? static_cast<double>(std::sqrt(summeVV / (n - 3))) : 0.0;
-  if (!std::isfinite(a.m0)) a.m0 = 0;
-  a.mittel = {Mittelfehler(N[1][1], a.m0), Mittelfehler(N[2][2], a.m0),
-              Mittelfehler(N[3][3], a.m0)};
-  P[0].X = m.X;
-  P[0].Y = m.Y;
-  P[0].Z = m.Z;
-  a.korrektur = {static_cast<double>(static_cast<long double>(start.X) - m.X),
-                 static_cast<double>(static_cast<long double>(start.Y) - m.Y),
-                 static_cast<double>(static_cast<long double>(start.Z) - m.Z)};
+  l.startart = arten[gewaehlt];
+  Werte(P, anzahl, R, sigma, erreicht[gewaehlt], l);
+  return l;
+}
 
-  // Normalised residuals with the cofactor q of the adjusted distance. The
-  // blunder test divides by the residual's own cofactor 1 - q and by the
-  // a-priori sigma instead, so that its value is a standard normal variate.
-  a.nv.assign(anzahl + 1, 0.0);
-  double groessterW = 0;
-  for (std::size_t i = 1; i <= anzahl; ++i) {
-    long double q = 0;
-    for (std::size_t c = 1; c <= 3; ++c)
-      for (std::size_t d = 1; d <= 3; ++d)
-        q += static_cast<long double>(A[i][d]) * N[c][d] * A[i][c];
-    const double qi = static_cast<double>(q);
-    if (a.m0 > 0 && qi > 0) {
-      const double nv =
-          static_cast<double>(P[i].v / (std::sqrt(static_cast<long double>(qi)) * a.m0));
-      a.nv[i] = std::isfinite(nv) ? nv : 0;
-    }
-    if (n >= 5 && 1 - q > 0) {
-      const double w = static_cast<double>(P[i].v / (sigma * std::sqrt(1 - q)));
-      if (std::isfinite(w) && std::fabs(w) > std::fabs(groessterW)) {
-        groessterW = w;
-        if (std::fabs(w) > kGrenze) a.verdaechtig = i;
-      }
-    }
-  }
-  a.w = groessterW;
-  // One redundant point cannot say which observation is wrong.
-  a.widerspruch = n == 4 && a.m0 > kGrenze * sigma;
-  ergebnis.grobeFehlerVerdacht = a.verdaechtig > 0 || a.widerspruch;
-  ergebnis.m0 = a.m0;
-  ergebnis.mittel = a.mittel;
-  ergebnis.verdaechtig = a.verdaechtig;
-  ergebnis.mitte = m;
-
-  BerichteAusgleichung(bericht, P, n, a);
-
-  if (Polar) {
-    for (std::size_t i = 0; i <= anzahl; ++i) {
-      const Polarwerte p = ZumPunkt(P[i].X, P[i].Y, P[i].Z);
-      P[i].X = p.D;
-      P[i].Y = p.Hz;
-      P[i].Z = p.Hoehenwinkel;
-    }
-  }
-  return kErfolg;
+void TrageEin(const Kugelloesung& l, std::vector<TPunkt>& P) {
+  if (l.code == kZuWenigPunkte || P.empty()) return;
+  P[0].X = P[0].Y = P[0].Z = 0;
+  if (l.code != kErfolg) return;
+  P[0].X = l.mitte.X;
+  P[0].Y = l.mitte.Y;
+  P[0].Z = l.mitte.Z;
+  for (std::size_t i = 0; i < l.v.size() && i + 1 < P.size(); ++i) P[i + 1].v = l.v[i];
 }
 
 }  // namespace core

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/bericht.h"
 #include "core/punkt.h"
 
 namespace core {
@@ -14,21 +13,51 @@ namespace core {
 // A-priori standard deviation of a sphere point where none is given, m.
 inline constexpr double kStandardSigma = 0.003;
 
-// What a computation found beside its centre.
-struct Kugelbefund {
-  // A possible blunder was named, or the observations contradict each other.
-  bool grobeFehlerVerdacht = false;
-  // Mean errors of the unit weight and of the centre, m; 0 without
-  // redundancy (n = 3) and on failure.
+// Where the adjustment that gave the centre started.
+enum class Startart {
+  kDreiPunkte,  // the three-point start (plan circle, or the points' own circle where that fails)
+  kVierPunkte,  // the free-radius sphere through points 1..4
+  kRaumkreis    // below the circle of the three points in their own plane
+};
+
+// Everything one computation found; the report is written from it alone.
+// Lengths in m. Per-point figures are in the order of the points given.
+struct Kugelloesung {
+  Kugelergebnis code = kZuWenigPunkte;
+  double R = 0;  // the known radius it was computed with
+  // Why it failed (code != kErfolg): the figures, and the German sentence.
+  Fehlschlag fehlschlag;
+  std::string grund;
+  // The starts stood (the three-point start was found): the report shows
+  // them, also when the adjustment failed afterwards.
+  bool startGefunden = false;
+  // The three-point start that led to the centre: the own-plane circle's
+  // where that one won, else the plan circle's.
+  Zentrum dreiPunkte;
+  // The free-radius sphere through points 1..4 (n > 3); zero where that
+  // system is singular.
+  bool vierPunkteGesucht = false;
+  Zentrum vierPunkte;
+  double vierPunkteRadius = 0;
+  // On success: the winning start, the centre and start - centre.
+  Startart startart = Startart::kDreiPunkte;
+  Zentrum start;
+  Zentrum mitte;
+  Zentrum korrektur;
+  // Mean errors of the unit weight and of the centre; 0 without redundancy
+  // (n = 3).
   double m0 = 0;
   Zentrum mittel;
-  // The point the blunder hint names (1..n); 0 when it names none.
+  std::vector<double> v;   // residuals, distance - R
+  std::vector<double> nv;  // normalised residuals (0 where m0 is 0)
+  // Blunder hint: the point (1..n) with the largest test value w beyond the
+  // bound, 0 for none; or, with four points, observations that contradict
+  // each other.
   std::size_t verdaechtig = 0;
-  // The centre in rectangular coordinates, also when Polar turned P[0] into
-  // polar values; zero on failure.
-  Zentrum mitte;
-  // Why the computation failed, in German; empty on success.
-  std::string grund;
+  double w = 0;
+  bool widerspruch = false;
+
+  bool GrobeFehlerVerdacht() const { return verdaechtig > 0 || widerspruch; }
 };
 
 // Start centre of the three-point solution; returns 0 or -2..-5. Where the
@@ -57,10 +86,8 @@ std::size_t DritterPunkt(const std::vector<TPunkt>& P, std::size_t anzahl, std::
 void VierPunktLoesung(const std::vector<TPunkt>& P, int n, double& XM, double& YM, double& ZM,
                       double& R4);
 
-// P[0] is the result slot (its PktNr names the sphere), P[1..n] the surface
-// points; n = P.size() - 1. With Polar, X enters as horizontal distance and
-// Y as direction (gon), and every element comes back as (distance,
-// direction in gon, vertical angle in gon).
+// The centre of the sphere of radius R through `punkte` (rectangular; polar
+// observations are converted first, core::AusPolar).
 //
 // The adjustment repeats its step until the correction stays within 1e-9 m
 // (at most 10 passes; beyond that the sphere fails). It runs from the
@@ -68,13 +95,14 @@ void VierPunktLoesung(const std::vector<TPunkt>& P, int n, double& XM, double& Y
 // the three points in their own plane; of the centres reached, the clearly
 // best fit wins, and the lowest one where fits agree within the noise.
 // sigma is the a-priori standard deviation of a point (m): it bounds that
-// noise and drives the blunder hint. The report's three-point line and its
-// dx, dy, dZ belong to the start that led to the centre.
-// On success P[0] holds the centre and P[i].v the residuals; on failure
-// P[0] is zeroed, the residuals stay as they were, and the report ends with
-// the reason.
-Kugelergebnis BerechneKugelmittelpunkt(std::vector<TPunkt>& P, int n, bool Polar, double R,
-                                       const Bericht& bericht, double sigma = kStandardSigma,
-                                       Kugelbefund* befund = nullptr);
+// noise and drives the blunder hint.
+Kugelloesung BerechneKugelmittelpunkt(const std::vector<TPunkt>& punkte, double R,
+                                      double sigma = kStandardSigma);
+
+// A result written into a point list whose element 0 is the centre's row
+// and 1..n the points it was computed from (Tessavo's grid): the centre into
+// row 0, the residuals beside the points. A failure zeroes row 0 and leaves
+// the residuals as they were; too few points leave the list alone.
+void TrageEin(const Kugelloesung& l, std::vector<TPunkt>& P);
 
 }  // namespace core

@@ -21,25 +21,25 @@ constexpr long double kZ999 = 3.0902;
 
 }  // namespace
 
-Kugelform PruefeKugelform(const std::vector<TPunkt>& P, int n, double R, double sigma) {
+Kugelform PruefeKugelform(const std::vector<TPunkt>& P, double R, double sigma) {
   Kugelform form;
-  if (n < 2 || P.size() < static_cast<std::size_t>(n) + 1) return form;
-  const auto anzahl = static_cast<std::size_t>(n);
+  const std::size_t anzahl = P.size();
+  if (anzahl < 2) return form;
   // Relative to the first point: survey coordinates reach 1e6 m.
   long double mx = 0, my = 0, mz = 0;
-  for (std::size_t i = 1; i <= anzahl; ++i) {
-    mx += static_cast<long double>(P[i].X) - P[1].X;
-    my += static_cast<long double>(P[i].Y) - P[1].Y;
-    mz += static_cast<long double>(P[i].Z) - P[1].Z;
+  for (std::size_t i = 0; i < anzahl; ++i) {
+    mx += static_cast<long double>(P[i].X) - P[0].X;
+    my += static_cast<long double>(P[i].Y) - P[0].Y;
+    mz += static_cast<long double>(P[i].Z) - P[0].Z;
   }
   mx /= anzahl;
   my /= anzahl;
   mz /= anzahl;
   long double quadrate = 0;
-  for (std::size_t i = 1; i <= anzahl; ++i) {
-    const long double dx = static_cast<long double>(P[i].X) - P[1].X - mx;
-    const long double dy = static_cast<long double>(P[i].Y) - P[1].Y - my;
-    const long double dz = static_cast<long double>(P[i].Z) - P[1].Z - mz;
+  for (std::size_t i = 0; i < anzahl; ++i) {
+    const long double dx = static_cast<long double>(P[i].X) - P[0].X - mx;
+    const long double dy = static_cast<long double>(P[i].Y) - P[0].Y - my;
+    const long double dz = static_cast<long double>(P[i].Z) - P[0].Z - mz;
     quadrate += dx * dx + dy * dy + dz * dz;
   }
   const long double f = anzahl - 1;

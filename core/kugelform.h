@@ -25,13 +25,13 @@ struct Kugelform {
   double grenze = 0;
 };
 
-// The spread of points 1..n (at least 2) tested against sigma, the a-priori
+// The spread of the points (at least 2) tested against sigma, the a-priori
 // standard deviation of a point per axis (m): for one target observed n
 // times, (n - 1) streuung^2 / sigma^2 is chi-square with 3 (n - 1) degrees of
 // freedom; the bound is its one-sided 0.1 % quantile. A real sphere lies far
 // above it: a pole tilted 6 degrees spreads its points by a tenth of its
 // length, a 5 cm target sphere seen on its upper half by centimetres.
-Kugelform PruefeKugelform(const std::vector<TPunkt>& P, int n, double R, double sigma);
+Kugelform PruefeKugelform(const std::vector<TPunkt>& P, double R, double sigma);
 
 // The protocol's one line for a run left alone: which point, how many
 // observations, their spread and the radius, and why.

@@ -35,4 +35,22 @@ Polarwerte ZumPunkt(double X, double Y, double Z) {
   return p;
 }
 
+void AusPolar(std::vector<TPunkt>& punkte) {
+  for (TPunkt& p : punkte) {
+    long double x = 0, y = 0;
+    AusRichtung(p.Y, p.X, x, y);
+    p.X = static_cast<double>(x);
+    p.Y = static_cast<double>(y);
+  }
+}
+
+void ZuPolar(std::vector<TPunkt>& punkte) {
+  for (TPunkt& p : punkte) {
+    const Polarwerte w = ZumPunkt(p.X, p.Y, p.Z);
+    p.X = w.D;
+    p.Y = w.Hz;
+    p.Z = w.Hoehenwinkel;
+  }
+}
+
 }  // namespace core

@@ -5,6 +5,10 @@
 // Y towards direction 100 gon, Z up; lengths in metres. Sines and cosines
 // go through SinCosGon, so whole quarter turns give exact 0 and 1.
 
+#include <vector>
+
+#include "core/punkt.h"
+
 namespace core {
 
 // A local point, unrounded: callers store it as double or add to it first.
@@ -29,6 +33,14 @@ struct Polarwerte {
   double z = 0;             // zenith distance, gon
   double Hoehenwinkel = 0;  // vertical angle, gon (100 - z)
 };
+
+// Points read as polar values (X horizontal distance, Y direction in gon)
+// turned into rectangular X and Y in place; Z stays.
+void AusPolar(std::vector<TPunkt>& punkte);
+
+// The other way: every point as (horizontal distance, direction in gon,
+// vertical angle in gon) seen from the origin.
+void ZuPolar(std::vector<TPunkt>& punkte);
 
 // atan2 keeps a point straight above or below the origin finite.
 Polarwerte ZumPunkt(double X, double Y, double Z);

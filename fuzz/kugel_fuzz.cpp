@@ -1,14 +1,16 @@
 // The sphere computation on any points and radius: it either fails with a
-// negative code and element 0 zeroed (untouched for fewer than three
-// points), or gives a finite centre, finite residuals and a report without
-// inf or nan.
+// negative code, no centre and a report that ends with its reason, or gives
+// a finite centre and finite residuals, one per point; the report never
+// shows inf or nan.
 
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/bericht.h"
 #include "core/kugel.h"
+#include "core/polar.h"
 #include "fuzz/hilfe.h"
 
 namespace {
@@ -35,36 +37,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   const core::Berichtsart art =
       (daten[1] & 2) ? core::Berichtsart::Tessavo : core::Berichtsart::Orbalin;
   const double R = Zahl(p, ende);
-  std::vector<core::TPunkt> punkte(static_cast<std::size_t>(n) + 1);
-  punkte[0].PktNr = "M";
-  punkte[0].X = 7;  // must not survive a failure
-  punkte[0].Y = 7;
-  punkte[0].Z = 7;
-  for (int i = 1; i <= n; ++i) {
+  std::vector<core::TPunkt> punkte(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
     auto& q = punkte[static_cast<std::size_t>(i)];
-    q.PktNr = std::to_string(i);
+    q.PktNr = std::to_string(i + 1);
     q.X = Zahl(p, ende);
     q.Y = Zahl(p, ende);
     q.Z = Zahl(p, ende);
   }
+  if (polar) core::AusPolar(punkte);
   std::string bericht;
   const core::Bericht ziel{art, [&](const std::string& z) { bericht += z + "\n"; }};
-  const int ergebnis = core::BerechneKugelmittelpunkt(punkte, n, polar, R, ziel);
-  if (ergebnis != core::kErfolg) {
-    fuzz::Pruefe(ergebnis < 0, "Fehlercode nicht negativ");
-    // Fewer than three points are refused before element 0 is touched.
-    const double erwartet = ergebnis == core::kZuWenigPunkte ? 7 : 0;
-    fuzz::Pruefe(ergebnis != core::kZuWenigPunkte || n < 3, "drei Punkte gelten als zu wenig");
-    fuzz::Pruefe(punkte[0].X == erwartet && punkte[0].Y == erwartet && punkte[0].Z == erwartet,
-                 "Element 0 nach einem Fehler nicht genullt");
+  const core::Kugelloesung l = core::BerechneKugelmittelpunkt(punkte, R);
+  core::BerichteKugel(ziel, "M", punkte, l);
+  fuzz::Pruefe(!fuzz::HatInfNan(bericht), "inf/nan im Bericht");
+  if (l.code != core::kErfolg) {
+    fuzz::Pruefe(l.code < 0, "Fehlercode nicht negativ");
+    fuzz::Pruefe(l.code != core::kZuWenigPunkte || n < 3, "drei Punkte gelten als zu wenig");
+    fuzz::Pruefe(!l.grund.empty() && bericht.ends_with(l.grund + "\n"),
+                 "Bericht endet nicht mit dem Grund");
+    fuzz::Pruefe(l.mitte.X == 0 && l.mitte.Y == 0 && l.mitte.Z == 0,
+                 "Mittelpunkt nach einem Fehler nicht null");
     return 0;
   }
-  const auto& m = punkte[0];
+  const core::Zentrum& m = l.mitte;
   fuzz::Pruefe(std::isfinite(m.X) && std::isfinite(m.Y) && std::isfinite(m.Z),
                "Mittelpunkt nicht endlich");
-  for (int i = 1; i <= n; ++i)
-    fuzz::Pruefe(std::isfinite(punkte[static_cast<std::size_t>(i)].v),
-                 "Verbesserung nicht endlich");
-  fuzz::Pruefe(!fuzz::HatInfNan(bericht), "inf/nan im Bericht");
+  fuzz::Pruefe(l.v.size() == punkte.size() && l.nv.size() == punkte.size(),
+               "nicht je Punkt eine Verbesserung");
+  for (const double v : l.v) fuzz::Pruefe(std::isfinite(v), "Verbesserung nicht endlich");
   return 0;
 }

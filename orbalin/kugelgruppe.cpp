@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/bericht.h"
 #include "core/kugelform.h"
 #include "observations/beobachtung.h"
 #include "observations/gruppenscan.h"
@@ -35,13 +36,13 @@ void RechneKugelgruppe(Kugelgruppe& g, double sigma) {
   observations::Zeilenfehler fehler;
   const text::Meldungsziel& melde = fehler.Ziel();
 
-  g.punkte.resize(n + 1);
+  g.punkte.resize(n);
   std::size_t m = 0;  // points taken
   double R = 0;
   std::string zeile;
   for (std::size_t i = 0; i < n; ++i) {
     zeile.assign(g.zeilen[i]);
-    core::TPunkt& p = g.punkte[m + 1];
+    core::TPunkt& p = g.punkte[m];
     p.PktNr = text::orbalin::HoleWort(zeile);
     // The values as written: face II converts to the same point.
     const long double Hz = text::orbalin::HoleReal(zeile, melde);
@@ -67,23 +68,22 @@ void RechneKugelgruppe(Kugelgruppe& g, double sigma) {
     g.genutzt.push_back(i);
     ++m;
   }
-  g.punkte.resize(m + 1);
-  g.punkte[0] = core::TPunkt{};
-  g.punkte[0].PktNr = text::orbalin::HoleWort(zeile.assign(g.zeilen[0]));
+  g.punkte.resize(m);
+  g.name = text::orbalin::HoleWort(zeile.assign(g.zeilen[0]));
   const std::string unlesbar = observations::Zeilennummern(g.anfang, g.unlesbar);
 
   const core::Bericht bericht{core::Berichtsart::Orbalin,
                               [&merke](const std::string& t) { merke(false, t); }};
   if (m >= 3) {
-    const core::Kugelform form = core::PruefeKugelform(g.punkte, static_cast<int>(m), R, sigma);
+    const core::Kugelform form = core::PruefeKugelform(g.punkte, R, sigma);
     if (form.art != core::Kugelform::Art::kKugel) {
       g.keineKugel = true;
       g.erfolg = false;
       merke(false, "");
-      merke(false, core::KeineKugelText(form, g.punkte[0].PktNr, static_cast<int>(m), R));
+      merke(false, core::KeineKugelText(form, g.name, static_cast<int>(m), R));
       if (!unlesbar.empty()) merke(false, std::string(text::kNichtVerwendet) + unlesbar);
       g.uebersicht = Kugelzeile{};
-      g.uebersicht.punkt = g.punkte[0].PktNr;
+      g.uebersicht.punkt = g.name;
       g.uebersicht.n = static_cast<int>(m);
       g.uebersicht.R = R;
       g.uebersicht.zustand = Kugelzustand::kKeineKugel;
@@ -91,14 +91,14 @@ void RechneKugelgruppe(Kugelgruppe& g, double sigma) {
       return;
     }
   }
-  const core::Kugelergebnis ergebnis = core::BerechneKugelmittelpunkt(
-      g.punkte, static_cast<int>(m), false, R, bericht, sigma, &g.befund);
-  g.erfolg = ergebnis == core::kErfolg;
+  g.loesung = core::BerechneKugelmittelpunkt(g.punkte, R, sigma);
+  core::BerichteKugel(bericht, g.name, g.punkte, g.loesung);
+  g.erfolg = g.loesung.code == core::kErfolg;
   if (!unlesbar.empty()) {
     merke(false, std::string(text::kNichtVerwendet) + unlesbar);
-    if (!g.erfolg) g.befund.grund += "; nicht lesbar: " + unlesbar;
+    if (!g.erfolg) g.loesung.grund += "; nicht lesbar: " + unlesbar;
   }
-  g.uebersicht = ErfasseKugel(g.punkte, static_cast<int>(m), R, ergebnis, g.befund);
+  g.uebersicht = ErfasseKugel(g.name, static_cast<int>(m), g.loesung);
   g.uebersicht.ausgelassen = g.erfolg ? unlesbar : std::string();
   // The observation the largest residual belongs to, counted in the group.
   if (g.uebersicht.vMaxPosition > 0)
@@ -115,14 +115,14 @@ void RechneKugelgruppe(Kugelgruppe& g, double sigma) {
     g.auskommentiert[i] =
         genutzt ? observations::Auskommentiert(g.zeilen[i]) : std::string(g.zeilen[i]);
   }
-  const core::TPunkt& mitte = g.punkte[0];
+  const core::Zentrum& mitte = g.loesung.mitte;
   g.polar = core::ZumPunkt(mitte.X, mitte.Y, mitte.Z);
   g.rest = observations::Zeilenrest(g.zeilen[0]);
   g.dateizeile.clear();
-  observations::MittelpunktzeileDatei(g.dateizeile, mitte.PktNr, g.polar.Hz, g.polar.S, g.polar.z,
+  observations::MittelpunktzeileDatei(g.dateizeile, g.name, g.polar.Hz, g.polar.S, g.polar.z,
                                       g.rest);
   g.anzeige =
-      observations::MittelpunktzeileAnzeige(mitte.PktNr, g.polar.Hz, g.polar.S, g.polar.z, g.rest);
+      observations::MittelpunktzeileAnzeige(g.name, g.polar.Hz, g.polar.S, g.polar.z, g.rest);
 }
 
 Vorausrechnung::Vorausrechnung(const observations::Textpuffer& eingabe, double sigma,

@@ -27,17 +27,18 @@ struct Kugelgruppe {
   std::size_t n = 0;
   std::vector<std::string_view> zeilen;
 
-  // P[0] the centre (its PktNr names the sphere), P[1..n] the points.
-  // Only the lines whose numbers could be read are points.
+  // The sphere's name (the first line's point number) and its points: only
+  // the lines whose numbers could be read.
+  std::string name;
   std::vector<core::TPunkt> punkte;
   bool erfolg = false;
   // The lines hit one spot or carry no radius: left as they stand.
   bool keineKugel = false;
   // Group lines (from 0) left out for an unreadable number, and those that
-  // became punkte[1..].
+  // became punkte.
   std::vector<std::size_t> unlesbar;
   std::vector<std::size_t> genutzt;
-  core::Kugelbefund befund;
+  core::Kugelloesung loesung;
   // Its overview row; station, coordinates and line numbers are the run's.
   Kugelzeile uebersicht;
 

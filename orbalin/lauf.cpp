@@ -360,27 +360,27 @@ bool Lauf::Anwenden(observations::Arbeitsliste& liste, Kugelgruppe& g, std::size
   }
   if (!g.erfolg) {
     host_.KugelErfasst(uebersicht);
-    Melde(observations::KugelFehlerMeldung(g.punkte[0].PktNr, liste.Eingabeposition() + 1,
+    Melde(observations::KugelFehlerMeldung(g.name, liste.Eingabeposition() + 1,
                                            liste.Eingabeposition() + g.n));
     return false;
   }
   const std::size_t n = g.n;
-  const core::Kugelbefund& befund = g.befund;
+  const bool verdacht = g.loesung.GrobeFehlerVerdacht();
   ++zentriert_;
-  if (befund.grobeFehlerVerdacht) ++verdaechtig_;
+  if (verdacht) ++verdaechtig_;
   if (uebersicht.zustand == Kugelzustand::kOhneKontrolle) ++ohneKontrolle_;
   host_.SetzeStatustext(Statustext());
   // Copied, not moved: the group's strings and the list's keep their room.
   for (std::size_t i = 0; i < n; ++i) liste.Ersetze(i, std::string_view(g.auskommentiert[i]));
 
-  const std::string& punktnummer = g.punkte[0].PktNr;
+  const std::string& punktnummer = g.name;
   const core::Polarwerte& polar = g.polar;
   const std::string& rest = g.rest;
   const std::string& anzeige = g.anzeige;
 
   const std::size_t index = liste.Position();
   liste.Einfuegen(g.dateizeile);
-  host_.MessdatenEinfuegen(index, anzeige, befund.grobeFehlerVerdacht ? kOrange : kRot, kFett);
+  host_.MessdatenEinfuegen(index, anzeige, verdacht ? kOrange : kRot, kFett);
 
   Protokoll("Polarkoordinaten des Kugelmittelpunktes");
   Protokoll(anzeige);

@@ -28,32 +28,31 @@ void HaengeFeldAn(std::string& zeile, std::string_view feld) {
 
 }  // namespace
 
-Kugelzeile ErfasseKugel(const std::vector<core::TPunkt>& P, int n, double R,
-                        core::Kugelergebnis ergebnis, const core::Kugelbefund& befund) {
+Kugelzeile ErfasseKugel(const std::string& punkt, int n, const core::Kugelloesung& l) {
   Kugelzeile z;
-  if (!P.empty()) z.punkt = P[0].PktNr;
+  z.punkt = punkt;
   z.n = n;
-  z.R = R;
-  if (ergebnis != core::kErfolg) {
-    z.zustand = ergebnis == core::kNichtKonvergiert ? Kugelzustand::kNichtKonvergiert
-                                                    : Kugelzustand::kFehler;
-    z.grund = befund.grund;
+  z.R = l.R;
+  if (l.code != core::kErfolg) {
+    z.zustand =
+        l.code == core::kNichtKonvergiert ? Kugelzustand::kNichtKonvergiert : Kugelzustand::kFehler;
+    z.grund = l.grund;
     return z;
   }
-  z.zustand = befund.grobeFehlerVerdacht ? Kugelzustand::kVerdacht
-              : n == 3                   ? Kugelzustand::kOhneKontrolle
-                                         : Kugelzustand::kOk;
+  z.zustand = l.GrobeFehlerVerdacht() ? Kugelzustand::kVerdacht
+              : n == 3                ? Kugelzustand::kOhneKontrolle
+                                      : Kugelzustand::kOk;
   z.hatZahlen = true;
   z.hatM0 = n > 3;
-  z.m0 = befund.m0 * 1000;
-  z.mXM = befund.mittel.X * 1000;
-  z.mYM = befund.mittel.Y * 1000;
-  z.mZM = befund.mittel.Z * 1000;
-  for (int i = 1; i <= n && static_cast<std::size_t>(i) < P.size(); ++i) {
-    const double v = std::fabs(P[static_cast<std::size_t>(i)].v) * 1000;
+  z.m0 = l.m0 * 1000;
+  z.mXM = l.mittel.X * 1000;
+  z.mYM = l.mittel.Y * 1000;
+  z.mZM = l.mittel.Z * 1000;
+  for (std::size_t i = 0; i < l.v.size(); ++i) {
+    const double v = std::fabs(l.v[i]) * 1000;
     if (z.vMaxPosition == 0 || v > z.vMax) {
       z.vMax = v;
-      z.vMaxPosition = i;
+      z.vMaxPosition = static_cast<int>(i) + 1;
     }
   }
   return z;

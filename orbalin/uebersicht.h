@@ -63,11 +63,9 @@ struct Kugelzeile {
 // Marks the row's coordinates as placed from an unoriented station.
 void MarkiereOhneOrientierung(Kugelzeile& z);
 
-// The row of a computation over P[1..n] with its result code and finding
-// (P as BerechneKugelmittelpunkt left it). Station, coordinates and the two
-// line numbers are the caller's to add.
-Kugelzeile ErfasseKugel(const std::vector<core::TPunkt>& P, int n, double R,
-                        core::Kugelergebnis ergebnis, const core::Kugelbefund& befund);
+// The row of the computation of sphere `punkt` from n points. Station,
+// coordinates and the two line numbers are the caller's to add.
+Kugelzeile ErfasseKugel(const std::string& punkt, int n, const core::Kugelloesung& l);
 
 bool HatProblem(const Kugelzeile& z);
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/bericht.h"
 #include "core/kugelform.h"
 #include "core/numerik.h"
 #include "core/polar.h"
@@ -360,41 +361,53 @@ void Programm::PunkteInsGitter(Beschriftung art) {
   }
 }
 
-int Programm::Berechne(bool polar, double R, core::Kugelbefund* befund) {
+std::vector<TPunkt>& Programm::Oberflaechenpunkte() {
   if (Punkte.empty()) Punkte.resize(1);
+  oberflaeche_.assign(Punkte.begin() + 1, Punkte.end());
+  return oberflaeche_;
+}
+
+int Programm::Berechne(bool polar, double R, core::Kugelloesung* loesung) {
+  std::vector<TPunkt>& punkte = Oberflaechenpunkte();
+  const bool genug = punkte.size() >= 3;
+  if (polar && genug) core::AusPolar(punkte);
+  core::Kugelloesung l = core::BerechneKugelmittelpunkt(punkte, R, vorgaben.sigma);
   const core::Bericht bericht{core::Berichtsart::Tessavo,
                               [this](const std::string& z) { Memo(z); }};
-  return core::BerechneKugelmittelpunkt(Punkte, static_cast<int>(Punkte.size()) - 1, polar, R,
-                                        bericht, vorgaben.sigma, befund);
+  core::BerichteKugel(bericht, Punkte[0].PktNr, punkte, l);
+  // The grid shows the points as they were computed, and after a success
+  // all of them, centre included, in the layout's polar values again.
+  if (polar && genug) {
+    for (std::size_t i = 0; i < punkte.size(); ++i) {
+      Punkte[i + 1].X = punkte[i].X;
+      Punkte[i + 1].Y = punkte[i].Y;
+    }
+  }
+  core::TrageEin(l, Punkte);
+  if (polar && l.code == core::kErfolg) core::ZuPolar(Punkte);
+  const int code = l.code;
+  if (loesung != nullptr) *loesung = std::move(l);
+  return code;
 }
 
 int Programm::BerechneMitBild(bool polar, double R, Beschriftung art, core::Zentrum* mitte) {
   Bilddaten bild;
   bild.R = R;
-  // Taken before the computation: with polar layouts it hands the points
-  // back as polar values.
-  if (Punkte.size() > 1) bild.punkte.assign(Punkte.begin() + 1, Punkte.end());
-  for (std::size_t i = 0; i < bild.punkte.size(); ++i) {
-    TPunkt& p = bild.punkte[i];
-    if (art == Beschriftung::Index) p.PktNr = "P" + std::to_string(i + 1);
-    if (polar) {
-      long double x = 0, y = 0;
-      core::AusRichtung(p.Y, p.X, x, y);
-      p.X = static_cast<double>(x);
-      p.Y = static_cast<double>(y);
-    }
-  }
-  core::Kugelbefund befund;
-  const int ergebnis = Berechne(polar, R, &befund);
-  if (mitte != nullptr) *mitte = befund.mitte;
+  core::Kugelloesung loesung;
+  const int ergebnis = Berechne(polar, R, &loesung);
+  if (mitte != nullptr) *mitte = loesung.mitte;
   if (ergebnis == core::kErfolg) {
+    // The points as computed: rectangular also for polar layouts.
+    bild.punkte = oberflaeche_;
+    for (std::size_t i = 0; i < bild.punkte.size(); ++i) {
+      if (art == Beschriftung::Index) bild.punkte[i].PktNr = "P" + std::to_string(i + 1);
+      bild.punkte[i].v = loesung.v[i];
+    }
     bild.zentriert = true;
-    bild.mitte = befund.mitte;
-    for (std::size_t i = 0; i < bild.punkte.size(); ++i) bild.punkte[i].v = Punkte[i + 1].v;
-    if (befund.verdaechtig > 0) bild.verdaechtig = befund.verdaechtig - 1;
+    bild.mitte = loesung.mitte;
+    if (loesung.verdaechtig > 0) bild.verdaechtig = loesung.verdaechtig - 1;
   } else {
-    bild.punkte.clear();
-    bild.hinweis = "Kein Kugelmittelpunkt: " + befund.grund;
+    bild.hinweis = "Kein Kugelmittelpunkt: " + loesung.grund;
   }
   host_.ZeigeBild(bild);
   return ergebnis;
@@ -766,8 +779,7 @@ bool Programm::ZentriereGruppe(observations::Arbeitsliste& liste, std::size_t n)
   }
   const std::string nichtLesbar = observations::Zeilennummern(liste.Eingabeposition(), unlesbar);
   if (m >= 3) {
-    const core::Kugelform form =
-        core::PruefeKugelform(Punkte, static_cast<int>(m), R, vorgaben.sigma);
+    const core::Kugelform form = core::PruefeKugelform(Oberflaechenpunkte(), R, vorgaben.sigma);
     if (form.art != core::Kugelform::Art::kKugel) {
       Memo(core::KeineKugelText(form, Punkte[0].PktNr, static_cast<int>(m), R));
       if (!nichtLesbar.empty()) Memo(std::string(text::kNichtVerwendet) + nichtLesbar);

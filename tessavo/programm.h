@@ -181,7 +181,11 @@ class Programm {
   // into a height difference.
   Status LiesFormat(const std::string& pfad, int format, double& R, bool& Polar, bool leereMemo,
                     std::vector<Gelesen>* gelesen);
-  int Berechne(bool polar, double R, core::Kugelbefund* befund = nullptr);
+  // Punkte[1..n] computed (read as polar values where `polar`), the report
+  // to the memo, the result into Punkte (in polar values again on success).
+  int Berechne(bool polar, double R, core::Kugelloesung* loesung = nullptr);
+  // Punkte[1..n] as the computation takes them.
+  std::vector<core::TPunkt>& Oberflaechenpunkte();
   // The same, and the sphere to the picture; Punkte as they were read.
   // `mitte` gets the centre in rectangular coordinates.
   int BerechneMitBild(bool polar, double R, Beschriftung art, core::Zentrum* mitte = nullptr);
@@ -202,11 +206,12 @@ class Programm {
   text::Meldungslenker meldungen_;
   observations::Textschreiber* lst_ = nullptr;
   std::string feldpuffer_;
-  std::string dateiname_;              // of "Polarauswertung"'s input, for its messages
-  int gitterformat_ = -1;              // the layout the grid shows; -1: X, Y, Z
-  std::vector<std::size_t> herkunft_;  // file line of each point of the last layout file
-  int zentriert_ = 0;                  // "Polarauswertung"'s centred groups
-  int keineKugel_ = 0;                 // ... and those that cannot carry a sphere
+  std::vector<core::TPunkt> oberflaeche_;  // keeps its room from sphere to sphere
+  std::string dateiname_;                  // of "Polarauswertung"'s input, for its messages
+  int gitterformat_ = -1;                  // the layout the grid shows; -1: X, Y, Z
+  std::vector<std::size_t> herkunft_;      // file line of each point of the last layout file
+  int zentriert_ = 0;                      // "Polarauswertung"'s centred groups
+  int keineKugel_ = 0;                     // ... and those that cannot carry a sphere
   observations::Zeilenfehler zeilenfehler_;
 };
 

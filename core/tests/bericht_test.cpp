@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/kugel.h"
+#include "core/tests/rechne.h"
 #include "text/format.h"
 
 namespace core {
@@ -39,7 +40,7 @@ Zeilen Bericht_(std::vector<TPunkt> P, double R, Berichtsart art, int* code = nu
   Bericht b;
   b.art = art;
   b.zeile = [&zeilen](const std::string& z) { zeilen.push_back(z); };
-  const int c = BerechneKugelmittelpunkt(P, static_cast<int>(P.size()) - 1, false, R, b);
+  const int c = RechneListe(P, R, b).code;
   if (code) *code = c;
   return zeilen;
 }
@@ -243,7 +244,7 @@ TEST(Bericht, VierPunkteExaktUndSingulaer) {
 
 TEST(Bericht, OhneZeilenZielWirdTrotzdemGerechnet) {
   std::vector<TPunkt> P = Startbeispiel("K", true);
-  EXPECT_EQ(BerechneKugelmittelpunkt(P, 4, false, 3.642, Bericht{}), 0);
+  EXPECT_EQ(RechneListe(P, 3.642).code, 0);
   EXPECT_NEAR(P[0].Z, 67.8591, 0.00005);
 }
 
@@ -280,7 +281,7 @@ TEST(Bericht, VerrauschteKugelGibtM0UndNormierteVerbesserungen) {
   Zeilen zeilen;
   Bericht b;
   b.zeile = [&zeilen](const std::string& z) { zeilen.push_back(z); };
-  ASSERT_EQ(BerechneKugelmittelpunkt(P, n, false, R, b), 0);
+  ASSERT_EQ(RechneListe(P, R, b).code, 0);
   ASSERT_EQ(zeilen.size(), 10u + n);
 
   // Independent figures at the adjusted centre.

@@ -11,6 +11,7 @@
 
 #include "core/kugel.h"
 #include "core/tests/polkugel.h"
+#include "core/tests/rechne.h"
 #include "text/format.h"
 
 namespace core {
@@ -115,7 +116,7 @@ double Grundrisskreis(const std::vector<TPunkt>& P) {
 
 struct Ergebnis {
   Kugelergebnis code;
-  Kugelbefund befund;
+  Kugelloesung befund;
   std::vector<std::string> zeilen;
 };
 
@@ -123,8 +124,8 @@ Ergebnis Rechne(std::vector<TPunkt>& P, double R, double sigma = kStandardSigma)
   Ergebnis e;
   Bericht b;
   b.zeile = [&e](const std::string& z) { e.zeilen.push_back(z); };
-  e.code =
-      BerechneKugelmittelpunkt(P, static_cast<int>(P.size()) - 1, false, R, b, sigma, &e.befund);
+  e.befund = RechneListe(P, R, b, sigma);
+  e.code = e.befund.code;
   return e;
 }
 
@@ -192,7 +193,7 @@ TEST(Geometrie, GroberFehlerAnDerGrenze) {
     std::vector<TPunkt> P = f.P;
     const Ergebnis eins = Rechne(P, k.R, 1);
     ASSERT_EQ(eins.code, kErfolg);
-    ASSERT_FALSE(eins.befund.grobeFehlerVerdacht);
+    ASSERT_FALSE(eins.befund.GrobeFehlerVerdacht());
     const std::size_t n = P.size() - 1;
     std::string hinweis;
     double sigma = 0;
@@ -212,7 +213,7 @@ TEST(Geometrie, GroberFehlerAnDerGrenze) {
     P = f.P;
     const Ergebnis e = Rechne(P, k.R, sigma);
     ASSERT_EQ(e.code, kErfolg);
-    EXPECT_EQ(e.befund.grobeFehlerVerdacht, f.hinweis);
+    EXPECT_EQ(e.befund.GrobeFehlerVerdacht(), f.hinweis);
     std::vector<std::string> erwartet = eins.zeilen;
     if (f.hinweis) erwartet.push_back(hinweis);
     EXPECT_EQ(e.zeilen, erwartet);
@@ -291,7 +292,7 @@ TEST(Geometrie, ZentrenWieDieAusgleichendeKugel) {
     if (!f.radiusFrei) {
       EXPECT_LT(P[0].Z, simulation::MittlereHoehe(f.P));
     }
-    EXPECT_EQ(e.befund.grobeFehlerVerdacht, f.verdacht);
+    EXPECT_EQ(e.befund.GrobeFehlerVerdacht(), f.verdacht);
     const bool hinweis = HatZeile(e.zeilen, "Möglicher grober Fehler") ||
                          HatZeile(e.zeilen, "Beobachtungen widersprechen sich");
     EXPECT_EQ(hinweis, f.hinweis != nullptr);

@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <numbers>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/numerik.h"
+#include "core/polar.h"
 #include "core/tests/polkugel.h"
+#include "core/tests/rechne.h"
 
 namespace core {
 namespace {
@@ -37,11 +40,21 @@ std::vector<TPunkt> Punkte(std::initializer_list<Punkt3> liste) {
   return P;
 }
 
+// With `polar`, points 1..n are read as (distance, direction, height) and
+// all come back as polar values after a success, as Tessavo's polar
+// layouts show them.
 int Rechne(std::vector<TPunkt>& P, double R, bool polar = false,
            std::vector<std::string>* zeilen = nullptr) {
   Bericht b;
   if (zeilen) b.zeile = [zeilen](const std::string& z) { zeilen->push_back(z); };
-  return BerechneKugelmittelpunkt(P, static_cast<int>(P.size()) - 1, polar, R, b);
+  if (polar) {
+    std::vector<TPunkt> punkte(P.begin() + 1, P.end());
+    AusPolar(punkte);
+    for (std::size_t i = 0; i < punkte.size(); ++i) P[i + 1] = punkte[i];
+  }
+  const Kugelloesung l = RechneListe(P, R, b);
+  if (polar && l.code == kErfolg) ZuPolar(P);
+  return l.code;
 }
 
 double Abstand(const TPunkt& p, const Punkt3& c) {
@@ -187,31 +200,6 @@ TEST(DreiPunktLoesung, MillionenMeterBehaltenDieMillimeter) {
   EXPECT_NEAR(ZM, c.Z, 1e-4);
 }
 
-// The third point as the three-point start chose it before: the distance
-// from the base line through each point's direction and the sine of its
-// angle to the line.
-std::size_t DritterPunktUeberWinkel(const std::vector<TPunkt>& P, std::size_t i1, std::size_t i2) {
-  double tb = 0, sb = 0;
-  RichtungStrecke(static_cast<double>(static_cast<long double>(P[i2].X) - P[i1].X),
-                  static_cast<double>(static_cast<long double>(P[i2].Y) - P[i1].Y), tb, sb);
-  std::size_t i3 = 0;
-  double hoechste = 0;
-  for (std::size_t k = 1; k < P.size(); ++k) {
-    if (k == i2) continue;
-    double tk = 0, sk = 0;
-    RichtungStrecke(static_cast<double>(static_cast<long double>(P[k].X) - P[i1].X),
-                    static_cast<double>(static_cast<long double>(P[k].Y) - P[i1].Y), tk, sk);
-    long double sinus = 0, kosinus = 0;
-    SinCosGon((static_cast<long double>(tk) - tb) * rho, sinus, kosinus);
-    const double hk = static_cast<double>(std::fabs(sinus * sk));
-    if (hk > hoechste) {
-      hoechste = hk;
-      i3 = k;
-    }
-  }
-  return i3;
-}
-
 // The base pair of the three-point start: farthest apart in plan, first pair on a tie.
 std::pair<std::size_t, std::size_t> Basis(const std::vector<TPunkt>& P) {
   std::size_t i1 = 0, i2 = 0;
@@ -345,34 +333,82 @@ TEST(Basispaar, WieJedesPaarVerglichen) {
   }
 }
 
-// Over simulated pole spheres (at coordinates up to 1e6 m) the cheap choice
-// picks the same point as the choice through the angles.
-TEST(DritterPunkt, WieUeberDieWinkelBeiSimuliertenKugeln) {
-  for (const bool jePosition : {false, true}) {
-    SCOPED_TRACE(jePosition ? "Neigung je Position" : "eine Neigung");
+// Over simulated pole spheres (at coordinates up to 1e6 m) the base pair
+// and the third point are the ones every earlier protocol used: the digest
+// (FNV-1a over i1, i2, i3 of each sphere) and the first twelve choices were
+// taken from the choice through the directions and the sines of the angles,
+// before the cheap cross-product ranking came in front of it.
+TEST(DritterPunkt, GefroreneWahlBeiSimuliertenKugeln) {
+  struct Fall {
+    bool jePosition;
+    std::uint64_t digest;
+    std::array<std::array<std::size_t, 3>, 12> erste;
+  };
+  const Fall faelle[] = {
+      {false,
+       14730770141204267642ull,
+       {{{4, 8, 6},
+         {2, 6, 4},
+         {2, 5, 7},
+         {1, 3, 2},
+         {2, 5, 1},
+         {4, 8, 2},
+         {1, 4, 6},
+         {1, 4, 3},
+         {4, 8, 2},
+         {1, 3, 4},
+         {4, 8, 6},
+         {3, 7, 5}}}},
+      {true,
+       1387356887460826321ull,
+       {{{3, 8, 5},
+         {2, 4, 3},
+         {2, 5, 3},
+         {2, 5, 3},
+         {3, 5, 1},
+         {2, 4, 6},
+         {1, 4, 3},
+         {2, 4, 1},
+         {3, 5, 1},
+         {1, 4, 6},
+         {2, 6, 3},
+         {2, 5, 4}}}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.jePosition ? "Neigung je Position" : "eine Neigung");
     simulation::Polkugelart art;
-    art.neigungJePosition = jePosition;
+    art.neigungJePosition = f.jePosition;
     std::mt19937_64 zufall(4711);
-    int abweichend = 0;
-    for (int k = 0; k < 40000; ++k) {
+    std::uint64_t digest = 14695981039346656037ull;
+    const auto mische = [&digest](std::size_t x) {
+      digest ^= x;
+      digest *= 1099511628211ull;
+    };
+    for (std::size_t k = 0; k < 40000; ++k) {
       const simulation::Polkugel kugel = simulation::SimulierePolkugel(zufall, art);
-      const auto [i1, i2] = Basis(kugel.P);
-      if (i1 == 0) continue;
-      const std::size_t erwartet = DritterPunktUeberWinkel(kugel.P, i1, i2);
-      if (DritterPunkt(kugel.P, kugel.P.size() - 1, i1, i2) != erwartet && ++abweichend <= 5)
-        ADD_FAILURE() << "Kugel " << k << ": erwartet Punkt " << erwartet;
+      const std::size_t n = kugel.P.size() - 1;
+      const auto [i1, i2] = Basispaar(kugel.P, n);
+      ASSERT_NE(i1, 0u) << "Kugel " << k;
+      const std::size_t i3 = DritterPunkt(kugel.P, n, i1, i2);
+      if (k < f.erste.size()) {
+        EXPECT_EQ((std::array<std::size_t, 3>{i1, i2, i3}), f.erste[k]) << "Kugel " << k;
+      }
+      mische(i1);
+      mische(i2);
+      mische(i3);
     }
-    EXPECT_EQ(abweichend, 0);
+    EXPECT_EQ(digest, f.digest);
   }
 }
 
 // Ties, points on the base line and near ties that only the rounding of
-// the directions decides: the same choice as through the angles.
+// the directions decides. The first three by hand; the near ties as the
+// choice through the directions made them (frozen).
 TEST(DritterPunkt, GleichstandUndGerade) {
   struct Fall {
     const char* name;
     std::vector<TPunkt> P;
-    std::optional<std::size_t> erwartet;  // none: whatever the angles pick
+    std::size_t erwartet;
   };
   const std::vector<Fall> faelle = {
       {"Quadrat: zwei gleich weit, der erste gilt",
@@ -385,23 +421,18 @@ TEST(DritterPunkt, GleichstandUndGerade) {
                {4.5e6 + 100, 5.6e6 + 100, 0},
                {4.5e6 + 50, 5.6e6 + 50 + 1e-9, 0},
                {4.5e6 + 20, 5.6e6 + 20 - 2e-9, 0}}),
-       std::nullopt},
-      {"fast gleich weit", Punkte({{0, 0, 0}, {10, 0, 0}, {3, 2, 0}, {7, -2 - 1e-15, 0}}),
-       std::nullopt},
+       4},
+      {"fast gleich weit", Punkte({{0, 0, 0}, {10, 0, 0}, {3, 2, 0}, {7, -2 - 1e-15, 0}}), 4},
       {"fast gleich weit, weit vom Ursprung",
        Punkte({{4.5e6, 5.6e6, 0},
                {4.5e6 + 0.1, 5.6e6, 0},
                {4.5e6 + 0.03, 5.6e6 + 0.02, 0},
                {4.5e6 + 0.07, 5.6e6 - 0.02, 0}}),
-       std::nullopt},
+       4},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    const std::size_t ueberWinkel = DritterPunktUeberWinkel(f.P, 1, 2);
-    EXPECT_EQ(DritterPunkt(f.P, f.P.size() - 1, 1, 2), ueberWinkel);
-    if (f.erwartet) {
-      EXPECT_EQ(ueberWinkel, *f.erwartet);
-    }
+    EXPECT_EQ(DritterPunkt(f.P, f.P.size() - 1, 1, 2), f.erwartet);
   }
 }
 
@@ -507,9 +538,12 @@ TEST(BerechneKugelmittelpunkt, Fehlercodes) {
   }
 }
 
-TEST(BerechneKugelmittelpunkt, ZuKurzesFeldIstZuWenig) {
-  std::vector<TPunkt> P = Punkte({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-  EXPECT_EQ(BerechneKugelmittelpunkt(P, 4, false, 2, Bericht{}), kZuWenigPunkte);
+TEST(BerechneKugelmittelpunkt, ZweiPunkteSindZuWenig) {
+  const std::vector<TPunkt> P = {{"1", 0, 0, 0}, {"2", 1, 0, 0}};
+  const Kugelloesung l = BerechneKugelmittelpunkt(P, 2);
+  EXPECT_EQ(l.code, kZuWenigPunkte);
+  EXPECT_FALSE(l.startGefunden);
+  EXPECT_EQ(l.grund, "Zu wenige Punkte (2), mindestens 3 nötig");
 }
 
 TEST(BerechneKugelmittelpunkt, FehlerImPolarmodusLaesstRechtwinkligePunkte) {

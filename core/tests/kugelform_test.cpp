@@ -72,7 +72,7 @@ double Schlimmste(const Fall& f, int anzahl) {
     const double az = zwischen(0, 2 * std::numbers::pi);
     const double mx = d * std::cos(az), my = d * std::sin(az), mz = zwischen(-5, 5);
     const double R = zwischen(f.radiusMin, f.radiusMax);
-    std::vector<TPunkt> P(1);
+    std::vector<TPunkt> P;
     const double neigung = zwischen(f.neigungMin, f.neigungMax) * kGrad;
     const double azimut0 = zwischen(0, 2 * std::numbers::pi);
     // The instrument's side of a target sphere: its reflector faces it.
@@ -102,7 +102,7 @@ double Schlimmste(const Fall& f, int anzahl) {
         }
       }
     }
-    const Kugelform form = core::PruefeKugelform(P, n, R, f.sigma);
+    const Kugelform form = core::PruefeKugelform(P, R, f.sigma);
     const double verhaeltnis = form.streuung / form.grenze;
     schlimmste = f.art == Art::kWiederholt ? std::max(schlimmste, verhaeltnis)
                                            : std::min(schlimmste, verhaeltnis);
@@ -140,21 +140,20 @@ TEST(Kugelform, ErkenntJedesWiederholteZielUndVerwirftKeineKugel) {
 TEST(Kugelform, OhneRadiusUndGrenzfaelle) {
   // Three points 0.1 m apart: a sphere by spread, none without a radius.
   const std::vector<TPunkt> P = {
-      {"K"}, {"K", 10.0, 0.0, 1.0}, {"K", 10.1, 0.0, 1.0}, {"K", 10.0, 0.1, 1.0}};
-  EXPECT_EQ(core::PruefeKugelform(P, 3, 0.5, 0.003).art, Kugelform::Art::kKugel);
-  EXPECT_EQ(core::PruefeKugelform(P, 3, 0.0, 0.003).art, Kugelform::Art::kOhneRadius);
-  EXPECT_EQ(core::PruefeKugelform(P, 3, -1.0, 0.003).art, Kugelform::Art::kOhneRadius);
+      {"K", 10.0, 0.0, 1.0}, {"K", 10.1, 0.0, 1.0}, {"K", 10.0, 0.1, 1.0}};
+  EXPECT_EQ(core::PruefeKugelform(P, 0.5, 0.003).art, Kugelform::Art::kKugel);
+  EXPECT_EQ(core::PruefeKugelform(P, 0.0, 0.003).art, Kugelform::Art::kOhneRadius);
+  EXPECT_EQ(core::PruefeKugelform(P, -1.0, 0.003).art, Kugelform::Art::kOhneRadius);
   // Far from the origin the spread is still taken from differences.
   std::vector<TPunkt> weit = P;
-  for (std::size_t i = 1; i < weit.size(); ++i) {
+  for (std::size_t i = 0; i < weit.size(); ++i) {
     weit[i].X += 5.6e6;
     weit[i].Y += 4.5e6;
   }
-  EXPECT_NEAR(core::PruefeKugelform(weit, 3, 0.5, 0.003).streuung,
-              core::PruefeKugelform(P, 3, 0.5, 0.003).streuung, 1e-9);
+  EXPECT_NEAR(core::PruefeKugelform(weit, 0.5, 0.003).streuung,
+              core::PruefeKugelform(P, 0.5, 0.003).streuung, 1e-9);
   // The bound: 3 points, sigma 3 mm: sqrt(chi2(6, 99.9 %) / 2) * 3 mm.
-  EXPECT_NEAR(core::PruefeKugelform(P, 3, 0.5, 0.003).grenze, 0.003 * std::sqrt(22.458 / 2),
-              0.00005);
+  EXPECT_NEAR(core::PruefeKugelform(P, 0.5, 0.003).grenze, 0.003 * std::sqrt(22.458 / 2), 0.00005);
 }
 
 TEST(Kugelform, Protokollzeile) {

@@ -189,11 +189,9 @@ TEST(Uebersicht, ZustandOhneOrientierung) {
 
 // The state, the figures in mm and the counts from a computation's result.
 TEST(Uebersicht, ZustandAusErgebnis) {
-  std::vector<core::TPunkt> P(5);
-  P[0].PktNr = "K9";
-  const double v[] = {0, 0.001, -0.004, 0.002, 0.0005};
-  for (std::size_t i = 1; i < P.size(); ++i) P[i].v = v[i];
-  core::Kugelbefund befund;
+  core::Kugelloesung befund;
+  befund.R = 0.08;
+  befund.v = {0.001, -0.004, 0.002, 0.0005};
   befund.m0 = 0.003;
   befund.mittel = {0.001, 0.002, 0.0015};
   befund.grund = "Ausgleichung nach 10 Durchgängen nicht konvergiert";
@@ -213,8 +211,9 @@ TEST(Uebersicht, ZustandAusErgebnis) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.text);
-    befund.grobeFehlerVerdacht = f.verdacht;
-    const Kugelzeile k = ErfasseKugel(P, 4, 0.08, f.ergebnis, befund);
+    befund.code = f.ergebnis;
+    befund.verdaechtig = f.verdacht ? 3 : 0;
+    const Kugelzeile k = ErfasseKugel("K9", 4, befund);
     EXPECT_EQ(Zustandstext(k), f.text);
     EXPECT_EQ(Zaehle({k}).fehler, f.fehler);
     if (f.ergebnis == core::kErfolg) {
@@ -229,9 +228,10 @@ TEST(Uebersicht, ZustandAusErgebnis) {
     }
   }
   // Three points: a centre, but nothing checks it.
-  const std::vector<core::TPunkt> drei(P.begin(), P.begin() + 4);
-  befund.grobeFehlerVerdacht = false;
-  const Kugelzeile k3 = ErfasseKugel(drei, 3, 0.08, core::kErfolg, befund);
+  befund.v.resize(3);
+  befund.code = core::kErfolg;
+  befund.verdaechtig = 0;
+  const Kugelzeile k3 = ErfasseKugel("K9", 3, befund);
   EXPECT_EQ(Zustandstext(k3), "ohne Kontrolle");
   EXPECT_TRUE(HatProblem(k3));
   Kugelzeile keine;
