@@ -649,6 +649,71 @@ void VierPunktLoesung(const std::vector<TPunkt>& P, int n, double& XM, double& Y
 
 namespace {
 
+// The starts of the adjustment in the order they are tried.
+struct Starts {
+  std::array<Zentrum, 3> m{};
+  std::array<Startart, 3> art{};
+  std::size_t anzahl = 0;
+};
+
+// The free-radius four-point centre is often far off on a small cap; it is
+// the first start only when it fits the known radius better. The own-plane
+// start comes last, where it differs from the three-point start.
+Starts OrdneStarts(const std::vector<TPunkt>& P, std::size_t anzahl, double R,
+                   const Dreipunktstart& drei, const Zentrum* m4) {
+  const int n = static_cast<int>(anzahl);
+  Starts s;
+  s.m[0] = drei.m;
+  s.art[0] = Startart::kDreiPunkte;
+  s.anzahl = 1;
+  if (m4 != nullptr) {
+    if (Radiusfehler(P, n, *m4, R) <= Radiusfehler(P, n, drei.m, R)) {
+      s.m = {*m4, drei.m};
+      s.art = {Startart::kVierPunkte, Startart::kDreiPunkte};
+    } else {
+      s.m[1] = *m4;
+      s.art[1] = Startart::kVierPunkte;
+    }
+    s.anzahl = 2;
+  }
+  if (drei.raum && !GleicherOrt(*drei.raum, drei.m)) {
+    s.m[s.anzahl] = *drei.raum;
+    s.art[s.anzahl++] = Startart::kRaumkreis;
+  }
+  return s;
+}
+
+// Mirror centres. Points of a pole turned at a fixed tilt lie near one
+// circle, and two spheres of radius R pass through a circle: one centre
+// below the points, one above (through three points there are exactly
+// these two). Both fit the radius alike, so no start can tell them apart:
+// the four-point start may well be the upper one, and a plan-circle start
+// off a steep plane can slide there. Hence every start is adjusted: the
+// plan-circle or own-plane three-point start, the four-point start and the
+// own-plane start below the three points. Of the centres reached, the one
+// with the clearly best fit wins; among those whose sums of squared
+// residuals exceed the best by no more than the noise explains
+// ((3.29 sigma)^2, the bound of the blunder test), the lowest wins: the
+// reflector sits above the centre it is turned around. Centres that meet
+// keep the first start, the one the report has always shown. `anzahl`
+// when none settled.
+std::size_t WaehleAusgleich(const std::array<Ausgleich, 3>& erreicht, std::size_t anzahl,
+                            double sigma) {
+  const long double rauschen = kGrenze * kGrenze * static_cast<long double>(sigma) * sigma;
+  long double besteVV = HUGE_VALL;
+  for (std::size_t k = 0; k < anzahl; ++k)
+    if (erreicht[k].code == kErfolg) besteVV = std::min(besteVV, erreicht[k].vv);
+  std::size_t gewaehlt = anzahl;
+  for (std::size_t k = 0; k < anzahl; ++k) {
+    const Ausgleich& e = erreicht[k];
+    if (e.code != kErfolg || e.vv > besteVV + rauschen) continue;
+    if (gewaehlt == anzahl ||
+        (e.m.Z < erreicht[gewaehlt].m.Z && !GleicherOrt(e.m, erreicht[gewaehlt].m)))
+      gewaehlt = k;
+  }
+  return gewaehlt;
+}
+
 // The figures of the adjustment `e` that won: residuals, mean errors,
 // corrections, normalised residuals and the blunder test.
 void Werte(const std::vector<TPunkt>& P, std::size_t anzahl, double R, double sigma,
@@ -735,75 +800,29 @@ Kugelloesung BerechneKugelmittelpunkt(const std::vector<TPunkt>& punkte, double 
 
   const Dreipunktstart drei = DreiPunkte(P, n, R);
   if (drei.code != kErfolg) return scheitere(drei.code, drei.fehler);
-  const Zentrum m3 = drei.m;
 
-  // The free-radius four-point centre is often far off on a small cap; it
-  // is the first start only when it fits the known radius better.
   Zentrum m4;
   double R4 = 0;
   const bool vier = n > 3 && VierPunkte(P, n, m4, R4);
-  std::array<Zentrum, 3> starts{m3};
-  std::array<Startart, 3> arten{Startart::kDreiPunkte};
-  std::size_t anzahlStarts = 1;
-  if (vier) {
-    if (Radiusfehler(P, n, m4, R) <= Radiusfehler(P, n, m3, R)) {
-      starts[1] = m3;
-      starts[0] = m4;
-      arten[1] = Startart::kDreiPunkte;
-      arten[0] = Startart::kVierPunkte;
-    } else {
-      starts[1] = m4;
-      arten[1] = Startart::kVierPunkte;
-    }
-    anzahlStarts = 2;
-  }
-  const bool mitRaumkreis = drei.raum && !GleicherOrt(*drei.raum, m3);
-  if (mitRaumkreis) {
-    arten[anzahlStarts] = Startart::kRaumkreis;
-    starts[anzahlStarts++] = *drei.raum;
-  }
-
-  // Mirror centres. Points of a pole turned at a fixed tilt lie near one
-  // circle, and two spheres of radius R pass through a circle: one centre
-  // below the points, one above (through three points there are exactly
-  // these two). Both fit the radius alike, so no start can tell them apart:
-  // the four-point start may well be the upper one, and a plan-circle start
-  // off a steep plane can slide there. Hence every start is adjusted: the
-  // plan-circle or own-plane three-point start, the four-point start and the
-  // own-plane start below the three points. Of the centres reached, the one
-  // with the clearly best fit wins; among those whose sums of squared
-  // residuals exceed the best by no more than the noise explains
-  // ((3.29 sigma)^2, the bound of the blunder test), the lowest wins: the
-  // reflector sits above the centre it is turned around. Centres that meet
-  // keep the first start, the one the report has always shown.
+  const Starts starts = OrdneStarts(P, anzahl, R, drei, vier ? &m4 : nullptr);
   // Each start keeps its design matrix in a buffer that lives on from
   // sphere to sphere.
   thread_local std::array<std::vector<std::array<double, 4>>, 3> designmatrizen;
   std::array<Ausgleich, 3> erreicht;
-  for (std::size_t k = 0; k < anzahlStarts; ++k)
-    erreicht[k] = Ausgleiche(P, anzahl, R, starts[k], designmatrizen[k]);
-  const long double rauschen = kGrenze * kGrenze * static_cast<long double>(sigma) * sigma;
-  long double besteVV = HUGE_VALL;
-  for (std::size_t k = 0; k < anzahlStarts; ++k)
-    if (erreicht[k].code == kErfolg) besteVV = std::min(besteVV, erreicht[k].vv);
-  std::size_t gewaehlt = anzahlStarts;
-  for (std::size_t k = 0; k < anzahlStarts; ++k) {
-    const Ausgleich& e = erreicht[k];
-    if (e.code != kErfolg || e.vv > besteVV + rauschen) continue;
-    if (gewaehlt == anzahlStarts ||
-        (e.m.Z < erreicht[gewaehlt].m.Z && !GleicherOrt(e.m, erreicht[gewaehlt].m)))
-      gewaehlt = k;
-  }
+  for (std::size_t k = 0; k < starts.anzahl; ++k)
+    erreicht[k] = Ausgleiche(P, anzahl, R, starts.m[k], designmatrizen[k]);
+  const std::size_t gewaehlt = WaehleAusgleich(erreicht, starts.anzahl, sigma);
 
   l.startGefunden = true;
-  l.dreiPunkte =
-      gewaehlt < anzahlStarts && arten[gewaehlt] == Startart::kRaumkreis ? *drei.raum : m3;
+  l.dreiPunkte = gewaehlt < starts.anzahl && starts.art[gewaehlt] == Startart::kRaumkreis
+                     ? *drei.raum
+                     : drei.m;
   l.vierPunkteGesucht = n > 3;
   if (vier) {
     l.vierPunkte = m4;
     l.vierPunkteRadius = R4;
   }
-  if (gewaehlt == anzahlStarts) {
+  if (gewaehlt == starts.anzahl) {
     Fehlschlag f;
     f.art = erreicht.front().code == kNichtKonvergiert
                 ? Fehlschlag::Art::NichtKonvergiert
@@ -811,7 +830,7 @@ Kugelloesung BerechneKugelmittelpunkt(const std::vector<TPunkt>& punkte, double 
     return scheitere(erreicht.front().code, f);
   }
 
-  l.startart = arten[gewaehlt];
+  l.startart = starts.art[gewaehlt];
   Werte(P, anzahl, R, sigma, erreicht[gewaehlt], l);
   return l;
 }
