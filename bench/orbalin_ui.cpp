@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "dateien/ersetzen.h"
 #include "gui/druck.h"
 #include "gui/suchleiste.h"
 #include "gui/text.h"
 #include "gui/zeilenansicht.h"
-#include "observations/textdatei.h"
 #include "orbalin/lauf.h"
 #include "orbalin/ui/hauptfenster.h"
 #include "orbalin/ui/uebersicht.h"
@@ -95,8 +95,8 @@ Umfang Erzeuge(const std::string& ordner, int kugeln) {
       }
     }
   }
-  observations::SchreibeTextdatei(ordner + "/Messung.DAT", dat);
-  observations::SchreibeTextdatei(ordner + "/Start.KOR", kor);
+  dateien::SchreibeTextdatei(ordner + "/Messung.DAT", dat);
+  dateien::SchreibeTextdatei(ordner + "/Start.KOR", kor);
   return {dat.size()};
 }
 

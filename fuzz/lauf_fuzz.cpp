@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "dateien/lesen.h"
 #include "fuzz/hilfe.h"
 #include "fuzz/lauf_hilfe.h"
 #include "observations/beobachtung.h"
 #include "observations/koordinaten.h"
-#include "observations/textdatei.h"
 #include "orbalin/host.h"
 #include "orbalin/lauf.h"
 #include "text/tokens.h"
@@ -229,8 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     fuzz::Pruefe(!fuzz::HatInfNan(lauf.kor), "inf/nan in der Koordinatendatei");
   }
 
-  const std::vector<std::string> vorher = observations::LiesTextdatei(ein).zeilen;
-  const std::vector<std::string> nachher = observations::LiesTextdatei(aus).zeilen;
+  const std::vector<std::string> vorher = dateien::LiesTextdatei(ein).zeilen;
+  const std::vector<std::string> nachher = dateien::LiesTextdatei(aus).zeilen;
   fuzz::Pruefe(nachher.size() == vorher.size() + static_cast<std::size_t>(host.zentriert),
                "eine Zeile zu viel oder zu wenig");
   std::size_t i = 0;

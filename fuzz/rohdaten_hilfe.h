@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "dateien/lesen.h"
 #include "fuzz/hilfe.h"
 #include "observations/beobachtung.h"
-#include "observations/textdatei.h"
 #include "rohdaten/intern.h"
 
 namespace fuzz {
@@ -21,11 +21,11 @@ void PruefeRohdaten(std::string_view inhalt, Leser lies) {
   rohdaten::intern::Ausgabe aus("roh", k);
   lies(inhalt, aus);
 
-  const std::size_t rohzeilen = observations::Textpuffer(std::string(inhalt)).size();
+  const std::size_t rohzeilen = dateien::Textpuffer(std::string(inhalt)).size();
   std::size_t stationen = 0, beobachtungen = 0, kommentare = 0, zusatz = 0;
   for (const std::string& z : k.zeilen) {
     Pruefe(!z.empty(), "leere Ausgabezeile");
-    Pruefe(observations::Textpuffer(z).size() == 1, "Zeilenende in einer Ausgabezeile");
+    Pruefe(dateien::Textpuffer(z).size() == 1, "Zeilenende in einer Ausgabezeile");
     Pruefe(text::Getrimmt(z) == z, "Ausgabezeile wird beim Lesen gekürzt");
     Pruefe(z.find('\0') == std::string::npos, "NUL in einer Ausgabezeile");
     if (z.front() == '*') {

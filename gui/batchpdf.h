@@ -11,7 +11,7 @@ namespace gui {
 // file `datei`. Without a running application one is made for the call,
 // on Qt's offscreen platform unless QT_QPA_PLATFORM names another, so no
 // display is needed; the C locale stays as it was. Returns the number of
-// pages; throws observations::Dateifehler, the old file then stays.
+// pages; throws dateien::Dateifehler, the old file then stays.
 int SchreibeZeilenAlsPdf(const std::string& pfad, const std::vector<std::string>& zeilen,
                          const std::string& programm, const std::string& version,
                          const std::string& datei);

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <utility>
 
+#include "dateien/ersetzen.h"
 #include "gui/schrift.h"
-#include "observations/textdatei.h"
 
 namespace gui {
 
@@ -241,10 +241,10 @@ int SchreibePdf(const Druckauftrag& auftrag, const QString& pfad) {
     seiten = Drucke(auftrag, pdf);
   }
   if (seiten == 0) {
-    throw observations::Dateifehler("Die Datei „" + pfad.toStdString() +
-                                    "“ kann nicht geschrieben werden: PDF nicht erzeugt");
+    throw dateien::Dateifehler("Die Datei „" + pfad.toStdString() +
+                               "“ kann nicht geschrieben werden: PDF nicht erzeugt");
   }
-  observations::SchreibeBytes(
+  dateien::SchreibeBytes(
       pfad.toStdString(),
       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   return seiten;

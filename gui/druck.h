@@ -83,7 +83,7 @@ void RichteSeiteEin(QPagedPaintDevice& geraet);
 int Drucke(const Druckauftrag& auftrag, QPagedPaintDevice& geraet);
 
 // The job as an A4 portrait PDF, written to a temporary file and renamed
-// over `pfad`. Throws observations::Dateifehler; the old file then stays.
+// over `pfad`. Throws dateien::Dateifehler; the old file then stays.
 // Returns the number of pages.
 int SchreibePdf(const Druckauftrag& auftrag, const QString& pfad);
 

@@ -14,10 +14,10 @@
 #include <QToolBar>
 #include <memory>
 
+#include "dateien/dateifehler.h"
 #include "gui/hintergrundlauf.h"
 #include "gui/text.h"
 #include "observations/beobachtung.h"
-#include "observations/textdatei.h"
 
 namespace gui {
 
@@ -170,7 +170,7 @@ QString SpeichereAlsPdf(QWidget* eltern, Rueckfragen& rueckfragen, const QString
             SchreibePdf(a, pfad);
           } catch (const Druckabbruch&) {
             return;  // the PDF is written only whole
-          } catch (const observations::Dateifehler& e) {
+          } catch (const dateien::Dateifehler& e) {
             lauf->Warte([&] { rueckfragen.Fehler(eltern, titel, Q(e.what())); });
             return;
           }
@@ -181,7 +181,7 @@ QString SpeichereAlsPdf(QWidget* eltern, Rueckfragen& rueckfragen, const QString
   try {
     const Warten warten;
     SchreibePdf(auftrag, *ziel);
-  } catch (const observations::Dateifehler& e) {
+  } catch (const dateien::Dateifehler& e) {
     rueckfragen.Fehler(eltern, titel, Q(e.what()));
     return {};
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "observations/textdatei.h"
+#include "dateien/dateifehler.h"
 #include "text/format.h"
 
 namespace observations {
@@ -83,7 +83,7 @@ std::optional<std::string> KeineBeobachtungen(const std::vector<std::string>& ze
 void PruefeBeobachtungsdatei(const std::string& name, std::size_t anzahl,
                              const Zeilenzugriff& zeile) {
   if (const auto grund = KeineBeobachtungen(anzahl, zeile))
-    throw Dateifehler(name + " ist keine Beobachtungsdatei: " + *grund);
+    throw dateien::Dateifehler(name + " ist keine Beobachtungsdatei: " + *grund);
 }
 
 void PruefeBeobachtungsdatei(const std::string& name, const std::vector<std::string>& zeilen) {

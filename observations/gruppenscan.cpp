@@ -83,7 +83,7 @@ void ScanneGruppen(Arbeitsliste& liste, const Gruppenscan& scan) {
   } while (liste.Rest() > 0);
 }
 
-Gruppenort NaechsteGruppe(const Textpuffer& eingabe, bool trimmen, std::size_t ab,
+Gruppenort NaechsteGruppe(const dateien::Textpuffer& eingabe, bool trimmen, std::size_t ab,
                           std::size_t schluesselzeichen) {
   const auto schluessel = [&](std::size_t i) {
     const std::string_view z = eingabe.Zeile(i);

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "observations/textdatei.h"
+#include "dateien/lesen.h"
 #include "text/tokens.h"
 
 namespace observations {
@@ -26,7 +26,7 @@ class Arbeitsliste {
   using Ausgabe = std::function<void(std::string_view)>;
 
   // With `trimmen` every input line is taken trimmed (Orbalin's list).
-  Arbeitsliste(const Textpuffer& eingabe, bool trimmen, Ausgabe ausgabe)
+  Arbeitsliste(const dateien::Textpuffer& eingabe, bool trimmen, Ausgabe ausgabe)
       : eingabe_(eingabe), trimmen_(trimmen), ausgabe_(std::move(ausgabe)) {}
 
   // Index of the scan position in the whole list.
@@ -59,7 +59,7 @@ class Arbeitsliste {
   void Abschliessen() { Weiter(Rest()); }
 
  private:
-  const Textpuffer& eingabe_;
+  const dateien::Textpuffer& eingabe_;
   bool trimmen_;
   Ausgabe ausgabe_;
   std::size_t pos_ = 0;       // scan position in the input
@@ -93,7 +93,7 @@ struct Gruppenort {
 // line trimmed with `trimmen`). The scan meets these groups one after the
 // other (a replaced line is a comment and begins none); it may leave out
 // the last.
-Gruppenort NaechsteGruppe(const Textpuffer& eingabe, bool trimmen, std::size_t ab,
+Gruppenort NaechsteGruppe(const dateien::Textpuffer& eingabe, bool trimmen, std::size_t ab,
                           std::size_t schluesselzeichen = std::string::npos);
 
 }  // namespace observations

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "dateien/lesen.h"
 #include "observations/zeilenmeldung.h"
 #include "text/format.h"
 
@@ -45,15 +46,16 @@ void Koordinatenliste::Leeren() {
   erster_.clear();
 }
 
-std::optional<Kodierung> LiesKoordinatendatei(const std::string& pfad, Koordinatenliste& liste,
-                                              const text::Meldungsziel& melde) {
+std::optional<dateien::Kodierung> LiesKoordinatendatei(const std::string& pfad,
+                                                       Koordinatenliste& liste,
+                                                       const text::Meldungsziel& melde) {
   if (pfad.empty()) return std::nullopt;
   // Only a file that is not there counts as "no coordinate file"; one that is
   // there but cannot be read is an error for the reader to report.
   struct stat st {};
   if (::stat(pfad.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
 
-  Textinhalt inhalt = LiesTextdatei(pfad);
+  dateien::Textinhalt inhalt = dateien::LiesTextdatei(pfad);
   liste.Leeren();
   const std::string name = Dateiname(pfad);
   Zeilenfehler fehler;
@@ -113,35 +115,35 @@ namespace {
 
 // Asks when the file exists; false when nothing is to be written.
 bool SollSchreiben(const std::string& pfad, const std::function<bool(const std::string&)>& frage) {
-  if (DateiExistiert(pfad)) return frage("Koordinatendatei überschreiben");
+  if (dateien::DateiExistiert(pfad)) return frage("Koordinatendatei überschreiben");
   return !pfad.empty();
 }
 
 }  // namespace
 
-void SchreibeKoordinaten(Textschreiber& schreiber, const Koordinatenliste& liste) {
+void SchreibeKoordinaten(dateien::Textschreiber& schreiber, const Koordinatenliste& liste) {
   schreiber.Zeile(kKoordinatenkopf);
   for (const TKoord& k : liste.Eintraege())
     schreiber.FormatierteZeile([&](std::string& ziel) { FormatiereKoordinate(ziel, k); });
 }
 
 bool SchreibeKoordinatendatei(const std::string& pfad, const std::vector<std::string>& zeilen,
-                              Kodierung kodierung,
+                              dateien::Kodierung kodierung,
                               const std::function<bool(const std::string&)>& frage,
                               std::string* sicherung) {
   if (sicherung != nullptr) sicherung->clear();
   if (!SollSchreiben(pfad, frage)) return false;
-  SchreibeTextdatei(pfad, zeilen, kodierung, sicherung);
+  dateien::SchreibeTextdatei(pfad, zeilen, kodierung, sicherung);
   return true;
 }
 
 bool SchreibeKoordinatendatei(const std::string& pfad, const Koordinatenliste& liste,
-                              Kodierung kodierung,
+                              dateien::Kodierung kodierung,
                               const std::function<bool(const std::string&)>& frage,
                               std::string* sicherung) {
   if (sicherung != nullptr) sicherung->clear();
   if (!SollSchreiben(pfad, frage)) return false;
-  Textschreiber schreiber(pfad, kodierung);
+  dateien::Textschreiber schreiber(pfad, kodierung);
   schreiber.SichereAlteDatei(sicherung != nullptr);
   SchreibeKoordinaten(schreiber, liste);
   schreiber.Uebernehmen();

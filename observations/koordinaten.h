@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "observations/textdatei.h"
+#include "dateien/ersetzen.h"
 #include "text/tokens.h"
 
 namespace observations {
@@ -74,8 +74,9 @@ class Koordinatenliste {
 // word after the code. Throws Dateifehler when the file exists but
 // cannot be read. Invalid numbers read as 0; each line with such goes
 // through `melde` once, with its place.
-std::optional<Kodierung> LiesKoordinatendatei(const std::string& pfad, Koordinatenliste& liste,
-                                              const text::Meldungsziel& melde);
+std::optional<dateien::Kodierung> LiesKoordinatendatei(const std::string& pfad,
+                                                       Koordinatenliste& liste,
+                                                       const text::Meldungsziel& melde);
 
 // Header line, then one line per entry ("%16s  %12.3f  %12.3f  %10.3f %s %s";
 // a blank in front where the line would begin with "*"; the remark cut where
@@ -88,7 +89,7 @@ inline constexpr std::string_view kKoordinatenkopf =
 void FormatiereKoordinate(std::string& ziel, const TKoord& k);
 
 // The lines of FormatiereKoordinaten, formatted straight into `schreiber`.
-void SchreibeKoordinaten(Textschreiber& schreiber, const Koordinatenliste& liste);
+void SchreibeKoordinaten(dateien::Textschreiber& schreiber, const Koordinatenliste& liste);
 
 // Asks "Koordinatendatei überschreiben" through `frage` when the file exists
 // and writes only on Yes; writes nothing for an empty name. Returns true
@@ -96,13 +97,13 @@ void SchreibeKoordinaten(Textschreiber& schreiber, const Koordinatenliste& liste
 // `sicherung` the old file is kept as NAME.bak and `*sicherung` receives
 // the backup's path ("" when none was made).
 bool SchreibeKoordinatendatei(const std::string& pfad, const std::vector<std::string>& zeilen,
-                              Kodierung kodierung,
+                              dateien::Kodierung kodierung,
                               const std::function<bool(const std::string&)>& frage,
                               std::string* sicherung = nullptr);
 // The same for the lines of FormatiereKoordinaten, formatted straight into
 // the file.
 bool SchreibeKoordinatendatei(const std::string& pfad, const Koordinatenliste& liste,
-                              Kodierung kodierung,
+                              dateien::Kodierung kodierung,
                               const std::function<bool(const std::string&)>& frage,
                               std::string* sicherung = nullptr);
 

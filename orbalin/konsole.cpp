@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "observations/dateischutz.h"
+#include "dateien/dateischutz.h"
 #include "text/format.h"
 
 namespace orbalin {
@@ -15,7 +15,7 @@ void Schreibe(std::FILE* ziel, std::string_view text) {
 }
 
 bool FrageAmTerminal(const std::string& satz, const std::string& datei, Ersetzen antwort) {
-  const std::string frage = text::Fmt("%s (%s)", satz, observations::DateiUndOrdner(datei));
+  const std::string frage = text::Fmt("%s (%s)", satz, dateien::DateiUndOrdner(datei));
   switch (antwort) {
     case Ersetzen::kJa:
       return true;

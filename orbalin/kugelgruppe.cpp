@@ -125,8 +125,7 @@ void RechneKugelgruppe(Kugelgruppe& g, double sigma) {
       observations::MittelpunktzeileAnzeige(g.name, g.polar.Hz, g.polar.S, g.polar.z, g.rest);
 }
 
-Vorausrechnung::Vorausrechnung(const observations::Textpuffer& eingabe, double sigma,
-                               unsigned threads)
+Vorausrechnung::Vorausrechnung(const dateien::Textpuffer& eingabe, double sigma, unsigned threads)
     : eingabe_(eingabe), sigma_(sigma) {
   // Every group there can be: waiting, abandoned, and the run's one. With
   // this room, handing a group back never allocates on a thread.

@@ -16,7 +16,7 @@
 
 #include "core/kugel.h"
 #include "core/polar.h"
-#include "observations/textdatei.h"
+#include "dateien/lesen.h"
 #include "orbalin/uebersicht.h"
 
 namespace orbalin {
@@ -78,7 +78,7 @@ void RechneKugelgruppe(Kugelgruppe& g, double sigma);
 // At most a bounded number of groups wait, so memory stays flat.
 class Vorausrechnung {
  public:
-  Vorausrechnung(const observations::Textpuffer& eingabe, double sigma, unsigned threads);
+  Vorausrechnung(const dateien::Textpuffer& eingabe, double sigma, unsigned threads);
   ~Vorausrechnung();
   Vorausrechnung(const Vorausrechnung&) = delete;
   Vorausrechnung& operator=(const Vorausrechnung&) = delete;
@@ -91,7 +91,7 @@ class Vorausrechnung {
  private:
   void Arbeite();
 
-  const observations::Textpuffer& eingabe_;
+  const dateien::Textpuffer& eingabe_;
   double sigma_;
   std::mutex mutex_;
   std::condition_variable arbeit_;

@@ -15,11 +15,12 @@
 
 #include "core/kugel.h"
 #include "core/polar.h"
+#include "dateien/dateischutz.h"
+#include "dateien/ersetzen.h"
+#include "dateien/lesen.h"
 #include "observations/beobachtung.h"
-#include "observations/dateischutz.h"
 #include "observations/gruppenscan.h"
 #include "observations/koordinaten.h"
-#include "observations/textdatei.h"
 #include "observations/zeilenmeldung.h"
 #include "orbalin/kugelgruppe.h"
 #include "orbalin/stationierung.h"
@@ -41,7 +42,7 @@ struct Abbruch {};
 // The protocol's name; "" without an output or when the output is a pipe
 // or device (written into, it has no place beside it for a protocol).
 std::string Protokollname(const std::string& ausgabedatei) {
-  if (ausgabedatei.empty() || observations::ErsetzteDatei(ausgabedatei).empty()) return {};
+  if (ausgabedatei.empty() || dateien::ErsetzteDatei(ausgabedatei).empty()) return {};
   return observations::Ausgabebasis(ausgabedatei) + "LST";
 }
 
@@ -101,12 +102,12 @@ class Lauf {
   bool mitAnsichten_;
   bool mitProtokoll_;
   // Written while the run goes; replaced at the end, dropped on failure.
-  std::optional<observations::Textschreiber> beobachtungen_;
-  std::optional<observations::Textschreiber> protokoll_;
-  std::optional<observations::Textschreiber> koordinatenschreiber_;
-  std::vector<std::unique_ptr<observations::Textschreiber>> zusatz_;
+  std::optional<dateien::Textschreiber> beobachtungen_;
+  std::optional<dateien::Textschreiber> protokoll_;
+  std::optional<dateien::Textschreiber> koordinatenschreiber_;
+  std::vector<std::unique_ptr<dateien::Textschreiber>> zusatz_;
   observations::Koordinatenliste koordinaten_;
-  std::optional<observations::Kodierung> koordinatenkodierung_;
+  std::optional<dateien::Kodierung> koordinatenkodierung_;
   Stationierung station_;
   // Standard deviation per axis of the entries this run placed, m.
   std::unordered_map<std::size_t, double> eigeneGenauigkeit_;
@@ -159,16 +160,16 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
   const bool sichern = host_.SicherungAnlegen();
   PruefeNamen(eingabedatei, ausgabedatei, koordinatendatei, sichern);
   // Held from reading the coordinate file to replacing it.
-  std::optional<observations::Dateisperre> sperre;
+  std::optional<dateien::Dateisperre> sperre;
   if (!koordinatendatei.empty()) {
-    sperre.emplace(koordinatendatei, observations::Dateisperre::StandardFrist(), [this] {
+    sperre.emplace(koordinatendatei, dateien::Dateisperre::StandardFrist(), [this] {
       host_.SetzeStatustext(text::kKoordinatendateiGesperrt);
       if (host_.AbbruchVerlangt()) throw Abbruch{};
     });
   }
-  observations::Textpuffer gelesen;
-  if (!optionen_.eingabe) gelesen = observations::LiesTextpuffer(eingabedatei);
-  const observations::Textpuffer& eingabe = optionen_.eingabe ? *optionen_.eingabe : gelesen;
+  dateien::Textpuffer gelesen;
+  if (!optionen_.eingabe) gelesen = dateien::LiesTextpuffer(eingabedatei);
+  const dateien::Textpuffer& eingabe = optionen_.eingabe ? *optionen_.eingabe : gelesen;
   observations::PruefeBeobachtungsdatei(eingabedatei, eingabe.size(),
                                         [&eingabe](std::size_t i) { return eingabe.Zeile(i); });
   koordinatenkodierung_ =
@@ -194,17 +195,17 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
     beobachtungen_->SichereAlteDatei(sichern);
     beobachtungen_->Pruefe();
     if (const std::string name = Protokollname(ausgabedatei); !name.empty()) {
-      protokoll_.emplace(name, observations::Kodierung::Windows1252);
+      protokoll_.emplace(name, dateien::Kodierung::Windows1252);
       protokoll_->Pruefe();
     }
     if (!koordinatendatei.empty()) {
       koordinatenschreiber_.emplace(
-          koordinatendatei, koordinatenkodierung_.value_or(observations::Kodierung::Windows1252));
+          koordinatendatei, koordinatenkodierung_.value_or(dateien::Kodierung::Windows1252));
       koordinatenschreiber_->SichereAlteDatei(sichern);
       koordinatenschreiber_->Pruefe();
     }
     for (const Zusatzdatei& z : optionen_.zusatzdateien) {
-      zusatz_.push_back(std::make_unique<observations::Textschreiber>(z.ausgabe.name, z.kodierung));
+      zusatz_.push_back(std::make_unique<dateien::Textschreiber>(z.ausgabe.name, z.kodierung));
       zusatz_.back()->SichereAlteDatei(z.sichern);
       zusatz_.back()->Pruefe();
     }
@@ -248,15 +249,15 @@ bool Lauf::Ausfuehren(const std::string& eingabedatei, const std::string& ausgab
 
 void Lauf::PruefeNamen(const std::string& eingabedatei, const std::string& ausgabedatei,
                        const std::string& koordinatendatei, bool sichern) const {
-  std::vector<observations::Ausgabe> ausgaben = {{"die Ausgabedatei", ausgabedatei},
-                                                 {"die Koordinatendatei", koordinatendatei},
-                                                 {"das Protokoll", Protokollname(ausgabedatei)}};
+  std::vector<dateien::Ausgabe> ausgaben = {{"die Ausgabedatei", ausgabedatei},
+                                            {"die Koordinatendatei", koordinatendatei},
+                                            {"das Protokoll", Protokollname(ausgabedatei)}};
   for (const Zusatzdatei& z : optionen_.zusatzdateien) {
     ausgaben.push_back(z.ausgabe);
-    const std::string ersetzt = observations::ErsetzteDatei(z.ausgabe.name);
-    if (z.sichern && observations::DateiExistiert(ersetzt))
+    const std::string ersetzt = dateien::ErsetzteDatei(z.ausgabe.name);
+    if (z.sichern && dateien::DateiExistiert(ersetzt))
       ausgaben.push_back(
-          {"die Sicherungskopie", ersetzt + std::string(observations::kSicherungsendung)});
+          {"die Sicherungskopie", ersetzt + std::string(dateien::kSicherungsendung)});
   }
   ausgaben.insert(ausgaben.end(), optionen_.weitereAusgaben.begin(),
                   optionen_.weitereAusgaben.end());
@@ -265,21 +266,21 @@ void Lauf::PruefeNamen(const std::string& eingabedatei, const std::string& ausga
          {std::pair<const char*, const std::string&>{"die Sicherungskopie der Ausgabedatei",
                                                      ausgabedatei},
           {"die Sicherungskopie der Koordinatendatei", koordinatendatei}}) {
-      const std::string ersetzt = observations::ErsetzteDatei(name);
-      if (observations::DateiExistiert(ersetzt))
-        ausgaben.push_back({rolle, ersetzt + std::string(observations::kSicherungsendung)});
+      const std::string ersetzt = dateien::ErsetzteDatei(name);
+      if (dateien::DateiExistiert(ersetzt))
+        ausgaben.push_back({rolle, ersetzt + std::string(dateien::kSicherungsendung)});
     }
   }
   // An input converted in memory was read from a file of `geschuetzt`.
   std::string konflikt =
-      optionen_.eingabe ? std::string() : observations::Dateikonflikt(eingabedatei, ausgaben);
-  for (const observations::Ausgabe& g : optionen_.geschuetzt)
-    if (konflikt.empty()) konflikt = observations::Dateikonflikt(g.name, g.rolle, false, ausgaben);
-  if (!konflikt.empty()) throw observations::Dateifehler(konflikt);
+      optionen_.eingabe ? std::string() : dateien::Dateikonflikt(eingabedatei, ausgaben);
+  for (const dateien::Ausgabe& g : optionen_.geschuetzt)
+    if (konflikt.empty()) konflikt = dateien::Dateikonflikt(g.name, g.rolle, false, ausgaben);
+  if (!konflikt.empty()) throw dateien::Dateifehler(konflikt);
   // Every output, the caller's too, before anything is computed or locked.
   if (ausgabedatei.empty()) return;
-  for (const observations::Ausgabe& a : ausgaben)
-    if (!a.name.empty()) observations::PruefeAusgabe(a.name);
+  for (const dateien::Ausgabe& a : ausgaben)
+    if (!a.name.empty()) dateien::PruefeAusgabe(a.name);
 }
 
 void Lauf::MeldeOffene() {
@@ -454,29 +455,28 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
   // a second run must not turn the backup of the field file into a copy of
   // the output.
   std::vector<std::string> unveraendert;
-  observations::Textschreiber* beobachtungen = &*beobachtungen_;
+  dateien::Textschreiber* beobachtungen = &*beobachtungen_;
   if (beobachtungen_->GleichWieAlteDatei()) {
     beobachtungen_->Verwerfen();
     beobachtungen = nullptr;
     unveraendert.emplace_back("Beobachtungsdatei");
-  } else if (!optionen_.ausgabeBeantwortet && observations::DateiExistiert(ausgabedatei) &&
+  } else if (!optionen_.ausgabeBeantwortet && dateien::DateiExistiert(ausgabedatei) &&
              !host_.FrageBestaetigung("Beobachtungsdatei überschreiben", ausgabedatei)) {
     beobachtungen_->Verwerfen();
     beobachtungen = nullptr;
   }
-  observations::Textschreiber* koordinaten =
+  dateien::Textschreiber* koordinaten =
       SchreibeKoordinaten(koordinatendatei, unveraendert) ? &*koordinatenschreiber_ : nullptr;
-  observations::Textschreiber* protokoll = protokoll_ ? &*protokoll_ : nullptr;
+  dateien::Textschreiber* protokoll = protokoll_ ? &*protokoll_ : nullptr;
   // Without a sphere group the protocol would say nothing the last one
   // does not: an existing one stays.
   const bool ohneGruppe = gruppen_ == 0;
-  if (protokoll != nullptr && ohneGruppe &&
-      observations::DateiExistiert(Protokollname(ausgabedatei))) {
+  if (protokoll != nullptr && ohneGruppe && dateien::DateiExistiert(Protokollname(ausgabedatei))) {
     protokoll->Verwerfen();
     protokoll = nullptr;
     unveraendert.emplace_back("Protokoll");
   }
-  std::vector<observations::Textschreiber*> satz = {beobachtungen, koordinaten};
+  std::vector<dateien::Textschreiber*> satz = {beobachtungen, koordinaten};
   for (std::size_t i = 0; i < zusatz_.size(); ++i) {
     optionen_.zusatzdateien[i].fuelle(*zusatz_[i]);
     satz.push_back(zusatz_[i].get());
@@ -484,15 +484,15 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
   // The files are replaced as one set: everything is written out and every
   // backup prepared before the first rename, and only renames follow.
   try {
-    for (observations::Textschreiber* s : satz)
+    for (dateien::Textschreiber* s : satz)
       if (s != nullptr) s->Vorbereiten();
     // The protocol names the backups the renames are about to put in place.
     if (beobachtungen != nullptr) ProtokolliereSicherung(ausgabedatei, beobachtungen->Sicherung());
     if (koordinaten != nullptr) ProtokolliereSicherung(koordinatendatei, koordinaten->Sicherung());
     for (std::size_t i = 0; i < zusatz_.size(); ++i)
       ProtokolliereSicherung(optionen_.zusatzdateien[i].ausgabe.name, zusatz_[i]->Sicherung());
-  } catch (const observations::Dateifehler&) {
-    for (observations::Textschreiber* s : satz)
+  } catch (const dateien::Dateifehler&) {
+    for (dateien::Textschreiber* s : satz)
       if (s != nullptr) s->Verwerfen();
     if (protokoll != nullptr) protokoll->Verwerfen();
     throw;
@@ -500,7 +500,7 @@ bool Lauf::SchreibeAusgaben(const std::string& ausgabedatei, const std::string& 
   satz.push_back(protokoll);
   // Cancelled while it was asked about the files: none is replaced.
   if (host_.AbbruchVerlangt()) throw Abbruch{};
-  observations::UebernehmeAlle(satz);
+  dateien::UebernehmeAlle(satz);
   std::string status = ohneGruppe ? std::string(text::kKeineKugelgruppe) : Statustext();
   // Runs that are no sphere are counted also when they are all there is.
   if (ohneGruppe && keineKugel_ > 0) status += text::Fmt(", %d keine Kugel", keineKugel_);
@@ -532,7 +532,7 @@ bool Lauf::SchreibeKoordinaten(const std::string& koordinatendatei,
     unveraendert.emplace_back("Koordinatendatei");
     return false;
   }
-  if (observations::DateiExistiert(koordinatendatei) &&
+  if (dateien::DateiExistiert(koordinatendatei) &&
       !host_.FrageBestaetigung("Koordinatendatei überschreiben", koordinatendatei)) {
     koordinatenschreiber_->Verwerfen();
     return false;
@@ -542,7 +542,7 @@ bool Lauf::SchreibeKoordinaten(const std::string& koordinatendatei,
 
 void Lauf::ProtokolliereSicherung(const std::string& datei, const std::string& sicherung) {
   if (sicherung.empty()) return;
-  Protokoll(text::Fmt(text::kSicherungGeschrieben, observations::Sicherungsname(datei, sicherung)));
+  Protokoll(text::Fmt(text::kSicherungGeschrieben, dateien::Sicherungsname(datei, sicherung)));
 }
 
 }  // namespace
@@ -563,7 +563,7 @@ Laufende ScanneUndRechneMit(const std::string& eingabedatei, const std::string& 
   try {
     return lauf.Ausfuehren(eingabedatei, ausgabedatei, koordinatendatei) ? Laufende::kFertig
                                                                          : Laufende::kDateifehler;
-  } catch (const observations::Dateifehler& fehler) {
+  } catch (const dateien::Dateifehler& fehler) {
     host.ZeigeFehler(fehler.what());
     return Laufende::kDateifehler;
   } catch (const Abbruch&) {

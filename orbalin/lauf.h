@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "observations/dateischutz.h"
+#include "dateien/dateischutz.h"
+#include "dateien/ersetzen.h"
+#include "dateien/lesen.h"
 #include "observations/koordinaten.h"
-#include "observations/textdatei.h"
 #include "orbalin/host.h"
 
 namespace orbalin {
@@ -26,10 +27,10 @@ Laufende ScanneUndRechne(const std::string& eingabedatei, const std::string& aus
 // file made from a raw file, the summary): checked with them before
 // anything is computed, filled once the scan is done, replaced with them.
 struct Zusatzdatei {
-  observations::Ausgabe ausgabe;
-  observations::Kodierung kodierung = observations::Kodierung::Windows1252;
+  dateien::Ausgabe ausgabe;
+  dateien::Kodierung kodierung = dateien::Kodierung::Windows1252;
   bool sichern = false;  // NAME.bak of the file it replaces
-  std::function<void(observations::Textschreiber&)> fuelle;
+  std::function<void(dateien::Textschreiber&)> fuelle;
 };
 
 struct Laufoptionen {
@@ -39,14 +40,14 @@ struct Laufoptionen {
   unsigned threads = 0;
   // Files the caller writes after the run (the summary, a PDF): held to the
   // same checks as the run's own before anything is computed.
-  std::vector<observations::Ausgabe> weitereAusgaben{};
+  std::vector<dateien::Ausgabe> weitereAusgaben{};
   // Lines that open the protocol, before the run's own (the summary of a
   // raw file converted for this run).
   std::vector<std::string> vorspann{};
   // The input as converted in memory: no file is read, `eingabedatei` only
   // names it. Then `geschuetzt` names what no output may replace instead.
-  std::shared_ptr<const observations::Textpuffer> eingabe{};
-  std::vector<observations::Ausgabe> geschuetzt{};
+  std::shared_ptr<const dateien::Textpuffer> eingabe{};
+  std::vector<dateien::Ausgabe> geschuetzt{};
   std::vector<Zusatzdatei> zusatzdateien{};
   // Replacing the output was settled before the run: no question for it.
   bool ausgabeBeantwortet = false;

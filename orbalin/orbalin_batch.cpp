@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/genauigkeit.h"
+#include "dateien/dateischutz.h"
+#include "dateien/ersetzen.h"
 #include "observations/beobachtung.h"
-#include "observations/dateischutz.h"
-#include "observations/textdatei.h"
 #include "orbalin/host.h"
 #include "orbalin/konsole.h"
 #include "orbalin/lauf.h"
@@ -254,9 +254,9 @@ int Hauptprogramm(int argc, char** argv) {
   // computed.
   if (uebersicht) {
     optionen.zusatzdateien.push_back({{"die Übersicht", *uebersicht},
-                                      observations::Kodierung::Utf8,
+                                      dateien::Kodierung::Utf8,
                                       false,
-                                      [&host](observations::Textschreiber& datei) {
+                                      [&host](dateien::Textschreiber& datei) {
                                         orbalin::SchreibeUebersicht(datei, host.Kugeln());
                                       }});
   }

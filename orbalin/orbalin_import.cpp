@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "observations/textdatei.h"
+#include "dateien/dateifehler.h"
 #include "orbalin/konsole.h"
 #include "orbalin/rohimport.h"
 #include "projekt_version.h"
@@ -149,7 +149,7 @@ int Hauptprogramm(int argc, char** argv) {
     return datOk && korOk ? kErfolg : kFehler;
   } catch (const rohdaten::UnbekanntesFormat& fehler) {
     Schreibe(stderr, std::string(fehler.what()) + "\n");
-  } catch (const observations::Dateifehler& fehler) {
+  } catch (const dateien::Dateifehler& fehler) {
     Schreibe(stderr, std::string(fehler.what()) + "\n");
   }
   return kFehler;

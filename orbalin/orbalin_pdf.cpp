@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "dateien/dateifehler.h"
 #include "gui/batchpdf.h"
-#include "observations/textdatei.h"
 #include "text/hauptprogramm.h"
 
 namespace {
@@ -42,7 +42,7 @@ int Hauptprogramm(int argc, char** argv) {
   }
   try {
     gui::SchreibeZeilenAlsPdf(argv[1], zeilen, argv[2], argv[3], argv[4]);
-  } catch (const observations::Dateifehler& fehler) {
+  } catch (const dateien::Dateifehler& fehler) {
     std::fputs(fehler.what(), stderr);
     std::fputc('\n', stderr);
     return 1;

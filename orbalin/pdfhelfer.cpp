@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "observations/textdatei.h"
+#include "dateien/ersetzen.h"
 #include "text/format.h"
 
 namespace orbalin {
@@ -137,8 +137,8 @@ bool SchreibePdfMitHelfer(const std::string& helfer, const std::string& pdf,
   // A helper that died leaves its temporary file; a writer of that name
   // removes such leftovers of ended processes.
   try {
-    observations::PruefeAusgabe(pdf);
-  } catch (const observations::Dateifehler&) {
+    dateien::PruefeAusgabe(pdf);
+  } catch (const dateien::Dateifehler&) {
   }
   if (normal) {
     fehler = text::Fmt("PDF „%s“ wurde nicht geschrieben: %s endete ohne Datei", pdf, helfer);

@@ -5,10 +5,11 @@
 #include <new>
 #include <utility>
 
+#include "dateien/dateischutz.h"
+#include "dateien/ersetzen.h"
+#include "dateien/lesen.h"
 #include "observations/beobachtung.h"
-#include "observations/dateischutz.h"
 #include "observations/koordinaten.h"
-#include "observations/textdatei.h"
 #include "text/format.h"
 #include "text/texte.h"
 
@@ -23,13 +24,13 @@ constexpr std::size_t kErkennungsbytes = std::size_t{64} * 1024;
 // would change nothing but the file's age.
 bool HaeltSchon(const std::string& pfad, const std::vector<std::string>& zeilen) {
   try {
-    const observations::Textpuffer alt = observations::LiesTextpuffer(pfad);
-    if (alt.kodierung() != observations::Kodierung::Windows1252 || alt.size() != zeilen.size())
+    const dateien::Textpuffer alt = dateien::LiesTextpuffer(pfad);
+    if (alt.kodierung() != dateien::Kodierung::Windows1252 || alt.size() != zeilen.size())
       return false;
     for (std::size_t i = 0; i < zeilen.size(); ++i)
       if (alt.Zeile(i) != zeilen[i]) return false;
     return true;
-  } catch (const observations::Dateifehler&) {
+  } catch (const dateien::Dateifehler&) {
     return false;
   }
 }
@@ -40,7 +41,7 @@ bool HaeltSchon(const std::string& pfad, const std::vector<std::string>& zeilen)
 void AlsUtf8(std::string& text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) {
-      text = observations::Windows1252NachUtf8(text);
+      text = dateien::Windows1252NachUtf8(text);
       return;
     }
   }
@@ -57,29 +58,28 @@ void AlsUtf8(rohdaten::TKonvertierung& k) {
 
 // An output in the raw file's place would destroy the field data.
 // The backups a replacement of these outputs would make take part too.
-void PruefeRohdateinamen(const std::string& rohdatei, std::vector<observations::Ausgabe> ausgaben,
+void PruefeRohdateinamen(const std::string& rohdatei, std::vector<dateien::Ausgabe> ausgaben,
                          bool sichern) {
   const std::size_t n = ausgaben.size();
   for (std::size_t i = 0; sichern && i < n; ++i) {
-    const std::string ersetzt = observations::ErsetzteDatei(ausgaben[i].name);
-    if (observations::DateiExistiert(ersetzt))
+    const std::string ersetzt = dateien::ErsetzteDatei(ausgaben[i].name);
+    if (dateien::DateiExistiert(ersetzt))
       ausgaben.push_back(
-          {"die Sicherungskopie", ersetzt + std::string(observations::kSicherungsendung)});
+          {"die Sicherungskopie", ersetzt + std::string(dateien::kSicherungsendung)});
   }
-  const std::string konflikt =
-      observations::Dateikonflikt(rohdatei, "die Rohdatei", false, ausgaben);
-  if (!konflikt.empty()) throw observations::Dateifehler(konflikt);
+  const std::string konflikt = dateien::Dateikonflikt(rohdatei, "die Rohdatei", false, ausgaben);
+  if (!konflikt.empty()) throw dateien::Dateifehler(konflikt);
 }
 
 rohdaten::TKonvertierung LiesUndKonvertiere(const Rohimport& auftrag) {
-  const std::string inhalt = observations::LiesDateibytes(auftrag.rohdatei);
+  const std::string inhalt = dateien::LiesDateibytes(auftrag.rohdatei);
   rohdaten::TKonvertierung k = rohdaten::Konvertiere(auftrag.rohdatei, inhalt, auftrag.format);
   AlsUtf8(k);
   return k;
 }
 
 // The lines as the run reads them from the file they are written to.
-std::shared_ptr<const observations::Textpuffer> AlsEingabe(const std::vector<std::string>& zeilen) {
+std::shared_ptr<const dateien::Textpuffer> AlsEingabe(const std::vector<std::string>& zeilen) {
   std::size_t laenge = 0;
   for (const std::string& z : zeilen) laenge += z.size() + 1;
   std::string text;
@@ -88,8 +88,8 @@ std::shared_ptr<const observations::Textpuffer> AlsEingabe(const std::vector<std
     text += z;
     text += '\n';
   }
-  return std::make_shared<const observations::Textpuffer>(std::move(text),
-                                                          observations::Kodierung::Windows1252);
+  return std::make_shared<const dateien::Textpuffer>(std::move(text),
+                                                     dateien::Kodierung::Windows1252);
 }
 
 }  // namespace
@@ -97,13 +97,13 @@ std::shared_ptr<const observations::Textpuffer> AlsEingabe(const std::vector<std
 std::optional<rohdaten::Format> ErkenneRohdatei(const std::string& pfad) {
   if (pfad.empty()) return std::nullopt;
   try {
-    std::string anfang = observations::LiesDateibytes(pfad, kErkennungsbytes);
+    std::string anfang = dateien::LiesDateibytes(pfad, kErkennungsbytes);
     if (anfang.size() == kErkennungsbytes) {
       const std::size_t ende = anfang.find_last_of("\r\n");
       if (ende != std::string::npos) anfang.resize(ende + 1);
     }
     return rohdaten::ErkenneFormat(anfang);
-  } catch (const observations::Dateifehler&) {
+  } catch (const dateien::Dateifehler&) {
     return std::nullopt;
   }
 }
@@ -111,7 +111,7 @@ std::optional<rohdaten::Format> ErkenneRohdatei(const std::string& pfad) {
 std::string DatZurRohdatei(const std::string& rohdatei) {
   std::filesystem::path dat(rohdatei);
   dat.replace_extension(".DAT");
-  if (observations::GleicheDatei(dat.string(), rohdatei)) {
+  if (dateien::GleicheDatei(dat.string(), rohdatei)) {
     dat.replace_filename(dat.stem().string() + "_Rohdaten.DAT");
   }
   return dat.string();
@@ -128,7 +128,7 @@ Importergebnis ImportiereRohdatei(const Rohimport& auftrag, const std::string& f
   e.konvertierung = LiesUndKonvertiere(auftrag);
   const std::vector<std::string>& zeilen = e.konvertierung.zeilen;
 
-  if (observations::DateiExistiert(e.datdatei)) {
+  if (dateien::DateiExistiert(e.datdatei)) {
     if (HaeltSchon(e.datdatei, zeilen)) {
       e.datUnveraendert = true;
     } else if (!frage(frageDat)) {
@@ -136,16 +136,15 @@ Importergebnis ImportiereRohdatei(const Rohimport& auftrag, const std::string& f
     }
   }
   if (!e.datUnveraendert) {
-    observations::SchreibeTextdatei(e.datdatei, zeilen, observations::Kodierung::Windows1252,
-                                    auftrag.sichern ? &e.datSicherung : nullptr);
+    dateien::SchreibeTextdatei(e.datdatei, zeilen, dateien::Kodierung::Windows1252,
+                               auftrag.sichern ? &e.datSicherung : nullptr);
     e.datGeschrieben = true;
   }
 
   if (auftrag.kordatei.empty() || e.konvertierung.koordinaten.empty()) return e;
   // Merged the way a run adds its centres, under the run's lock, so that a
   // run on the same file at the same time loses nothing.
-  const observations::Dateisperre sperre(auftrag.kordatei,
-                                         observations::Dateisperre::StandardFrist(), [] {});
+  const dateien::Dateisperre sperre(auftrag.kordatei, dateien::Dateisperre::StandardFrist(), [] {});
   observations::Koordinatenliste liste;
   const auto kodierung = observations::LiesKoordinatendatei(auftrag.kordatei, liste, melde);
   for (const observations::TKoord& k : e.konvertierung.koordinaten) {
@@ -153,7 +152,7 @@ Importergebnis ImportiereRohdatei(const Rohimport& auftrag, const std::string& f
     liste.Uebernehmen(k);
   }
   e.korGeschrieben = observations::SchreibeKoordinatendatei(
-      auftrag.kordatei, liste, kodierung.value_or(observations::Kodierung::Windows1252), frage,
+      auftrag.kordatei, liste, kodierung.value_or(dateien::Kodierung::Windows1252), frage,
       auftrag.sichern ? &e.korSicherung : nullptr);
   return e;
 }
@@ -176,7 +175,7 @@ std::vector<std::string> Zusammenfassung(const Rohimport& auftrag, const Importe
     z.push_back(text::Fmt("Beobachtungsdatei geschrieben: %s", e.datdatei));
     if (!e.datSicherung.empty())
       z.push_back(text::Fmt(text::kSicherungGeschrieben,
-                            observations::Sicherungsname(e.datdatei, e.datSicherung)));
+                            dateien::Sicherungsname(e.datdatei, e.datSicherung)));
   } else if (e.datUnveraendert) {
     z.push_back(text::Fmt("Beobachtungsdatei %s enthält diese Zeilen schon und bleibt, wie sie ist",
                           e.datdatei));
@@ -194,7 +193,7 @@ std::vector<std::string> Zusammenfassung(const Rohimport& auftrag, const Importe
                           auftrag.kordatei, e.punkteNeu, e.punkteAktualisiert));
     if (!e.korSicherung.empty())
       z.push_back(text::Fmt(text::kSicherungGeschrieben,
-                            observations::Sicherungsname(auftrag.kordatei, e.korSicherung)));
+                            dateien::Sicherungsname(auftrag.kordatei, e.korSicherung)));
   } else {
     z.push_back(
         text::Fmt("Koordinatendatei nicht geschrieben: %s bleibt unverändert", auftrag.kordatei));
@@ -230,8 +229,8 @@ Laufende KonvertiereUndRechneMit(const std::string& eingabedatei, const std::str
       return Laufende::kAbgebrochen;
     // The run computes from these lines, never from the file they go to:
     // another user may change that one between writing and reading.
-    const std::shared_ptr<const observations::Textpuffer> zeilen = AlsEingabe(k.zeilen);
-    const bool vorhanden = observations::DateiExistiert(e.datdatei);
+    const std::shared_ptr<const dateien::Textpuffer> zeilen = AlsEingabe(k.zeilen);
+    const bool vorhanden = dateien::DateiExistiert(e.datdatei);
     const bool gleich = vorhanden && HaeltSchon(e.datdatei, k.zeilen);
     std::vector<std::string>().swap(k.zeilen);
     // Asked once, before anything is computed, and only about a file that
@@ -243,9 +242,9 @@ Laufende KonvertiereUndRechneMit(const std::string& eingabedatei, const std::str
                     e.datdatei));
       return Laufende::kAbgebrochen;
     }
-    const observations::Ausgabe dat{"die Beobachtungsdatei aus den Rohdaten", e.datdatei};
+    const dateien::Ausgabe dat{"die Beobachtungsdatei aus den Rohdaten", e.datdatei};
     optionen.geschuetzt.push_back({"die Rohdatei", eingabedatei});
-    if (observations::GleicheDatei(ausgabedatei, e.datdatei)) {
+    if (dateien::GleicheDatei(ausgabedatei, e.datdatei)) {
       optionen.ausgabeBeantwortet = true;
       e.datGeschrieben = true;
     } else if (gleich) {
@@ -256,8 +255,8 @@ Laufende KonvertiereUndRechneMit(const std::string& eingabedatei, const std::str
       // leaves this one as it was too.
       optionen.zusatzdateien.insert(
           optionen.zusatzdateien.begin(),
-          Zusatzdatei{dat, observations::Kodierung::Windows1252, auftrag.sichern,
-                      [zeilen](observations::Textschreiber& s) {
+          Zusatzdatei{dat, dateien::Kodierung::Windows1252, auftrag.sichern,
+                      [zeilen](dateien::Textschreiber& s) {
                         for (std::size_t i = 0; i < zeilen->size(); ++i) s.Zeile(zeilen->Zeile(i));
                       }});
       e.datGeschrieben = true;
@@ -274,7 +273,7 @@ Laufende KonvertiereUndRechneMit(const std::string& eingabedatei, const std::str
   } catch (const rohdaten::UnbekanntesFormat& fehler) {
     host.ZeigeFehler(fehler.what());
     return Laufende::kDateifehler;
-  } catch (const observations::Dateifehler& fehler) {
+  } catch (const dateien::Dateifehler& fehler) {
     host.ZeigeFehler(fehler.what());
     return Laufende::kDateifehler;
   } catch (const std::bad_alloc&) {

@@ -51,7 +51,7 @@ using Ersetzfrage = std::function<bool(const std::string&)>;
 
 // Converts and writes. A No leaves that file as it is; a No for the
 // observation file ends there. Throws rohdaten::UnbekanntesFormat (nothing
-// written) and observations::Dateifehler (a file that cannot be read or
+// written) and dateien::Dateifehler (a file that cannot be read or
 // written, names that would make one file replace another). Messages of
 // the coordinate file's reading go to `melde`.
 Importergebnis ImportiereRohdatei(const Rohimport& auftrag, const std::string& frageDat,

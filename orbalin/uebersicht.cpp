@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "observations/textdatei.h"
+#include "dateien/ersetzen.h"
 #include "text/format.h"
 
 namespace orbalin {
@@ -300,12 +300,12 @@ int Vergleiche(const Kugelzeile& a, const Kugelzeile& b, Spalte s) {
 }
 
 void SchreibeUebersicht(const std::string& pfad, const std::vector<Kugelzeile>& zeilen) {
-  observations::Textschreiber datei(pfad, observations::Kodierung::Utf8);
+  dateien::Textschreiber datei(pfad, dateien::Kodierung::Utf8);
   SchreibeUebersicht(datei, zeilen);
   datei.Uebernehmen();
 }
 
-void SchreibeUebersicht(observations::Textschreiber& datei, const std::vector<Kugelzeile>& zeilen) {
+void SchreibeUebersicht(dateien::Textschreiber& datei, const std::vector<Kugelzeile>& zeilen) {
   std::string zeile;
   for (int s = 0; s < kSpalten; ++s) {
     if (s > 0) zeile += ';';

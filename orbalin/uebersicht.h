@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/kugel.h"
-#include "observations/textdatei.h"
+#include "dateien/ersetzen.h"
 
 namespace orbalin {
 
@@ -124,10 +124,10 @@ int Vergleiche(const Kugelzeile& a, const Kugelzeile& b, Spalte s);
 
 // Semicolon-separated, decimal point, a head row, UTF-8 with byte-order
 // mark and CR LF, written whole or not at all. Throws
-// observations::Dateifehler.
+// dateien::Dateifehler.
 void SchreibeUebersicht(const std::string& pfad, const std::vector<Kugelzeile>& zeilen);
 // The lines into a writer of UTF-8 that the caller replaces (with a run's
 // files, say).
-void SchreibeUebersicht(observations::Textschreiber& datei, const std::vector<Kugelzeile>& zeilen);
+void SchreibeUebersicht(dateien::Textschreiber& datei, const std::vector<Kugelzeile>& zeilen);
 
 }  // namespace orbalin

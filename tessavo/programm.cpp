@@ -15,10 +15,11 @@
 #include "core/kugelform.h"
 #include "core/numerik.h"
 #include "core/polar.h"
+#include "dateien/dateischutz.h"
+#include "dateien/ersetzen.h"
+#include "dateien/lesen.h"
 #include "observations/beobachtung.h"
-#include "observations/dateischutz.h"
 #include "observations/gruppenscan.h"
-#include "observations/textdatei.h"
 #include "observations/zeilenmeldung.h"
 #include "tessavo/zahlen.h"
 #include "text/format.h"
@@ -282,11 +283,11 @@ Status Programm::PunkteAusGitter(const Gittereingabe& gitter) {
   return Status::Ok;
 }
 
-bool Programm::Lade(const std::string& pfad, observations::Textpuffer& inhalt) {
+bool Programm::Lade(const std::string& pfad, dateien::Textpuffer& inhalt) {
   try {
-    inhalt = observations::LiesTextpuffer(pfad);
+    inhalt = dateien::LiesTextpuffer(pfad);
     return true;
-  } catch (const observations::Dateifehler& e) {
+  } catch (const dateien::Dateifehler& e) {
     host_.Meldung(e.what());
     return false;
   }
@@ -300,7 +301,7 @@ Status Programm::LiesFormat(const std::string& pfad, int format, double& R, bool
                             bool leereMemo, std::vector<Gelesen>* gelesen) {
   if (format < 0 || format >= kFormate) format = 0;
   const Format& f = kFormatTabelle[format];
-  observations::Textpuffer inhalt;
+  dateien::Textpuffer inhalt;
   if (!Lade(pfad, inhalt)) return Status::Dateifehler;
   if (leereMemo) {
     host_.LeereMemo();
@@ -556,7 +557,7 @@ void Programm::FormatInsGitter(int format, const std::vector<Gelesen>& gelesen,
 }
 
 Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe) {
-  observations::Textpuffer inhalt;
+  dateien::Textpuffer inhalt;
   if (!Lade(eingabe, inhalt)) return Status::Dateifehler;
   const std::vector<std::string> eingabezeilen = inhalt.Zeilen();
   std::vector<std::string> zeilen;
@@ -587,23 +588,22 @@ Status Programm::Konvert(const std::string& eingabe, const std::string& ausgabe)
   // Lines converted before a bad value are kept; the message comes after.
   std::string sicherung;
   try {
-    const std::string ersetzt = observations::ErsetzteDatei(ausgabe);
-    std::vector<observations::Ausgabe> ausgaben = {{"die Ausgabedatei", ausgabe}};
-    if (vorgaben.sicherung && observations::DateiExistiert(ersetzt))
+    const std::string ersetzt = dateien::ErsetzteDatei(ausgabe);
+    std::vector<dateien::Ausgabe> ausgaben = {{"die Ausgabedatei", ausgabe}};
+    if (vorgaben.sicherung && dateien::DateiExistiert(ersetzt))
       ausgaben.push_back({"die Sicherungskopie", ersetzt + ".bak"});
-    if (const std::string konflikt = observations::Dateikonflikt(eingabe, ausgaben);
-        !konflikt.empty())
-      throw observations::Dateifehler(konflikt);
-    observations::SchreibeTextdatei(ausgabe, zeilen, observations::Kodierung::Windows1252,
-                                    vorgaben.sicherung ? &sicherung : nullptr);
-  } catch (const observations::Dateifehler& e) {
+    if (const std::string konflikt = dateien::Dateikonflikt(eingabe, ausgaben); !konflikt.empty())
+      throw dateien::Dateifehler(konflikt);
+    dateien::SchreibeTextdatei(ausgabe, zeilen, dateien::Kodierung::Windows1252,
+                               vorgaben.sicherung ? &sicherung : nullptr);
+  } catch (const dateien::Dateifehler& e) {
     if (!fehler.empty()) host_.Meldung(fehler);
     host_.Meldung(e.what());
     return Status::Dateifehler;
   }
   if (!sicherung.empty()) {
     const std::string zeile =
-        text::Fmt(text::kSicherungGeschrieben, observations::Sicherungsname(ausgabe, sicherung));
+        text::Fmt(text::kSicherungGeschrieben, dateien::Sicherungsname(ausgabe, sicherung));
     host_.MemoZeile(zeile);
     host_.SetzeStatustext(zeile);
   }
@@ -624,18 +624,18 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   keineKugel_ = 0;
   const std::string basis = Kopie255(observations::Ausgabebasis(pfad));
   try {
-    std::vector<observations::Ausgabe> ausgaben = {{"die TXT-Ausgabe", basis + "TXT"},
-                                                   {"das Protokoll", basis + "LST"}};
-    if (const std::string txt = observations::ErsetzteDatei(basis + "TXT");
-        vorgaben.sicherung && observations::DateiExistiert(txt))
+    std::vector<dateien::Ausgabe> ausgaben = {{"die TXT-Ausgabe", basis + "TXT"},
+                                              {"das Protokoll", basis + "LST"}};
+    if (const std::string txt = dateien::ErsetzteDatei(basis + "TXT");
+        vorgaben.sicherung && dateien::DateiExistiert(txt))
       ausgaben.push_back({"die Sicherungskopie", txt + ".bak"});
-    const std::string konflikt = observations::Dateikonflikt(pfad, ausgaben);
-    if (!konflikt.empty()) throw observations::Dateifehler(konflikt);
-  } catch (const observations::Dateifehler& e) {
+    const std::string konflikt = dateien::Dateikonflikt(pfad, ausgaben);
+    if (!konflikt.empty()) throw dateien::Dateifehler(konflikt);
+  } catch (const dateien::Dateifehler& e) {
     host_.Meldung(e.what());
     return Status::Dateifehler;
   }
-  observations::Textpuffer eingabe;
+  dateien::Textpuffer eingabe;
   if (!Lade(pfad, eingabe)) return Status::Dateifehler;
   const std::size_t zeilen = eingabe.size();
   dateiname_ = observations::Dateiname(pfad);
@@ -643,18 +643,18 @@ Status Programm::Polarauswertung(const std::string& pfad) {
   // Both files are written while the scan goes and replace the old ones
   // only at the end, as one set; a cancelled command drops them. Where one
   // could not take its place, nothing is computed.
-  observations::Textschreiber txt(basis + "TXT", eingabe.kodierung());
+  dateien::Textschreiber txt(basis + "TXT", eingabe.kodierung());
   txt.SichereAlteDatei(vorgaben.sicherung);
-  observations::Textschreiber lst(basis + "LST", observations::Kodierung::Windows1252);
+  dateien::Textschreiber lst(basis + "LST", dateien::Kodierung::Windows1252);
   try {
     txt.Pruefe();
     lst.Pruefe();
-  } catch (const observations::Dateifehler& e) {
+  } catch (const dateien::Dateifehler& e) {
     host_.Meldung(e.what());
     return Status::Dateifehler;
   }
   struct Protokollziel {
-    observations::Textschreiber*& ziel;
+    dateien::Textschreiber*& ziel;
     ~Protokollziel() { ziel = nullptr; }
   } protokollziel{lst_};
   lst_ = &lst;
@@ -695,21 +695,20 @@ Status Programm::Polarauswertung(const std::string& pfad) {
     // as they are.
     if (txt.GleichWieAlteDatei()) {
       txt.Verwerfen();
-      observations::UebernehmeAlle({&lst});
+      dateien::UebernehmeAlle({&lst});
       return Status::Ok;
     }
     txt.Vorbereiten();
     if (!txt.Sicherung().empty()) {
-      const std::string zeile =
-          text::Fmt(text::kSicherungGeschrieben,
-                    observations::Sicherungsname(basis + "TXT", txt.Sicherung()));
+      const std::string zeile = text::Fmt(text::kSicherungGeschrieben,
+                                          dateien::Sicherungsname(basis + "TXT", txt.Sicherung()));
       host_.MemoZeile(zeile);
       lst.Zeile(zeile);
     }
     // Cancelled at the last moment: neither file is replaced.
     if (host_.AbbruchVerlangt()) return Status::Abgebrochen;
-    observations::UebernehmeAlle({&txt, &lst});
-  } catch (const observations::Dateifehler& e) {
+    dateien::UebernehmeAlle({&txt, &lst});
+  } catch (const dateien::Dateifehler& e) {
     host_.Meldung(e.what());
     return Status::Dateifehler;
   }

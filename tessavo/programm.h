@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "core/kugel.h"
-#include "observations/textdatei.h"
+#include "dateien/ersetzen.h"
+#include "dateien/lesen.h"
 #include "observations/zeilenmeldung.h"
 #include "tessavo/kugelbild_geometrie.h"
 #include "text/antwort.h"
@@ -172,7 +173,7 @@ class Programm {
 
  private:
   // Reads a file; a file that cannot be read is reported and gives false.
-  bool Lade(const std::string& pfad, observations::Textpuffer& inhalt);
+  bool Lade(const std::string& pfad, dateien::Textpuffer& inhalt);
   // A memo line; during "Polarauswertung" it also goes to the LST file.
   void Memo(const std::string& zeile);
   // A layout line's three values as read, by slot (X, Y, Z).
@@ -204,7 +205,7 @@ class Programm {
 
   Host& host_;
   text::Meldungslenker meldungen_;
-  observations::Textschreiber* lst_ = nullptr;
+  dateien::Textschreiber* lst_ = nullptr;
   std::string feldpuffer_;
   std::vector<core::TPunkt> oberflaeche_;  // keeps its room from sphere to sphere
   std::string dateiname_;                  // of "Polarauswertung"'s input, for its messages

@@ -18,9 +18,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "dateien/ersetzen.h"
 #include "gui/hintergrundlauf.h"
 #include "gui/tests/antworten.h"
-#include "observations/textdatei.h"
 #include "text/texte.h"
 
 namespace {
@@ -167,7 +167,7 @@ class HintergrundlaufTest : public QObject {
     QSignalSpy fertig(&lauf, &gui::Hintergrundlauf::Fertig);
     bool weiter = false;
     QVERIFY(lauf.Starte([&] {
-      observations::Textschreiber datei(pfad);
+      dateien::Textschreiber datei(pfad);
       datei.Zeile("halb");
       switch (art) {
         case 0:

@@ -1,5 +1,5 @@
 #include "observations/beobachtung.h"
-#include "observations/textdatei.h"
+#include "dateien/dateifehler.h"
 
 #include <gtest/gtest.h>
 
@@ -245,7 +245,7 @@ TEST(Beobachtungsdatei, PruefungNenntDieDatei) {
   try {
     observations::PruefeBeobachtungsdatei("/d/BILD.DAT", {std::string("a\0b", 3)});
     FAIL() << "nicht abgewiesen";
-  } catch (const observations::Dateifehler& e) {
+  } catch (const dateien::Dateifehler& e) {
     EXPECT_STREQ(e.what(),
                  "/d/BILD.DAT ist keine Beobachtungsdatei: sie enthält Nullzeichen (Binärdatei)");
   }

@@ -16,10 +16,10 @@ struct Ergebnis {
   std::vector<std::string> zeilen;    // the list afterwards
 };
 
-observations::Textpuffer Puffer(const std::vector<std::string>& zeilen) {
+dateien::Textpuffer Puffer(const std::vector<std::string>& zeilen) {
   std::string text;
   for (const auto& z : zeilen) text += z + "\r\n";
-  return observations::Textpuffer(text);
+  return dateien::Textpuffer(text);
 }
 
 // Centres every group whose key is not "F": stars its lines and inserts
@@ -27,7 +27,7 @@ observations::Textpuffer Puffer(const std::vector<std::string>& zeilen) {
 Ergebnis Scanne(const std::vector<std::string>& zeilen, std::size_t schluesselzeichen,
                 bool trimmen = false) {
   Ergebnis e;
-  const observations::Textpuffer eingabe = Puffer(zeilen);
+  const dateien::Textpuffer eingabe = Puffer(zeilen);
   Arbeitsliste liste(eingabe, trimmen, [&](std::string_view z) { e.zeilen.emplace_back(z); });
   observations::Gruppenscan scan;
   scan.schluesselzeichen = schluesselzeichen;
@@ -154,7 +154,7 @@ TEST(ScanneGruppen, GruppenUndFortsetzung) {
 // The groups computed ahead of the scan are the scan's: comment lines are
 // in none of them.
 TEST(NaechsteGruppe, KommentareGehoerenZuKeinerGruppe) {
-  const observations::Textpuffer eingabe =
+  const dateien::Textpuffer eingabe =
       Puffer({"*K 1", "*K 2", "*K 3", "A 1", "A 2", " *A 3", "A 4", "B 1", "B 2", "B 3", "X"});
   const observations::Gruppenort erste = observations::NaechsteGruppe(eingabe, true, 0);
   EXPECT_EQ(erste.anfang, 7u);

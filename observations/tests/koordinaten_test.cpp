@@ -9,7 +9,7 @@
 #include "tests/support/dateien.h"
 
 namespace fs = std::filesystem;
-using observations::Kodierung;
+using dateien::Kodierung;
 using observations::Koordinatenliste;
 using observations::TKoord;
 using tests::support::LiesBytes;
@@ -208,7 +208,7 @@ TEST_F(KoordinatenTest, OhneDateiBleibtDieListeUnveraendert) {
 TEST_F(KoordinatenTest, VorhandeneAberUnlesbareDateiIstEinFehler) {
   fs::create_directory(ordner_ / "ordner.kor");
   Koordinatenliste liste;
-  EXPECT_THROW(Lies((ordner_ / "ordner.kor").string(), liste), observations::Dateifehler);
+  EXPECT_THROW(Lies((ordner_ / "ordner.kor").string(), liste), dateien::Dateifehler);
 }
 
 TEST_F(KoordinatenTest, Utf8DateiWirdInUtf8Zurueckgeschrieben) {

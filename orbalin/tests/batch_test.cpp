@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "observations/textdatei.h"
+#include "dateien/ersetzen.h"
+#include "dateien/lesen.h"
 #include "projekt_version.h"
 #include "tests/support/dateien.h"
 #include "tests/support/programm.h"
@@ -441,7 +442,7 @@ TEST_F(OrbalinBatch, ProtokollAlsPdf) {
   }
   std::string alles;
   for (const std::string& s : seiten) alles += s;
-  const observations::Textinhalt protokoll = observations::LiesTextdatei(Pfad("A.LST"));
+  const dateien::Textinhalt protokoll = dateien::LiesTextdatei(Pfad("A.LST"));
   ASSERT_GT(protokoll.zeilen.size(), 20u);
   std::size_t ab = 0;
   for (const std::string& zeile : protokoll.zeilen) {

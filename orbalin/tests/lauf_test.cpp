@@ -20,8 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "observations/dateischutz.h"
-#include "observations/textdatei.h"
+#include "dateien/dateischutz.h"
+#include "dateien/ersetzen.h"
+#include "dateien/lesen.h"
 #include "orbalin/lauf.h"
 #include "orbalin/tests/testhost.h"
 #include "tests/support/dateien.h"
@@ -118,9 +119,9 @@ TEST_P(OrbalinGolden, DateienUndAnfragenWieErwartet) {
 
   // The protocol view holds the lines of the protocol file.
   const std::string lst = fall.ausgabe.substr(0, fall.ausgabe.size() - 3) + "LST";
-  EXPECT_EQ(observations::LiesTextdatei(ordner / lst).zeilen, host.protokoll);
+  EXPECT_EQ(dateien::LiesTextdatei(ordner / lst).zeilen, host.protokoll);
   // The observation view runs parallel to the output file, line for line.
-  const auto ausgabe = observations::LiesTextdatei(ordner / fall.ausgabe).zeilen;
+  const auto ausgabe = dateien::LiesTextdatei(ordner / fall.ausgabe).zeilen;
   ASSERT_EQ(host.messdaten.size(), ausgabe.size());
 }
 
@@ -136,24 +137,22 @@ INSTANTIATE_TEST_SUITE_P(Faelle, OrbalinGolden,
 // Windows-1252.
 TEST(OrbalinLauf, KodierungBleibtErhalten) {
   const fs::path fall = kGolden / "grenzen";
-  for (const observations::Kodierung k :
-       {observations::Kodierung::Utf8, observations::Kodierung::Utf16LE,
-        observations::Kodierung::Utf16BE}) {
+  for (const dateien::Kodierung k :
+       {dateien::Kodierung::Utf8, dateien::Kodierung::Utf16LE, dateien::Kodierung::Utf16BE}) {
     SCOPED_TRACE(static_cast<int>(k));
     Arbeitsordner ordner;
-    observations::SchreibeTextdatei(
-        ordner / "EIN.DAT", observations::LiesTextdatei((fall / "EIN.DAT").string()).zeilen, k);
-    observations::SchreibeTextdatei(
-        ordner / "KOORD.KOR", observations::LiesTextdatei((fall / "KOORD.KOR").string()).zeilen, k);
+    dateien::SchreibeTextdatei(ordner / "EIN.DAT",
+                               dateien::LiesTextdatei((fall / "EIN.DAT").string()).zeilen, k);
+    dateien::SchreibeTextdatei(ordner / "KOORD.KOR",
+                               dateien::LiesTextdatei((fall / "KOORD.KOR").string()).zeilen, k);
     Testhost host({true});
     EXPECT_EQ(Laufende::kFertig,
               ScanneUndRechne(ordner / "EIN.DAT", ordner / "AUS.DAT", ordner / "KOORD.KOR", host));
     for (const char* name : {"AUS.DAT", "KOORD.KOR"}) {
       SCOPED_TRACE(name);
-      const observations::Textinhalt gelesen = observations::LiesTextdatei(ordner / name);
+      const dateien::Textinhalt gelesen = dateien::LiesTextdatei(ordner / name);
       EXPECT_EQ(gelesen.kodierung, k);
-      EXPECT_EQ(gelesen.zeilen,
-                observations::LiesTextdatei((fall / "erwartet" / name).string()).zeilen);
+      EXPECT_EQ(gelesen.zeilen, dateien::LiesTextdatei((fall / "erwartet" / name).string()).zeilen);
     }
     EXPECT_EQ(LiesBytes(ordner.pfad() / "AUS.LST"), LiesBytes(fall / "erwartet" / "AUS.LST"));
   }
@@ -214,7 +213,7 @@ TEST(OrbalinLauf, AntwortenEntscheidenWasErsetztWird) {
               protokoll + (datGesichert ? "Sicherung der alten Datei: AUS.DAT.bak\r\n" : "") +
                   (korGesichert ? "Sicherung der alten Datei: KOORD.KOR.bak\r\n" : ""));
     EXPECT_EQ(Verbinde(host.protokoll),
-              Verbinde(observations::LiesTextdatei(ordner / "AUS.LST").zeilen));
+              Verbinde(dateien::LiesTextdatei(ordner / "AUS.LST").zeilen));
   }
 }
 
@@ -483,7 +482,7 @@ TEST(OrbalinLauf, KurzeDateien) {
     for (const auto& z : host.log)
       if (z.starts_with("Meldung: ") || z.starts_with("Status: ")) meldungen.push_back(z);
     EXPECT_EQ(meldungen, f.meldungen);
-    EXPECT_EQ(observations::LiesTextdatei(ordner / "AUS.DAT").zeilen.size(), f.ausgabezeilen);
+    EXPECT_EQ(dateien::LiesTextdatei(ordner / "AUS.DAT").zeilen.size(), f.ausgabezeilen);
     EXPECT_TRUE(fs::exists(ordner.pfad() / "AUS.LST"));
   }
 }
@@ -788,7 +787,7 @@ void SchreibeZweiteMessung(const Arbeitsordner& ordner) {
 
 std::vector<std::string> Punktnummern(const fs::path& kor) {
   std::vector<std::string> nummern;
-  for (std::string z : observations::LiesTextdatei(kor.string()).zeilen)
+  for (std::string z : dateien::LiesTextdatei(kor.string()).zeilen)
     if (!z.starts_with("*")) nummern.push_back(text::orbalin::HoleWort(z));
   return nummern;
 }
@@ -835,11 +834,11 @@ TEST(OrbalinLauf, ZuLangeGesperrtSchreibtNichts) {
   SchreibeZweiteMessung(ordner);
   Kanal weiter;
   const pid_t kind = StarteHaltendenLauf(ordner, weiter);
-  observations::Dateisperre::SetzeStandardFrist(std::chrono::milliseconds(200));
+  dateien::Dateisperre::SetzeStandardFrist(std::chrono::milliseconds(200));
   Testhost host;
   const Laufende ende =
       ScanneUndRechne(ordner / "B.DAT", ordner / "B2.DAT", ordner / "KOORD.KOR", host);
-  observations::Dateisperre::SetzeStandardFrist(std::chrono::milliseconds(-1));
+  dateien::Dateisperre::SetzeStandardFrist(std::chrono::milliseconds(-1));
   weiter.Sende();
   int status = 0;
   ::waitpid(kind, &status, 0);

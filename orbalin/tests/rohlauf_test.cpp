@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "observations/textdatei.h"
+#include "dateien/ersetzen.h"
 #include "orbalin/rohimport.h"
 #include "orbalin/tests/testhost.h"
 #include "tests/support/dateien.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "observations/textdatei.h"
+#include "dateien/ersetzen.h"
 #include "orbalin/lauf.h"
 #include "orbalin/tests/testhost.h"
 #include "tests/support/dateien.h"
@@ -311,7 +311,7 @@ TEST(Uebersicht, NatuerlicheReihenfolge) {
 TEST(Uebersicht, CsvOhneOrdnerIstDateifehler) {
   tests::support::Arbeitsordner ordner("orbalin_uebersicht_csv_fehlt");
   EXPECT_THROW(SchreibeUebersicht((ordner.pfad() / "fehlt" / "U.csv").string(), {}),
-               observations::Dateifehler);
+               dateien::Dateifehler);
 }
 
 }  // namespace

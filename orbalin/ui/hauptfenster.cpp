@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include "core/genauigkeit.h"
+#include "dateien/dateischutz.h"
+#include "dateien/lesen.h"
 #include "gui/anwendung.h"
 #include "gui/hintergrundlauf.h"
 #include "gui/schrift.h"
@@ -29,8 +31,6 @@
 #include "gui/text.h"
 #include "gui/zeilenansicht.h"
 #include "observations/beobachtung.h"
-#include "observations/dateischutz.h"
-#include "observations/textdatei.h"
 #include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hilfefenster.h"
 #include "projekt_version.h"
@@ -471,12 +471,12 @@ void Hauptfenster::Rechne() {
     // run's thread; without one written it shows what the run handed over.
     if (laufende_ == Laufende::kFertig && !ausgabe.Geschrieben().isEmpty()) {
       try {
-        const observations::Textpuffer datei = observations::LiesTextpuffer(aus);
+        const dateien::Textpuffer datei = dateien::LiesTextpuffer(aus);
         gui::Zeilenspeicher zeilen;
         zeilen.reserve(static_cast<qsizetype>(datei.size()));
         for (std::size_t i = 0; i < datei.size(); ++i) zeilen.append(datei.Zeile(i));
         messdatenDatei_ = std::move(zeilen);
-      } catch (const observations::Dateifehler&) {
+      } catch (const dateien::Dateifehler&) {
         // Gone or changed meanwhile: the view keeps the run's lines.
       }
     }
@@ -644,7 +644,7 @@ void Hauptfenster::ZeigeFehler(const std::string& text) {
 }
 
 bool Hauptfenster::FrageBestaetigung(const std::string& text, const std::string& datei) {
-  const QString frage = Q(text + "\n\n" + observations::DateiUndOrdner(datei));
+  const QString frage = Q(text + "\n\n" + dateien::DateiUndOrdner(datei));
   if (hintergrund_->AbbruchVerlangt()) return false;
   return hintergrund_->Warte([&] {
     return !hintergrund_->AbbruchVerlangt() && rueckfragen_->Frage(this, Titel(), frage);

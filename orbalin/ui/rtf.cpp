@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "observations/textdatei.h"
+#include "dateien/kodierung.h"
 
 namespace orbalin::ui {
 
@@ -24,7 +24,7 @@ constexpr std::size_t kMaxFarben = 1000;
 constexpr int kMaxHalbpunkte = 288;  // 144 pt
 constexpr int kMaxUc = 16;
 
-using observations::Windows1252Zeichen;
+using dateien::Windows1252Zeichen;
 
 QString Cp1252Text(const QByteArray& daten) {
   QString text;

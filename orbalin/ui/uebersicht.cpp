@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dateien/dateifehler.h"
 #include "gui/rueckfragen.h"
 #include "gui/text.h"
-#include "observations/textdatei.h"
 
 namespace orbalin::ui {
 
@@ -184,7 +184,7 @@ void Uebersichtsseite::Exportiere() {
   if (!ziel) return;
   try {
     SchreibeUebersicht(S(*ziel), modell_->Zeilen());
-  } catch (const observations::Dateifehler& fehler) {
+  } catch (const dateien::Dateifehler& fehler) {
     rueckfragen_.Fehler(this, QCoreApplication::applicationName(), Q(fehler.what()));
     emit Exportiert({});
     return;

@@ -1,4 +1,5 @@
-#include "observations/textdatei.h"
+#include "dateien/ersetzen.h"
+#include "dateien/lesen.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@
 #include "tests/support/dateien.h"
 
 namespace fs = std::filesystem;
-using observations::Kodierung;
+using dateien::Kodierung;
 using tests::support::LiesBytes;
 using tests::support::SchreibeBytes;
 
@@ -69,8 +70,8 @@ class TextdateiTest : public ::testing::Test {
 TEST(Windows1252, JedesByteUeberstehtDenHinUndRueckweg) {
   std::string alle;
   for (int b = 0; b < 256; ++b) alle.push_back(static_cast<char>(b));
-  const std::string utf8 = observations::Windows1252NachUtf8(alle);
-  EXPECT_EQ(observations::Utf8NachWindows1252(utf8), alle);
+  const std::string utf8 = dateien::Windows1252NachUtf8(alle);
+  EXPECT_EQ(dateien::Utf8NachWindows1252(utf8), alle);
 }
 
 TEST(Windows1252, ZeichenEinesBytes) {
@@ -79,7 +80,7 @@ TEST(Windows1252, ZeichenEinesBytes) {
       {0x81, 0x0081}, {0x8A, 0x0160}, {0x9D, 0x009D}, {0x9F, 0x0178},
       {0xA0, 0x00A0}, {0xE4, 0x00E4}, {0xFF, 0x00FF}};
   for (const auto& [byte, zeichen] : faelle)
-    EXPECT_EQ(observations::Windows1252Zeichen(byte), zeichen) << static_cast<int>(byte);
+    EXPECT_EQ(dateien::Windows1252Zeichen(byte), zeichen) << static_cast<int>(byte);
 }
 
 TEST(Windows1252, Zeichenzuordnung) {
@@ -95,8 +96,8 @@ TEST(Windows1252, Zeichenzuordnung) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.utf8);
-    EXPECT_EQ(observations::Windows1252NachUtf8(f.byte), f.utf8);
-    EXPECT_EQ(observations::Utf8NachWindows1252(f.utf8), f.byte);
+    EXPECT_EQ(dateien::Windows1252NachUtf8(f.byte), f.utf8);
+    EXPECT_EQ(dateien::Utf8NachWindows1252(f.utf8), f.byte);
   }
 }
 
@@ -118,7 +119,7 @@ TEST(Windows1252, NichtDarstellbaresWirdFragezeichen) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.erwartet);
-    EXPECT_EQ(observations::Utf8NachWindows1252(f.utf8), f.erwartet);
+    EXPECT_EQ(dateien::Utf8NachWindows1252(f.utf8), f.erwartet);
   }
 }
 
@@ -187,19 +188,19 @@ TEST_F(TextdateiTest, HinUndRueckwegJederKodierung) {
     SCOPED_TRACE(f.name);
     const fs::path p = ordner_ / "datei.txt";
     SchreibeBytes(p, f.datei);
-    const observations::Textinhalt inhalt = observations::LiesTextdatei(p.string());
+    const dateien::Textinhalt inhalt = dateien::LiesTextdatei(p.string());
     EXPECT_EQ(inhalt.zeilen, f.zeilen);
     EXPECT_EQ(inhalt.kodierung, f.kodierung);
-    observations::SchreibeTextdatei(p.string(), inhalt.zeilen, inhalt.kodierung);
+    dateien::SchreibeTextdatei(p.string(), inhalt.zeilen, inhalt.kodierung);
     EXPECT_EQ(LiesBytes(p), f.zurueck);
-    EXPECT_EQ(observations::LiesTextdatei(p.string()).zeilen, f.zeilen);
+    EXPECT_EQ(dateien::LiesTextdatei(p.string()).zeilen, f.zeilen);
   }
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"datei.txt"});
 }
 
 TEST_F(TextdateiTest, SchreibtNichtDarstellbaresAlsFragezeichen) {
   const fs::path p = ordner_ / "k.kor";
-  observations::SchreibeTextdatei(p.string(), {"Höhe 日 €", "\U0001F600"});
+  dateien::SchreibeTextdatei(p.string(), {"Höhe 日 €", "\U0001F600"});
   EXPECT_EQ(LiesBytes(p), "H\xF6he ? \x80\r\n?\r\n");
 }
 
@@ -217,9 +218,9 @@ TEST_F(TextdateiTest, LesefehlerNennenDateiUndGrund) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.pfad);
     try {
-      observations::LiesTextdatei(f.pfad);
+      dateien::LiesTextdatei(f.pfad);
       ADD_FAILURE() << "keine Ausnahme";
-    } catch (const observations::Dateifehler& e) {
+    } catch (const dateien::Dateifehler& e) {
       EXPECT_EQ(std::string(e.what()),
                 "Die Datei „" + f.pfad + "“ kann nicht geöffnet werden: " + f.grund);
     }
@@ -259,9 +260,9 @@ TEST_F(TextdateiTest, FehlgeschlagenesSchreibenLaesstAlteDateiStehen) {
     const auto vorher = Inhalt(ordner_);
     const auto vorher_ro = Inhalt(ordner_ / "nurlesen");
     try {
-      observations::SchreibeTextdatei(f.ziel.string(), {"neu"});
+      dateien::SchreibeTextdatei(f.ziel.string(), {"neu"});
       ADD_FAILURE() << "keine Ausnahme";
-    } catch (const observations::Dateifehler& e) {
+    } catch (const dateien::Dateifehler& e) {
       EXPECT_EQ(std::string(e.what()),
                 "Die Datei „" + f.ziel.string() + "“ kann nicht geschrieben werden: " + f.grund);
     }
@@ -282,7 +283,7 @@ TEST_F(TextdateiTest, AbbruchMittenImSchreibenLaesstAlteDateiStehen) {
 
   {
     const Dateigrenze grenze(4096);
-    EXPECT_THROW(observations::SchreibeTextdatei(p.string(), zeilen), observations::Dateifehler);
+    EXPECT_THROW(dateien::SchreibeTextdatei(p.string(), zeilen), dateien::Dateifehler);
   }
 
   EXPECT_EQ(LiesBytes(p), alt);
@@ -293,7 +294,7 @@ TEST_F(TextdateiTest, BehaeltDieRechteDerAltenDatei) {
   const fs::path alt = ordner_ / "alt.dat";
   SchreibeBytes(alt, "x\r\n");
   ::chmod(alt.c_str(), 0640);
-  observations::SchreibeTextdatei(alt.string(), {"y"});
+  dateien::SchreibeTextdatei(alt.string(), {"y"});
   struct stat st {};
   ASSERT_EQ(::stat(alt.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -302,7 +303,7 @@ TEST_F(TextdateiTest, BehaeltDieRechteDerAltenDatei) {
   // A new file gets what the umask allows, not the temporary file's mode.
   const mode_t maske = ::umask(022);
   const fs::path neu = ordner_ / "neu.dat";
-  observations::SchreibeTextdatei(neu.string(), {"y"});
+  dateien::SchreibeTextdatei(neu.string(), {"y"});
   ::umask(maske);
   ASSERT_EQ(::stat(neu.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
@@ -313,7 +314,7 @@ TEST_F(TextdateiTest, BehaeltDenEigentuemerWennErDarf) {
   const fs::path p = ordner_ / "fremd.dat";
   SchreibeBytes(p, "x\r\n");
   ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
-  observations::SchreibeTextdatei(p.string(), {"y"});
+  dateien::SchreibeTextdatei(p.string(), {"y"});
   struct stat st {};
   ASSERT_EQ(::stat(p.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, 65534u);
@@ -326,7 +327,7 @@ TEST_F(TextdateiTest, GeraetWirdBeschriebenNichtErsetzt) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string gelesen;
   std::thread leser([&] { gelesen = LiesBytes(fifo); });
-  observations::SchreibeTextdatei(fifo.string(), {"a", "b"});
+  dateien::SchreibeTextdatei(fifo.string(), {"a", "b"});
   leser.join();
   EXPECT_EQ(gelesen, "a\r\nb\r\n");
   EXPECT_TRUE(fs::is_fifo(fifo));
@@ -339,7 +340,7 @@ TEST_F(TextdateiTest, SymbolischeVerknuepfungBleibtErhalten) {
   SchreibeBytes(ziel, "alt\r\n");
   const fs::path link = ordner_ / "link.kor";
   fs::create_symlink(ziel, link);
-  observations::SchreibeTextdatei(link.string(), {"neu"});
+  dateien::SchreibeTextdatei(link.string(), {"neu"});
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(LiesBytes(ziel), "neu\r\n");
   EXPECT_EQ(Inhalt(ordner_ / "echt"), std::set<std::string>{"k.kor"});
@@ -352,7 +353,7 @@ TEST_F(TextdateiTest, SicherungskopieDerAltenDatei) {
   SchreibeBytes(p, "eins\n\xFC");
   ::chmod(p.c_str(), 0640);
   std::string sicherung = "vorher";
-  observations::SchreibeTextdatei(p.string(), {"zwei"}, Kodierung::Windows1252, &sicherung);
+  dateien::SchreibeTextdatei(p.string(), {"zwei"}, Kodierung::Windows1252, &sicherung);
   EXPECT_EQ(sicherung, p.string() + ".bak");
   EXPECT_EQ(LiesBytes(p), "zwei\r\n");
   EXPECT_EQ(LiesBytes(ordner_ / "a.dat.bak"), "eins\n\xFC");
@@ -360,15 +361,15 @@ TEST_F(TextdateiTest, SicherungskopieDerAltenDatei) {
   ASSERT_EQ(::stat((ordner_ / "a.dat.bak").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 
-  observations::SchreibeTextdatei(p.string(), {"drei"}, Kodierung::Windows1252, &sicherung);
+  dateien::SchreibeTextdatei(p.string(), {"drei"}, Kodierung::Windows1252, &sicherung);
   EXPECT_EQ(LiesBytes(ordner_ / "a.dat.bak"), "zwei\r\n");
   // Without the request the backup stays as it was.
-  observations::SchreibeTextdatei(p.string(), {"vier"});
+  dateien::SchreibeTextdatei(p.string(), {"vier"});
   EXPECT_EQ(LiesBytes(ordner_ / "a.dat.bak"), "zwei\r\n");
   EXPECT_EQ(Inhalt(ordner_), (std::set<std::string>{"a.dat", "a.dat.bak"}));
 
-  observations::SchreibeTextdatei((ordner_ / "neu.dat").string(), {"x"}, Kodierung::Windows1252,
-                                  &sicherung);
+  dateien::SchreibeTextdatei((ordner_ / "neu.dat").string(), {"x"}, Kodierung::Windows1252,
+                             &sicherung);
   EXPECT_EQ(sicherung, "");
   EXPECT_EQ(Inhalt(ordner_), (std::set<std::string>{"a.dat", "a.dat.bak", "neu.dat"}));
 }
@@ -381,14 +382,14 @@ TEST_F(TextdateiTest, OhneUebernahmeKeineSicherung) {
   for (const bool scheitert : {false, true}) {
     SCOPED_TRACE(scheitert ? "Schreibfehler" : "verworfen");
     SchreibeBytes(p, alt);
-    observations::Textschreiber w(p.string());
+    dateien::Textschreiber w(p.string());
     w.SichereAlteDatei(true);
     {
       const std::optional<Dateigrenze> grenze =
           scheitert ? std::optional<Dateigrenze>(std::in_place, 4096) : std::nullopt;
       for (int i = 0; i < 20000; ++i) w.Zeile(std::string(80, 'x'));
       if (scheitert) {
-        EXPECT_THROW(w.Uebernehmen(), observations::Dateifehler);
+        EXPECT_THROW(w.Uebernehmen(), dateien::Dateifehler);
       } else {
         w.Verwerfen();
       }
@@ -407,7 +408,7 @@ TEST_F(TextdateiTest, SicherungEinerMehrfachVerknuepftenDateiIstEineKopie) {
   ::chmod(p.c_str(), 0604);
   fs::create_hard_link(p, ordner_ / "zweitname.dat");
   std::string sicherung;
-  observations::SchreibeTextdatei(p.string(), {"neu"}, Kodierung::Windows1252, &sicherung);
+  dateien::SchreibeTextdatei(p.string(), {"neu"}, Kodierung::Windows1252, &sicherung);
   SchreibeBytes(ordner_ / "zweitname.dat", "geändert\r\n");
   EXPECT_EQ(LiesBytes(ordner_ / "a.dat.bak"), "alt\r\n");
   EXPECT_EQ(LiesBytes(p), "neu\r\n");
@@ -426,7 +427,7 @@ TEST_F(TextdateiTest, SicherungBeimZielEinerVerknuepfung) {
   const fs::path link = ordner_ / "link.kor";
   fs::create_symlink("echt/k.kor", link);
   std::string sicherung;
-  observations::SchreibeTextdatei(link.string(), {"neu"}, Kodierung::Windows1252, &sicherung);
+  dateien::SchreibeTextdatei(link.string(), {"neu"}, Kodierung::Windows1252, &sicherung);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(LiesBytes(ziel), "neu\r\n");
   EXPECT_EQ(LiesBytes(ordner_ / "echt" / "k.kor.bak"), "alt\r\n");
@@ -458,9 +459,9 @@ TEST_F(TextdateiTest, SicherungUnmoeglichDateiBleibt) {
     std::string sicherung;
     const std::string pfad = (ordner_ / f.name).string();
     try {
-      observations::SchreibeTextdatei(pfad, {"neu"}, Kodierung::Windows1252, &sicherung);
+      dateien::SchreibeTextdatei(pfad, {"neu"}, Kodierung::Windows1252, &sicherung);
       ADD_FAILURE() << "keine Ausnahme";
-    } catch (const observations::Dateifehler& e) {
+    } catch (const dateien::Dateifehler& e) {
       EXPECT_EQ(std::string(e.what()),
                 "Die Datei „" + pfad + ".bak“ kann nicht geschrieben werden: " + f.grund);
     }
@@ -483,22 +484,22 @@ TEST(Sicherungsname, NurDerNameWennSieDanebenLiegt) {
       {"/m/K.KOR", "/n/K.KOR.bak", "/n/K.KOR.bak"},
   };
   for (const Fall& f : faelle)
-    EXPECT_EQ(observations::Sicherungsname(f.pfad, f.sicherung), f.name) << f.pfad;
+    EXPECT_EQ(dateien::Sicherungsname(f.pfad, f.sicherung), f.name) << f.pfad;
 }
 
 TEST_F(TextdateiTest, DateiExistiert) {
   SchreibeBytes(ordner_ / "da.dat", "");
   fs::create_directory(ordner_ / "ordner");
-  EXPECT_TRUE(observations::DateiExistiert((ordner_ / "da.dat").string()));
-  EXPECT_FALSE(observations::DateiExistiert((ordner_ / "fehlt.dat").string()));
-  EXPECT_FALSE(observations::DateiExistiert((ordner_ / "ordner").string()));
-  EXPECT_FALSE(observations::DateiExistiert(""));
+  EXPECT_TRUE(dateien::DateiExistiert((ordner_ / "da.dat").string()));
+  EXPECT_FALSE(dateien::DateiExistiert((ordner_ / "fehlt.dat").string()));
+  EXPECT_FALSE(dateien::DateiExistiert((ordner_ / "ordner").string()));
+  EXPECT_FALSE(dateien::DateiExistiert(""));
 }
 
 TEST_F(TextdateiTest, RelativerNameSchreibtInsArbeitsverzeichnis) {
   const fs::path vorher = fs::current_path();
   fs::current_path(ordner_);
-  observations::SchreibeTextdatei("OUT.LST", {"a"});
+  dateien::SchreibeTextdatei("OUT.LST", {"a"});
   fs::current_path(vorher);
   EXPECT_EQ(LiesBytes(ordner_ / "OUT.LST"), "a\r\n");
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"OUT.LST"});
@@ -512,7 +513,7 @@ TEST_F(TextdateiTest, SchreiberErsetztErstBeimUebernehmen) {
   for (const bool uebernehmen : {false, true}) {
     SCOPED_TRACE(uebernehmen);
     {
-      observations::Textschreiber w(p.string(), Kodierung::Windows1252);
+      dateien::Textschreiber w(p.string(), Kodierung::Windows1252);
       // More than one buffer's worth, so part of it is already in the file.
       for (int i = 0; i < 30000; ++i) w.Zeile(std::string(60, 'x'));
       EXPECT_EQ(LiesBytes(p), "alt\r\n");
@@ -541,7 +542,7 @@ TEST_F(TextdateiTest, FormatierteZeileInJederKodierung) {
   };
   for (const auto& f : faelle) {
     const fs::path p = ordner_ / "f.dat";
-    observations::Textschreiber w(p.string(), f.kodierung);
+    dateien::Textschreiber w(p.string(), f.kodierung);
     w.FormatierteZeile([](std::string& ziel) { ziel += "A1 \xC3\xBC\xE2\x82\xAC"; });
     w.FormatierteZeile([](std::string& ziel) { ziel += "z"; });
     w.Uebernehmen();
@@ -564,7 +565,7 @@ TEST(Textpuffer, ZeilenendenUndLetzteZeile) {
       {"a \r", {"a "}},
   };
   for (const auto& f : faelle) {
-    const observations::Textpuffer puffer(f.text);
+    const dateien::Textpuffer puffer(f.text);
     EXPECT_EQ(puffer.Zeilen(), f.zeilen) << f.text;
   }
 }
@@ -576,7 +577,7 @@ namespace {
 std::string Fehlertext(const std::function<void()>& f) {
   try {
     f();
-  } catch (const observations::Dateifehler& e) {
+  } catch (const dateien::Dateifehler& e) {
     return e.what();
   }
   return "keine Ausnahme";
@@ -615,12 +616,12 @@ TEST_F(TextdateiTest, BomAehnlicherAnfangLiestSichGleichZurueck) {
   for (const auto& zeilen : faelle) {
     SCOPED_TRACE(zeilen.front());
     const fs::path p = ordner_ / "bom.dat";
-    observations::SchreibeTextdatei(p.string(), zeilen, Kodierung::Windows1252);
-    EXPECT_EQ(observations::LiesTextdatei(p.string()).zeilen, zeilen);
+    dateien::SchreibeTextdatei(p.string(), zeilen, Kodierung::Windows1252);
+    EXPECT_EQ(dateien::LiesTextdatei(p.string()).zeilen, zeilen);
   }
   // Lines that cannot be mistaken stay in Windows-1252.
   const fs::path p = ordner_ / "normal.dat";
-  observations::SchreibeTextdatei(p.string(), {"ï»", "x"}, Kodierung::Windows1252);
+  dateien::SchreibeTextdatei(p.string(), {"ï»", "x"}, Kodierung::Windows1252);
   EXPECT_EQ(LiesBytes(p), "\xEF\xBB\r\nx\r\n");
 }
 
@@ -631,7 +632,7 @@ TEST_F(TextdateiTest, NurGewoehnlicheDateienAlsEingabe) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& pfad : {fifo.string(), std::string("/dev/zero")}) {
     SCOPED_TRACE(pfad);
-    EXPECT_EQ(Fehlertext([&] { observations::LiesTextdatei(pfad); }),
+    EXPECT_EQ(Fehlertext([&] { dateien::LiesTextdatei(pfad); }),
               "Die Datei „" + pfad +
                   "“ kann nicht geöffnet werden: Keine gewöhnliche Datei (Gerät, Pipe oder "
                   "Socket)");
@@ -641,24 +642,23 @@ TEST_F(TextdateiTest, NurGewoehnlicheDateienAlsEingabe) {
 TEST_F(TextdateiTest, EingabegrenzeNenntGroesseUndGrenze) {
   const fs::path p = ordner_ / "gross.dat";
   SchreibeBytes(p, std::string(2500000, 'x'));
-  observations::SetzeEingabegrenze(2000000);
-  const std::string text = Fehlertext([&] { observations::LiesTextdatei(p.string()); });
-  observations::SetzeEingabegrenze(0);
+  dateien::SetzeEingabegrenze(2000000);
+  const std::string text = Fehlertext([&] { dateien::LiesTextdatei(p.string()); });
+  dateien::SetzeEingabegrenze(0);
   EXPECT_EQ(text, "Die Datei „" + p.string() +
                       "“ kann nicht geöffnet werden: Die Datei ist zu groß (2.5 MB, erlaubt sind "
                       "höchstens 2.0 MB)");
-  EXPECT_EQ(observations::LiesTextdatei(p.string()).zeilen.size(), 1u);
+  EXPECT_EQ(dateien::LiesTextdatei(p.string()).zeilen.size(), 1u);
 }
 
 // A named pipe as output that nobody reads ends with a message, not a hang.
 TEST_F(TextdateiTest, PipeOhneLeserBlockiertNicht) {
   const fs::path fifo = ordner_ / "rohr.lst";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  observations::SetzePipefrist(std::chrono::milliseconds(200));
+  dateien::SetzePipefrist(std::chrono::milliseconds(200));
   const auto start = std::chrono::steady_clock::now();
-  const std::string text =
-      Fehlertext([&] { observations::SchreibeTextdatei(fifo.string(), {"a"}); });
-  observations::SetzePipefrist(std::chrono::milliseconds(-1));
+  const std::string text = Fehlertext([&] { dateien::SchreibeTextdatei(fifo.string(), {"a"}); });
+  dateien::SetzePipefrist(std::chrono::milliseconds(-1));
   EXPECT_EQ(text, "Die Datei „" + fifo.string() +
                       "“ kann nicht geschrieben werden: Niemand liest aus der Pipe");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -674,8 +674,8 @@ TEST_F(TextdateiTest, VerwaisteVerknuepfungWirdVerfolgt) {
   fs::create_symlink("rel.kor", ordner_ / "kette.kor");  // link to a dangling link
   fs::create_symlink(ordner_ / "fehlt" / "x.kor", ordner_ / "ins_leere.kor");
 
-  observations::SchreibeTextdatei((ordner_ / "abs.kor").string(), {"a"});
-  observations::SchreibeTextdatei((ordner_ / "kette.kor").string(), {"k"});
+  dateien::SchreibeTextdatei((ordner_ / "abs.kor").string(), {"a"});
+  dateien::SchreibeTextdatei((ordner_ / "kette.kor").string(), {"k"});
   EXPECT_TRUE(fs::is_symlink(ordner_ / "rel.kor"));
   EXPECT_TRUE(fs::is_symlink(ordner_ / "abs.kor"));
   EXPECT_TRUE(fs::is_symlink(ordner_ / "kette.kor"));
@@ -683,7 +683,7 @@ TEST_F(TextdateiTest, VerwaisteVerknuepfungWirdVerfolgt) {
   EXPECT_EQ(LiesBytes(ordner_ / "echt" / "abs.kor"), "a\r\n");
 
   const std::string link = (ordner_ / "ins_leere.kor").string();
-  EXPECT_EQ(Fehlertext([&] { observations::SchreibeTextdatei(link, {"x"}); }),
+  EXPECT_EQ(Fehlertext([&] { dateien::SchreibeTextdatei(link, {"x"}); }),
             "Die Datei „" + link + "“ kann nicht geschrieben werden: Der Ordner existiert nicht");
   EXPECT_TRUE(fs::is_symlink(link));
 }
@@ -703,7 +703,7 @@ TEST_F(TextdateiTest, VerwaisteTemporaereDateienWerdenEntfernt) {
   };
   SchreibeBytes(ordner_ / verwaist, std::string(1000, 'x'));
   for (const auto& n : bleiben) SchreibeBytes(ordner_ / n, "x");
-  observations::SchreibeTextdatei((ordner_ / "k.kor").string(), {"neu"});
+  dateien::SchreibeTextdatei((ordner_ / "k.kor").string(), {"neu"});
   std::set<std::string> erwartet = bleiben;
   erwartet.insert("k.kor");
   EXPECT_EQ(Inhalt(ordner_), erwartet);
@@ -724,8 +724,7 @@ TEST_F(TextdateiTest, AbgeschossenerSchreiberHinterlaesstNichts) {
     grenze.rlim_cur = 65536;
     ::setrlimit(RLIMIT_FSIZE, &grenze);
     ::signal(SIGXFSZ, SIG_DFL);
-    observations::SchreibeTextdatei(p.string(),
-                                    std::vector<std::string>(100000, std::string(60, 'x')));
+    dateien::SchreibeTextdatei(p.string(), std::vector<std::string>(100000, std::string(60, 'x')));
     ::_exit(0);
   }
   int status = 0;
@@ -740,7 +739,7 @@ TEST_F(TextdateiTest, AbgeschossenerSchreiberHinterlaesstNichts) {
       EXPECT_TRUE(n.starts_with(".k.kor.") && n.ends_with(".tmp")) << n;
     }
 
-  observations::SchreibeTextdatei(p.string(), {"neu"});
+  dateien::SchreibeTextdatei(p.string(), {"neu"});
   EXPECT_EQ(LiesBytes(p), "neu\r\n");
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"k.kor"});
 }
@@ -753,15 +752,15 @@ TEST_F(TextdateiTest, BytesUnveraendertUndSicherErsetzt) {
   ::chmod(p.c_str(), 0600);
   const std::string bytes =
       std::string("\xEF\xBB\xBF%PDF\n\x00\xE4\xFF\r", 13) + std::string(3 << 20, 'z');
-  observations::SchreibeBytes(p.string(), bytes);
+  dateien::SchreibeBytes(p.string(), bytes);
   EXPECT_EQ(LiesBytes(p), bytes);
   struct stat st {};
   ASSERT_EQ(::stat(p.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"bericht.pdf"});
 
-  EXPECT_THROW(observations::SchreibeBytes((ordner_ / "fehlt" / "b.pdf").string(), "x"),
-               observations::Dateifehler);
+  EXPECT_THROW(dateien::SchreibeBytes((ordner_ / "fehlt" / "b.pdf").string(), "x"),
+               dateien::Dateifehler);
 }
 
 // A folder everyone may write in and that is sticky, as /tmp: a link there
@@ -805,15 +804,15 @@ TEST_F(TextdateiTest, FremdeVerknuepfungImKlebrigenOrdner) {
     ASSERT_EQ(::lchown(link.c_str(), f.linkBesitzer, f.linkBesitzer), 0);
     const fs::path pfad = f.unterpfad.empty() ? link : link / f.unterpfad;
     if (f.gefolgt) {
-      observations::SchreibeTextdatei(pfad.string(), {"neu"});
+      dateien::SchreibeTextdatei(pfad.string(), {"neu"});
       EXPECT_EQ(LiesBytes(f.ziel), "neu\r\n");
       EXPECT_TRUE(fs::is_symlink(link));
       continue;
     }
     try {
-      observations::SchreibeTextdatei(pfad.string(), {"neu"});
+      dateien::SchreibeTextdatei(pfad.string(), {"neu"});
       ADD_FAILURE() << "written through another user's link";
-    } catch (const observations::Dateifehler& e) {
+    } catch (const dateien::Dateifehler& e) {
       const std::string meldung = e.what();
       EXPECT_NE(meldung.find(link.string()), std::string::npos) << meldung;
       EXPECT_NE(meldung.find("Verknüpfung des Benutzers"), std::string::npos) << meldung;
@@ -838,9 +837,9 @@ TEST_F(TextdateiTest, ProzessverknuepfungWirdBeschriebenNichtErsetzt) {
   for (const std::string& name :
        {"/proc/self/fd/" + std::to_string(fd), "/dev/fd/" + std::to_string(fd)}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(observations::ErsetzteDatei(name), "");
+    EXPECT_EQ(dateien::ErsetzteDatei(name), "");
     std::string sicherung;
-    observations::SchreibeTextdatei(name, {"neu"}, Kodierung::Windows1252, &sicherung);
+    dateien::SchreibeTextdatei(name, {"neu"}, Kodierung::Windows1252, &sicherung);
     EXPECT_EQ(sicherung, "");
   }
   ::close(fd);
@@ -849,8 +848,8 @@ TEST_F(TextdateiTest, ProzessverknuepfungWirdBeschriebenNichtErsetzt) {
   EXPECT_EQ(nachher.st_ino, vorher.st_ino);
   EXPECT_EQ(LiesBytes(log), "alt\nneu\r\nneu\r\n");
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"log.txt"});
-  EXPECT_EQ(observations::ErsetzteDatei("/dev/null"), "");
-  EXPECT_EQ(observations::ErsetzteDatei(log.string()), log.string());
+  EXPECT_EQ(dateien::ErsetzteDatei("/dev/null"), "");
+  EXPECT_EQ(dateien::ErsetzteDatei(log.string()), log.string());
 }
 
 // Files replaced as one set: when one of them cannot take its place (here
@@ -862,17 +861,17 @@ TEST_F(TextdateiTest, SatzWirdGanzOderGarNichtErsetzt) {
   SchreibeBytes(a, "alt a\r\n");
   SchreibeBytes(b, "alt b\r\n");
   fs::create_directory(ordner_ / "b.kor.bak");
-  observations::Textschreiber wa(a.string());
-  observations::Textschreiber wb(b.string());
+  dateien::Textschreiber wa(a.string());
+  dateien::Textschreiber wb(b.string());
   wa.SichereAlteDatei(true);
   wb.SichereAlteDatei(true);
   wa.Pruefe();
-  EXPECT_THROW(wb.Pruefe(), observations::Dateifehler);
+  EXPECT_THROW(wb.Pruefe(), dateien::Dateifehler);
   wa.Zeile("neu a");
   try {
-    observations::UebernehmeAlle({&wa, &wb});
+    dateien::UebernehmeAlle({&wa, &wb});
     ADD_FAILURE() << "the set was replaced";
-  } catch (const observations::Dateifehler& e) {
+  } catch (const dateien::Dateifehler& e) {
     EXPECT_NE(std::string(e.what()).find("b.kor.bak"), std::string::npos) << e.what();
   }
   EXPECT_EQ(LiesBytes(a), "alt a\r\n");
@@ -881,8 +880,8 @@ TEST_F(TextdateiTest, SatzWirdGanzOderGarNichtErsetzt) {
 
   // Without the obstacle both are replaced, the backups with them.
   fs::remove(ordner_ / "b.kor.bak");
-  observations::Textschreiber xa(a.string());
-  observations::Textschreiber xb(b.string());
+  dateien::Textschreiber xa(a.string());
+  dateien::Textschreiber xb(b.string());
   xa.SichereAlteDatei(true);
   xb.SichereAlteDatei(true);
   xa.Zeile("neu a");
@@ -890,7 +889,7 @@ TEST_F(TextdateiTest, SatzWirdGanzOderGarNichtErsetzt) {
   xa.Vorbereiten();
   EXPECT_EQ(xa.Sicherung(), a.string() + ".bak");
   EXPECT_EQ(LiesBytes(a), "alt a\r\n");
-  observations::UebernehmeAlle({&xa, nullptr, &xb});
+  dateien::UebernehmeAlle({&xa, nullptr, &xb});
   EXPECT_EQ(LiesBytes(a), "neu a\r\n");
   EXPECT_EQ(LiesBytes(b), "neu b\r\n");
   EXPECT_EQ(LiesBytes(ordner_ / "a.dat.bak"), "alt a\r\n");
@@ -900,11 +899,11 @@ TEST_F(TextdateiTest, SatzWirdGanzOderGarNichtErsetzt) {
 // A name longer than a folder entry may be is found before anything is
 // written, not by the rename at the end.
 TEST_F(TextdateiTest, ZuLangerNameVorDemSchreiben) {
-  observations::Textschreiber w((ordner_ / (std::string(252, 'x') + ".LST")).string());
+  dateien::Textschreiber w((ordner_ / (std::string(252, 'x') + ".LST")).string());
   try {
     w.Pruefe();
     ADD_FAILURE() << "no error for a name of 256 characters";
-  } catch (const observations::Dateifehler& e) {
+  } catch (const dateien::Dateifehler& e) {
     EXPECT_NE(std::string(e.what()).find("Der Dateiname ist zu lang"), std::string::npos);
   }
   EXPECT_TRUE(Inhalt(ordner_).empty());
@@ -915,18 +914,18 @@ TEST_F(TextdateiTest, ZuLangerNameVorDemSchreiben) {
 TEST_F(TextdateiTest, NichtsGroesserAlsDieEingabegrenze) {
   const fs::path p = ordner_ / "k.dat";
   SchreibeBytes(p, "alt\r\n");
-  observations::SetzeEingabegrenze(1000);
+  dateien::SetzeEingabegrenze(1000);
   try {
-    observations::SchreibeTextdatei(p.string(), std::vector<std::string>(100, std::string(8, 'x')));
-    observations::SchreibeTextdatei(p.string(), std::vector<std::string>(101, std::string(8, 'x')));
+    dateien::SchreibeTextdatei(p.string(), std::vector<std::string>(100, std::string(8, 'x')));
+    dateien::SchreibeTextdatei(p.string(), std::vector<std::string>(101, std::string(8, 'x')));
     ADD_FAILURE() << "a file above the limit was written";
-  } catch (const observations::Dateifehler& e) {
+  } catch (const dateien::Dateifehler& e) {
     EXPECT_NE(std::string(e.what()).find("könnte nicht wieder gelesen werden"), std::string::npos)
         << e.what();
   }
   EXPECT_EQ(LiesBytes(p).size(), 1000u);
-  EXPECT_EQ(observations::LiesTextdatei(p.string()).zeilen.size(), 100u);
-  observations::SetzeEingabegrenze(0);
+  EXPECT_EQ(dateien::LiesTextdatei(p.string()).zeilen.size(), 100u);
+  dateien::SetzeEingabegrenze(0);
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"k.dat"});
 }
 
@@ -961,9 +960,9 @@ TEST_F(TextdateiTest, FremdePipeImKlebrigenOrdner) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
     ASSERT_EQ(::chown(pipe.c_str(), f.pipeBesitzer, f.pipeBesitzer), 0);
     try {
-      observations::PruefeAusgabe(pipe.string());
+      dateien::PruefeAusgabe(pipe.string());
       EXPECT_FALSE(f.abgelehnt) << "another user's pipe taken as output";
-    } catch (const observations::Dateifehler& e) {
+    } catch (const dateien::Dateifehler& e) {
       const std::string meldung = e.what();
       EXPECT_TRUE(f.abgelehnt) << meldung;
       EXPECT_NE(meldung.find("ist eine Pipe oder ein Gerät des Benutzers „nobody“"),
@@ -992,11 +991,11 @@ TEST_F(TextdateiTest, FremdeSicherungImKlebrigenOrdner) {
   ASSERT_EQ(::chown(k.c_str(), anderer, anderer), 0);
   ASSERT_EQ(::chmod((geteilt / "k.kor.bak").c_str(), 0666), 0);
   const int ergebnis = tests::support::AlsAndererBenutzer([&] {
-    observations::Textschreiber w(k.string());
+    dateien::Textschreiber w(k.string());
     w.SichereAlteDatei(true);
     try {
       w.Pruefe();
-    } catch (const observations::Dateifehler& e) {
+    } catch (const dateien::Dateifehler& e) {
       return std::string(e.what()).find("k.kor.bak") != std::string::npos ? 0 : 2;
     }
     return 1;

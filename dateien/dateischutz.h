@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace observations {
+namespace dateien {
 
 // True when both names lead to one file: the same file now, or the same
 // place once it is created (links followed). False when either is "".
@@ -66,4 +66,4 @@ class Dateisperre {
   int fd_ = -1;
 };
 
-}  // namespace observations
+}  // namespace dateien

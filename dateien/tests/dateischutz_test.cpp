@@ -1,4 +1,4 @@
-#include "observations/dateischutz.h"
+#include "dateien/dateischutz.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "observations/textdatei.h"
+#include "dateien/ersetzen.h"
 #include "tests/support/dateien.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using observations::Dateisperre;
+using dateien::Dateisperre;
 using tests::support::SchreibeBytes;
 
 namespace {
@@ -64,15 +64,15 @@ TEST_F(DateischutzTest, GleicheDatei) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.a + " | " + f.b);
-    EXPECT_EQ(observations::GleicheDatei(f.a, f.b), f.gleich);
+    EXPECT_EQ(dateien::GleicheDatei(f.a, f.b), f.gleich);
   }
 }
 
 TEST_F(DateischutzTest, DateikonfliktNenntDieDateien) {
   const std::string aus = (ordner_ / "Erg.LST").string();
   const std::string ein = (ordner_ / "M.DAT").string();
-  EXPECT_EQ(observations::Dateikonflikt(ein, {{"das Protokoll", aus}}), "");
-  EXPECT_EQ(observations::Dateikonflikt(ein, {{"die Ausgabedatei", aus}, {"das Protokoll", aus}}),
+  EXPECT_EQ(dateien::Dateikonflikt(ein, {{"das Protokoll", aus}}), "");
+  EXPECT_EQ(dateien::Dateikonflikt(ein, {{"die Ausgabedatei", aus}, {"das Protokoll", aus}}),
             "Das Protokoll „" + aus + "“ würde die Ausgabedatei „" + aus +
                 "“ überschreiben. Es wurde nichts gerechnet und nichts geschrieben; bitte einen "
                 "anderen Dateinamen wählen.");
@@ -105,10 +105,9 @@ TEST_F(DateischutzTest, VerknuepfungTeiltDieSperre) {
   SchreibeBytes(ordner_ / "echt" / "k.kor", "");
   fs::create_symlink("echt/k.kor", ordner_ / "link.kor");
   const Dateisperre erster((ordner_ / "echt" / "k.kor").string(), 1s, nullptr);
-  EXPECT_THROW(Dateisperre((ordner_ / "link.kor").string(), 100ms, nullptr),
-               observations::Dateifehler);
+  EXPECT_THROW(Dateisperre((ordner_ / "link.kor").string(), 100ms, nullptr), dateien::Dateifehler);
   EXPECT_THROW(Dateisperre((ordner_ / "echt" / ".." / "echt" / "k.kor").string(), 100ms, nullptr),
-               observations::Dateifehler);
+               dateien::Dateifehler);
 }
 
 TEST_F(DateischutzTest, NachDerFristEineMeldung) {
@@ -117,7 +116,7 @@ TEST_F(DateischutzTest, NachDerFristEineMeldung) {
   try {
     const Dateisperre zweiter(kor, 200ms, nullptr);
     ADD_FAILURE() << "keine Ausnahme";
-  } catch (const observations::Dateifehler& e) {
+  } catch (const dateien::Dateifehler& e) {
     EXPECT_EQ(std::string(e.what()),
               "Die Koordinatendatei „" + kor +
                   "“ wird seit 1 s von einem anderen Lauf geschrieben. Der Lauf wurde beendet, es "
@@ -145,7 +144,7 @@ TEST_F(DateischutzTest, DateikonfliktZwischenAllenAusgaben) {
   auto p = [&](const std::string& name) { return (ordner_ / name).string(); };
   struct Fall {
     const char* name;
-    std::vector<observations::Ausgabe> ausgaben;
+    std::vector<dateien::Ausgabe> ausgaben;
     std::string meldung;  // its beginning; "" for none
   };
   const Fall faelle[] = {
@@ -176,7 +175,7 @@ TEST_F(DateischutzTest, DateikonfliktZwischenAllenAusgaben) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    const std::string meldung = observations::Dateikonflikt(ein, f.ausgaben);
+    const std::string meldung = dateien::Dateikonflikt(ein, f.ausgaben);
     if (f.meldung.empty()) {
       EXPECT_EQ(meldung, "");
     } else {
@@ -208,7 +207,7 @@ TEST_F(DateischutzTest, UntergeschobeneSperrdatei) {
     try {
       const Dateisperre s(kor, 100ms, nullptr);
       ADD_FAILURE() << "locked through a planted lock file";
-    } catch (const observations::Dateifehler& e) {
+    } catch (const dateien::Dateifehler& e) {
       const std::string meldung = e.what();
       EXPECT_TRUE(meldung.starts_with("Die Koordinatendatei „" + kor +
                                       "“ kann nicht gesperrt werden (Sperrdatei „" + sperre))
@@ -238,7 +237,7 @@ TEST_F(DateischutzTest, SperreGiltZwischenBenutzern) {
       const int ergebnis = tests::support::AlsAndererBenutzer([&] {
         try {
           const Dateisperre zweiter(kor, 300ms, nullptr);
-        } catch (const observations::Dateifehler& e) {
+        } catch (const dateien::Dateifehler& e) {
           return std::string(e.what()).find("von einem anderen Lauf") != std::string::npos ? 0 : 2;
         }
         return 1;  // went on beside the first

@@ -1,101 +1,42 @@
 #pragma once
-// The 8-bit text files of both programs.
+// Writing the programs' files safely: in the given encoding
+// (dateien/kodierung.h; a BOM is written again), every line ended by CR LF.
+// The file is written to a temporary file ".NAME.<machine>.<pid>.<n>.tmp"
+// in the same folder and renamed over the target, so a failed write leaves
+// the old file whole; such leftovers of killed processes are removed by the
+// next write of that name. The new file keeps the old one's mode bits (and
+// owner, where allowed); a write-protected file is not replaced, nor another
+// user's file in a sticky folder; a link is followed, a dangling one too
+// (its target is created), except another user's link in a sticky folder
+// everyone may write in (refused with a message naming the link and its
+// owner); a pipe, a device or a name that leads through /proc (/dev/stdout)
+// is written into, never replaced, and never waited for without end, except
+// another user's pipe or device in such a folder (refused like the link). No
+// file grows beyond the input limit (dateien/lesen.h): what the programs
+// write, they can read back.
 //
-// Reading: Windows-1252 unless a byte-order mark says UTF-8, UTF-16 LE or
-// UTF-16 BE. The bytes 81, 8D, 8F, 90 and 9D (undefined in Windows-1252)
-// read as U+0081 ... and are written back as the same byte. Lines end at
-// CR LF, LF or CR; a last line without an end is kept, an empty rest after
-// the last line end is not a line. Inside the programs text is UTF-8.
-//
-// Writing: in the given encoding (a BOM is written again), every line ended
-// by CR LF; a character Windows-1252 cannot hold is written as '?'. A
-// Windows-1252 text whose first bytes would read as a BOM is written as
-// UTF-8 with BOM instead. The file is written to a temporary file
-// ".NAME.<machine>.<pid>.<n>.tmp" in the same folder and renamed over the
-// target, so a failed write leaves the old file whole; such leftovers of
-// killed processes are removed by the next write of that name. The new file
-// keeps the old one's mode bits (and owner, where allowed); a
-// write-protected file is not replaced, nor another user's file in a sticky
-// folder; a link is followed, a dangling one too (its target is created),
-// except another user's link in a sticky folder everyone may write in
-// (refused with a message naming the link and its owner); a pipe, a device
-// or a name that leads through /proc (/dev/stdout) is written into, never
-// replaced, and never waited for without end, except another user's pipe or
-// device in such a folder (refused like the link). No file grows beyond the
-// input limit: what the programs write, they can read back.
+// This header is the same on every platform; the system calls behind it
+// live in files named for their platform (ersetzen_posix.cpp).
 
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace observations {
+#include "dateien/dateifehler.h"
+#include "dateien/kodierung.h"
 
-enum class Kodierung { Windows1252, Utf8, Utf16LE, Utf16BE };
-
-// A file that cannot be opened, read or written. what() is a German
-// message naming the file and the reason.
-class Dateifehler : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-struct Textinhalt {
-  std::vector<std::string> zeilen;
-  Kodierung kodierung = Kodierung::Windows1252;
-};
-
-// A whole file as one UTF-8 buffer; its lines are views into it.
-class Textpuffer {
- public:
-  Textpuffer() = default;
-  // Splits `utf8` at CR LF, LF or CR.
-  explicit Textpuffer(std::string utf8, Kodierung kodierung = Kodierung::Windows1252);
-
-  std::size_t size() const { return anfaenge_.empty() ? 0 : anfaenge_.size() - 1; }
-  bool empty() const { return size() == 0; }
-  // Line i without its end; valid as long as the buffer lives.
-  std::string_view Zeile(std::size_t i) const {
-    const std::size_t a = anfaenge_[i];
-    std::size_t b = anfaenge_[i + 1];
-    if (b > a && text_[b - 1] == '\n') --b;
-    if (b > a && text_[b - 1] == '\r') --b;
-    return std::string_view(text_).substr(a, b - a);
-  }
-  Kodierung kodierung() const { return kodierung_; }
-  // Every line as a string of its own.
-  std::vector<std::string> Zeilen() const;
-
- private:
-  std::string text_;
-  std::vector<std::size_t> anfaenge_;  // start of each line, then the end
-  Kodierung kodierung_ = Kodierung::Windows1252;
-};
-
-// Throws Dateifehler (also for an empty name, a missing file, anything but a
-// regular file, and a file larger than the input limit).
-Textpuffer LiesTextpuffer(const std::string& pfad);
-Textinhalt LiesTextdatei(const std::string& pfad);
-// The file's bytes as they are, with the same checks; at most `hoechstens`
-// of them from its start (the rest is then not read).
-std::string LiesDateibytes(const std::string& pfad,
-                           std::size_t hoechstens = static_cast<std::size_t>(-1));
-
-// The largest input file that is read (1 GB); 0 restores the default.
-inline constexpr std::uint64_t kStandardEingabegrenze = 1000000000ULL;
-void SetzeEingabegrenze(std::uint64_t bytes);
+namespace dateien {
 
 // How long a named pipe given as output may stay without a reader (10 s);
 // a negative value restores the default.
 inline constexpr std::chrono::milliseconds kStandardPipefrist{10000};
 void SetzePipefrist(std::chrono::milliseconds frist);
-
 // A text file written line by line while the program goes: the lines go
 // to a temporary file beside the target, and Uebernehmen() puts it in the
-// target's place (the rules of the header above). A writer destroyed
+// target's place (the rules above). A writer destroyed
 // without Uebernehmen() removes its temporary file, so a failed or
 // cancelled run leaves the old file whole. Errors while writing are kept
 // and thrown by Uebernehmen(), so they surface where a whole-file write
@@ -195,16 +136,13 @@ void UebernehmeAlle(std::initializer_list<Textschreiber*> schreiber);
 void UebernehmeAlle(const std::vector<Textschreiber*>& schreiber);
 
 // Throws Dateifehler when `pfad` could not be written as an output (the
-// rules of the header above: a foreign link, a folder, a write-protected
+// rules above: a foreign link, a folder, a write-protected
 // file, a missing folder); writes nothing.
 void PruefeAusgabe(const std::string& pfad);
 
 // The file that writing `pfad` replaces: links followed, "" for a pipe, a
 // device or a name through /proc, which are written into, never replaced.
 std::string ErsetzteDatei(const std::string& pfad);
-
-// The German reason for an errno, as the messages above give it.
-std::string Fehlergrund(int fehler);
 
 // Throws Dateifehler; the old file is then unchanged. With `sicherung` an
 // old file is first kept as NAME.bak (Textschreiber::SichereAlteDatei) and
@@ -223,15 +161,4 @@ std::string Sicherungsname(const std::string& pfad, const std::string& sicherung
 // The same for a file that is not text (a PDF): the bytes as they are.
 void SchreibeBytes(const std::string& pfad, std::string_view bytes);
 
-// True when a file (not a folder) of that name exists; false for "".
-bool DateiExistiert(const std::string& pfad);
-
-// The Unicode character of a Windows-1252 byte; the five bytes the code page
-// leaves undefined give the C1 control of the same value.
-char16_t Windows1252Zeichen(unsigned char byte);
-
-// Text conversions used by the reader and writer.
-std::string Windows1252NachUtf8(std::string_view bytes);
-std::string Utf8NachWindows1252(std::string_view utf8);
-
-}  // namespace observations
+}  // namespace dateien

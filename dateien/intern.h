@@ -1,0 +1,27 @@
+#pragma once
+// What the files of this folder share, whatever the platform.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace dateien::intern {
+
+[[noreturn]] void WirfLesefehler(const std::string& pfad, const std::string& grund);
+[[noreturn]] void WirfSchreibfehler(const std::string& pfad, const std::string& grund);
+
+// "1.5 MB", as the messages give a file's size.
+std::string Groesse(std::uint64_t bytes);
+// The input limit now in force (SetzeEingabegrenze).
+std::uint64_t Eingabegrenze();
+[[noreturn]] void WirfZuGross(const std::string& pfad, std::uint64_t groesse);
+
+// The folder a path lies in, "." for a bare name.
+std::filesystem::path OrdnerVon(const std::filesystem::path& p);
+
+// A name made absolute and free of links as far as they lead, so that two
+// spellings of one file compare equal; a dangling link names the file that
+// writing through it would create.
+std::filesystem::path Normalform(const std::string& pfad);
+
+}  // namespace dateien::intern
