@@ -17,14 +17,6 @@ char16_t Gefaltet(QChar c) {
   return g;
 }
 
-template <class Text>
-void Sammle(Text text, QStringView muster, std::vector<Fundbereich>& funde) {
-  const qsizetype laenge = muster.size();
-  if (laenge == 0) return;
-  for (qsizetype s = text.indexOf(muster); s >= 0; s = text.indexOf(muster, s + laenge))
-    funde.push_back({Spalte(s), Spalte(s + laenge)});
-}
-
 }  // namespace
 
 void Falte(QStringView text, QString& ziel) {
@@ -51,21 +43,14 @@ Suchmuster::Suchmuster(const QString& muster, Qt::CaseSensitivity fall)
 
 void Suchmuster::Finde(const Zeilenspeicher& zeilen, Zeilennr zeile,
                        std::vector<Fundbereich>& funde) const {
-  if (muster_.isEmpty()) return;
-  const bool falten = fall_ == Qt::CaseInsensitive;
-  if (zeilen.IstLatin1(zeile.wert)) {
-    const QLatin1StringView roh = zeilen.Latin1(zeile.wert);
-    if (!falten) return Sammle(roh, muster_, funde);
-    Falte(roh, gefaltet_);
-    return Sammle(QStringView(gefaltet_), muster_, funde);
-  }
-  Finde(zeilen.Zeile(zeile.wert), funde);
+  Finde(zeilen, zeile, [&funde](const Fundbereich& f) { funde.push_back(f); });
 }
 
 void Suchmuster::Finde(QStringView text, std::vector<Fundbereich>& funde) const {
-  if (fall_ == Qt::CaseSensitive) return Sammle(text, muster_, funde);
+  auto jeder = [&funde](const Fundbereich& f) { funde.push_back(f); };
+  if (fall_ == Qt::CaseSensitive) return Sammle(text, jeder);
   Falte(text, gefaltet_);
-  Sammle(QStringView(gefaltet_), muster_, funde);
+  Sammle(QStringView(gefaltet_), jeder);
 }
 
 }  // namespace gui

@@ -295,9 +295,9 @@ void Suchleiste::Suche(bool rollen) {
 }
 
 void Suchleiste::Finde(Zeilennr zeile, std::vector<Stelle>& funde) const {
-  inZeile_.clear();
-  muster_.Finde(ziel_->Zeilen(), zeile, inZeile_);
-  for (const Fundbereich& f : inZeile_) funde.push_back({zeile, f.von});
+  muster_.Finde(ziel_->Zeilen(), zeile, [&](const Fundbereich& f) {
+    funde.push_back({zeile, f.von});
+  });
 }
 
 void Suchleiste::Zaehle() {

@@ -136,7 +136,6 @@ class Suchleiste : public QWidget {
   std::function<void()> vorher_;
   bool offen_ = false;
   Suchmuster muster_;
-  mutable std::vector<Fundbereich> inZeile_;  // one line's matches, kept for its buffer
   // Counting runs from `ausgang_`'s line to the end, then from the top; the
   // list is in that order until `gezaehlt_` lines are done, then sorted.
   std::vector<Stelle> funde_;

@@ -72,7 +72,7 @@ class ZeilenansichtTest : public QObject {
     QCOMPARE(v.Text(), QString());
   }
 
-  // Room handed in from outside changes neither lines nor marks, and later
+  // Room handed in from outside changes neither lines nor arts, and later
   // lines go into it; room smaller than the view's own is left alone.
   void VorratBehaeltZeilen() {
     gui::Zeilenansicht v;
@@ -103,8 +103,8 @@ class ZeilenansichtTest : public QObject {
     QCOMPARE(QApplication::clipboard()->text(), QString("zwei"));
   }
 
-  // Edits change the lines, marks stay with their lines, and each undo
-  // step brings back text and marks as they were.
+  // Edits change the lines, arts stay with their lines, and each undo
+  // step brings back text and arts as they were.
   void BearbeitenUndRueckgaengig() {
     gui::Zeilenansicht v;
     v.SetzeBearbeitbar(true);
@@ -167,7 +167,7 @@ class ZeilenansichtTest : public QObject {
     QCOMPARE(bearbeitet.count(), 2);
     QVERIFY(!v.KannRueckgaengig());
 
-    // Redo goes forward again, with either key every editor knows, marks
+    // Redo goes forward again, with either key every editor knows, arts
     // included; an edit after an undo leaves nothing to redo.
     QVERIFY(v.KannWiederholen());
     for (std::size_t i = 1; i < staende.size(); ++i) {
@@ -315,7 +315,30 @@ class ZeilenansichtTest : public QObject {
     QCOMPARE(v.ObersteZeile().wert, qsizetype{1});
   }
 
-  // Printing takes the lines as they stand, each mark as the line's format.
+  // A view shows a document it is given without owning it: a change made
+  // through one view reaches another on the same document, and the
+  // document outlives both.
+  void GeteiltesDokument() {
+    gui::Zeilendokument d;
+    d.Setzen(QStringList{"eins", "zwei"});
+    {
+      gui::Zeilenansicht a(d);
+      auto* b = new gui::Zeilenansicht(d);
+      a.SetzeBearbeitbar(true);
+      QSignalSpy geaendert(b, &gui::Zeilenansicht::Geaendert);
+      a.SetzeAuswahl(S(1, 4), S(1, 4));
+      a.Tippe(QStringLiteral("!"));
+      QCOMPARE(b->Text(), QStringLiteral("eins\nzwei!"));
+      QCOMPARE(geaendert.count(), 1);
+      delete b;
+      a.Tippe(QStringLiteral("?"));
+    }
+    QCOMPARE(d.Text(), QStringLiteral("eins\nzwei!?"));
+    d.Anhaengen(QStringLiteral("drei"));
+    QCOMPARE(d.Zeilenzahl(), qsizetype{3});
+  }
+
+  // Printing takes the lines as they stand, each line's art as its format.
   void DruckzeilenMitArten() {
     gui::Zeilenansicht v;
     v.Setzen({"eins", "zwei"});
