@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
   auto* messdaten = new gui::Zeilenansicht;
   messdaten->SetzeBearbeitbar(true);
   messdaten->Setzen(zeilen);
-  for (int i = 1; i < n; i += 50) messdaten->MarkiereZeile(i, {QColor(255, 0, 0)});
+  for (int i = 1; i < n; i += 50)
+    messdaten->Dokument().SetzeZeilenart(gui::Zeilennr(i), {QColor(255, 0, 0)});
   Miss("Messdaten (rote Marken in jeder 50. Zeile)", messdaten);
 
   auto* protokoll = new gui::Zeilenansicht;

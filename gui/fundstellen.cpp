@@ -38,12 +38,19 @@ QString Falte(const QString& text) {
   return ergebnis;
 }
 
-std::vector<qsizetype> Fundstellen(QStringView text, QStringView muster) {
-  std::vector<qsizetype> funde;
-  if (muster.isEmpty()) return funde;
-  for (qsizetype s = text.indexOf(muster); s >= 0; s = text.indexOf(muster, s + muster.size()))
-    funde.push_back(s);
-  return funde;
+Suchmuster::Suchmuster(const QString& muster, Qt::CaseSensitivity fall)
+    : muster_(fall == Qt::CaseSensitive ? muster : Falte(muster)), fall_(fall) {}
+
+void Suchmuster::Finde(const Zeilenspeicher& zeilen, Zeilennr zeile,
+                       std::vector<Fundbereich>& funde) const {
+  Finde(zeilen, zeile, [&funde](const Fundbereich& f) { funde.push_back(f); });
+}
+
+void Suchmuster::Finde(QStringView text, std::vector<Fundbereich>& funde) const {
+  auto jeder = [&funde](const Fundbereich& f) { funde.push_back(f); };
+  if (fall_ == Qt::CaseSensitive) return Sammle(text, jeder);
+  Falte(text, gefaltet_);
+  Sammle(QStringView(gefaltet_), jeder);
 }
 
 }  // namespace gui

@@ -17,7 +17,6 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "gui/fundstellen.h"
 #include "gui/zeilenansicht.h"
 
 namespace gui {
@@ -55,27 +54,25 @@ class ZeilenZiel final : public Suchziel {
     return auswahl.contains(u'\n') ? QString() : auswahl.trimmed();
   }
 
-  Fund Ausgangspunkt() override {
+  Stelle Ausgangspunkt() override {
     if (ansicht_->Zeilenzahl() == 0) return {};
     // The selection or the caret where there is one, else the top of the screen.
     const bool stelle = ansicht_->HatAuswahl() || ansicht_->Bearbeitbar();
-    const Zeilenansicht::Stelle s =
-        stelle ? ansicht_->Auswahlanfang() : Zeilenansicht::Stelle{ansicht_->ObersteZeile(), 0};
-    return {std::clamp<qsizetype>(s.zeile, 0, ansicht_->Zeilenzahl() - 1), s.spalte};
+    const Stelle s = stelle ? ansicht_->Auswahlanfang() : Stelle{ansicht_->ObersteZeile(), {}};
+    return {std::clamp(s.zeile, Zeilennr(0), ansicht_->Dokument().Ende() - 1), s.spalte};
   }
 
-  void Zeige(const Fund* aktuell, const QString& muster, Qt::CaseSensitivity fall,
+  void Zeige(const Stelle* aktuell, const QString& muster, Qt::CaseSensitivity fall,
              bool rollen) override {
     if (!aktuell) {
       ansicht_->LoescheHervorhebung();
       return;
     }
-    const auto [zeile, spalte] = *aktuell;
-    ansicht_->SetzeHervorhebung(muster, fall, zeile, spalte);
+    const Stelle s = *aktuell;
+    ansicht_->SetzeHervorhebung(muster, fall, s);
     if (!rollen) return;
-    ansicht_->ZeigeStelle(zeile, spalte, muster.size());
-    if (ansicht_->Bearbeitbar())
-      ansicht_->SetzeAuswahl({zeile, spalte}, {zeile, spalte + muster.size()});
+    ansicht_->ZeigeStelle(s, muster.size());
+    if (ansicht_->Bearbeitbar()) ansicht_->SetzeAuswahl(s, {s.zeile, s.spalte + muster.size()});
   }
 
  private:
@@ -287,8 +284,8 @@ void Suchleiste::Suche(bool rollen) {
   nachzaehlen_->stop();
   Vergessen();
   rollen_ = rollen;
-  muster_ = Fall() == Qt::CaseSensitive ? feld_->text() : Falte(feld_->text());
-  if (muster_.isEmpty()) {
+  muster_ = Suchmuster(feld_->text(), Fall());
+  if (muster_.Leer()) {
     Zeige(false);
     return;
   }
@@ -297,26 +294,10 @@ void Suchleiste::Suche(bool rollen) {
   Zaehle();
 }
 
-void Suchleiste::Finde(qsizetype zeile, std::vector<Fund>& funde) const {
-  const Zeilenspeicher& zeilen = ziel_->Zeilen();
-  const bool falten = Fall() == Qt::CaseInsensitive;
-  // A Latin-1 line is looked through in its stored bytes, or folded
-  // straight from them into the reused buffer: no string per line.
-  if (zeilen.IstLatin1(zeile)) {
-    const QLatin1StringView roh = zeilen.Latin1(zeile);
-    if (!falten) {
-      for (qsizetype s = roh.indexOf(muster_); s >= 0; s = roh.indexOf(muster_, s + muster_.size()))
-        funde.push_back({zeile, s});
-      return;
-    }
-    Falte(roh, gefaltet_);
-  } else if (falten) {
-    Falte(zeilen.Zeile(zeile), gefaltet_);
-  }
-  const QString breit = falten ? QString() : zeilen.Zeile(zeile);
-  const QStringView text = falten ? QStringView(gefaltet_) : QStringView(breit);
-  for (qsizetype s = text.indexOf(muster_); s >= 0; s = text.indexOf(muster_, s + muster_.size()))
-    funde.push_back({zeile, s});
+void Suchleiste::Finde(Zeilennr zeile, std::vector<Stelle>& funde) const {
+  muster_.Finde(ziel_->Zeilen(), zeile, [&](const Fundbereich& f) {
+    funde.push_back({zeile, f.von});
+  });
 }
 
 void Suchleiste::Zaehle() {
@@ -326,14 +307,14 @@ void Suchleiste::Zaehle() {
   constexpr qint64 kErsterFundNs = 40'000'000;
   const qsizetype n = ziel_ ? ziel_->Zeilen().size() : 0;
   const qsizetype start =
-      std::clamp<qsizetype>(zaehlbeginn_.zeile, 0, std::max<qsizetype>(n - 1, 0));
+      std::clamp<qsizetype>(zaehlbeginn_.zeile.wert, 0, std::max<qsizetype>(n - 1, 0));
   const qint64 beginn = uhr_();
   while (gezaehlt_ < n) {
     if ((gezaehlt_ & 255) == 0 && gezaehlt_ > 0 &&
         uhr_() - beginn > (hatAktuellen_ ? kScheibeNs : kErsterFundNs))
       break;
     if (start + gezaehlt_ == n) wende_ = static_cast<qsizetype>(funde_.size());
-    const qsizetype zeile = (start + gezaehlt_) % n;
+    const Zeilennr zeile((start + gezaehlt_) % n);
     const std::size_t vorher = funde_.size();
     Finde(zeile, funde_);
     if (!hatAktuellen_) {
@@ -364,17 +345,17 @@ void Suchleiste::Zaehle() {
   Anzeige();
 }
 
-bool Suchleiste::Naechster(Fund von, int richtung, Fund& fund) const {
+bool Suchleiste::Naechster(Stelle von, int richtung, Stelle& fund) const {
   const qsizetype n = ziel_->Zeilen().size();
   if (n == 0) return false;
-  std::vector<Fund> inZeile;
+  std::vector<Stelle> inZeile;
   // Once round and back to the starting line, where any match will do.
   for (qsizetype k = 0; k <= n; ++k) {
-    const qsizetype zeile = ((von.zeile + richtung * k) % n + n) % n;
+    const Zeilennr zeile(((von.zeile.wert + richtung * k) % n + n) % n);
     inZeile.clear();
     Finde(zeile, inZeile);
     if (richtung > 0) {
-      for (const Fund& f : inZeile) {
+      for (const Stelle& f : inZeile) {
         if (k > 0 || f.spalte > von.spalte) {
           fund = f;
           return true;
@@ -405,7 +386,7 @@ void Suchleiste::Schritt(int richtung) {
     if (hatAktuellen_) ausgang_ = aktuell_;
     Suche(false);
   }
-  if (muster_.isEmpty()) return;
+  if (muster_.Leer()) return;
   if (Gezaehlt()) {
     const auto n = static_cast<qsizetype>(funde_.size());
     if (n == 0) return;
@@ -414,7 +395,7 @@ void Suchleiste::Schritt(int richtung) {
     aktuell_ = funde_[static_cast<std::size_t>(i)];
   } else {
     // Still counting: the neighbour is looked for in the lines themselves.
-    Fund naechster;
+    Stelle naechster;
     if (!Naechster(hatAktuellen_ ? aktuell_ : ausgang_, richtung, naechster)) return;
     aktuell_ = naechster;
   }
@@ -445,9 +426,9 @@ qsizetype Suchleiste::Aktueller() const {
 
 qsizetype Suchleiste::AktuelleStelle() const {
   if (!hatAktuellen_ || !ziel_) return -1;
-  qsizetype stelle = aktuell_.spalte;
+  qsizetype stelle = aktuell_.spalte.wert;
   const Zeilenspeicher& zeilen = ziel_->Zeilen();
-  for (qsizetype i = 0; i < aktuell_.zeile && i < zeilen.size(); ++i)
+  for (qsizetype i = 0; i < aktuell_.zeile.wert && i < zeilen.size(); ++i)
     stelle += zeilen.Laenge(i) + 1;
   return stelle;
 }

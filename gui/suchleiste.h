@@ -5,9 +5,10 @@
 //
 // The first match is looked for line by line from where the search begins,
 // so a view of millions of lines answers each key at once; all matches are
-// counted afterwards in short slices between events. The highlight is drawn
-// over the text and never changes it: the marks a run set in a view keep
-// their formats.
+// counted afterwards in short slices between events; both, and the
+// highlight on screen, go through one loop (gui/fundstellen.h). The
+// highlight is drawn over the text and never changes it: the arts a run
+// gave the lines stay.
 
 #include <QPalette>
 #include <QString>
@@ -19,7 +20,9 @@
 #include <memory>
 #include <vector>
 
+#include "gui/fundstellen.h"
 #include "gui/zeilenspeicher.h"
+#include "gui/zeilenstelle.h"
 
 class QAction;
 class QCheckBox;
@@ -30,13 +33,6 @@ class QToolButton;
 
 namespace gui {
 
-// A match: line and column (UTF-16 units) in the view.
-struct Fund {
-  qsizetype zeile = 0;
-  qsizetype spalte = 0;
-  friend auto operator<=>(const Fund&, const Fund&) = default;
-};
-
 // One kind of view as the bar sees it.
 class Suchziel {
  public:
@@ -46,11 +42,11 @@ class Suchziel {
   // line.
   virtual QString Auswahl() const = 0;
   // Where a new search begins: the caret or the top of the screen.
-  virtual Fund Ausgangspunkt() = 0;
+  virtual Stelle Ausgangspunkt() = 0;
   // Highlights the match at `aktuell` (found with `muster`) and, with
   // `rollen`, scrolls to it; the others on screen lighter. Nullptr: nothing
   // highlighted.
-  virtual void Zeige(const Fund* aktuell, const QString& muster, Qt::CaseSensitivity fall,
+  virtual void Zeige(const Stelle* aktuell, const QString& muster, Qt::CaseSensitivity fall,
                      bool rollen) = 0;
 };
 
@@ -109,10 +105,10 @@ class Suchleiste : public QWidget {
   // is shown when it is met.
   void Zaehle();
   // The matches in line `zeile`, appended to `funde`.
-  void Finde(qsizetype zeile, std::vector<Fund>& funde) const;
+  void Finde(Zeilennr zeile, std::vector<Stelle>& funde) const;
   // The next match from `von` in `richtung`, round the end; none when
   // there is none.
-  bool Naechster(Fund von, int richtung, Fund& fund) const;
+  bool Naechster(Stelle von, int richtung, Stelle& fund) const;
   void Schritt(int richtung);
   // Highlights the current match, if any, and updates the count.
   void Zeige(bool rollen);
@@ -139,20 +135,19 @@ class Suchleiste : public QWidget {
   Suchziel* ziel_ = nullptr;
   std::function<void()> vorher_;
   bool offen_ = false;
-  QString muster_;            // folded unless the case counts
-  mutable QString gefaltet_;  // a line folded, kept for its buffer
+  Suchmuster muster_;
   // Counting runs from `ausgang_`'s line to the end, then from the top; the
   // list is in that order until `gezaehlt_` lines are done, then sorted.
-  std::vector<Fund> funde_;
+  std::vector<Stelle> funde_;
   qsizetype gezaehlt_ = 0;
   qsizetype wende_ = 0;  // index in `funde_` where the lines from the top begin
   bool hatAktuellen_ = false;
   bool rollen_ = false;  // scroll to the current match once counting meets it
-  Fund aktuell_;
-  Fund ausgang_;  // where the search for the field's text began
+  Stelle aktuell_;
+  Stelle ausgang_;  // where the search for the field's text began
   // Where the count under way began: stepping during the count moves
   // `ausgang_` but never the count's lines.
-  Fund zaehlbeginn_;
+  Stelle zaehlbeginn_;
   std::function<qint64()> uhr_;
 };
 

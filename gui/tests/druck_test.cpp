@@ -14,7 +14,7 @@
 #include "gui/hintergrundlauf.h"
 #include "gui/tests/antworten.h"
 #include "gui/tests/pdftext.h"
-#include "gui/zeilenansicht.h"
+#include "gui/zeilendokument.h"
 
 using gui::Druckauftrag;
 
@@ -33,13 +33,13 @@ Druckauftrag Auftrag(int zeilen) {
 }
 
 // The printout of a view whose second line is marked red bold, as a run
-// marks it. The view is gone before the job is printed, as when a window
-// closes during a printout.
+// marks it. The document is gone before the job is printed, as when a
+// window closes during a printout.
 Druckauftrag Markiert() {
-  gui::Zeilenansicht v;
+  gui::Zeilendokument v;
   v.Setzen(
       {QStringLiteral("erste Zeile"), QStringLiteral("ab KUGEL cd"), QStringLiteral("dritte")});
-  v.MarkiereZeile(1, {QColor(255, 0, 0)});
+  v.SetzeZeilenart(gui::Zeilennr(1), {QColor(255, 0, 0)});
   Druckauftrag a = Auftrag(0);
   v.HaengeDruckzeilenAn(a);
   return a;

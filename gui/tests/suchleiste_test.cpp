@@ -53,36 +53,44 @@ class SuchleisteTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void Fundstellen_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("muster");
-    QTest::addColumn<bool>("grossKlein");
-    QTest::addColumn<QList<qsizetype>>("erwartet");
-    QTest::newRow("jede Schreibung") << "aAa"
-                                     << "a" << false << QList<qsizetype>{0, 1, 2};
-    QTest::newRow("nur gleiche") << "aAa"
-                                 << "a" << true << QList<qsizetype>{0, 2};
-    QTest::newRow("Umlaute") << "Äpfel äpfel"
-                             << "äPFEL" << false << QList<qsizetype>{0, 6};
-    QTest::newRow("ohne Überlappung") << "aaaaa"
-                                      << "aa" << true << QList<qsizetype>{0, 2};
-    QTest::newRow("über Zeilen nicht") << "ab\ncd"
-                                       << "bc" << false << QList<qsizetype>{};
-    QTest::newRow("am Ende") << "x\nK7"
-                             << "k7" << false << QList<qsizetype>{2};
-    QTest::newRow("leeres Muster") << "abc"
-                                   << "" << false << QList<qsizetype>{};
-    QTest::newRow("leerer Text") << ""
-                                 << "a" << false << QList<qsizetype>{};
-  }
-  void Fundstellen() {
-    QFETCH(QString, text);
-    QFETCH(QString, muster);
-    QFETCH(bool, grossKlein);
-    QFETCH(QList<qsizetype>, erwartet);
-    const auto funde = grossKlein ? gui::Fundstellen(text, muster)
-                                  : gui::Fundstellen(gui::Falte(text), gui::Falte(muster));
-    QCOMPARE(QList<qsizetype>(funde.begin(), funde.end()), erwartet);
+  // One loop finds for the count, the steps and the highlight: the ranges
+  // it gives are the same from a line's text and from the store, whether
+  // the store keeps the line in Latin-1 or in UTF-16.
+  void Fundbereiche() {
+    struct Fall {
+      const char* name;
+      QString text;
+      QString muster;
+      Qt::CaseSensitivity fall;
+      std::vector<std::pair<int, int>> erwartet;  // von, bis
+    };
+    const Fall faelle[] = {
+        {"jede Schreibung", "aAa", "a", Qt::CaseInsensitive, {{0, 1}, {1, 2}, {2, 3}}},
+        {"nur gleiche", "aAa", "a", Qt::CaseSensitive, {{0, 1}, {2, 3}}},
+        {"Umlaute in Latin-1", "Äpfel äpfel", "äPFEL", Qt::CaseInsensitive, {{0, 5}, {6, 11}}},
+        {"Umlaute genau", "Äpfel äpfel", "äpfel", Qt::CaseSensitive, {{6, 11}}},
+        {"breite Zeile", "Höhe – HÖHE", "höhe", Qt::CaseInsensitive, {{0, 4}, {7, 11}}},
+        {"ohne Überlappung", "aaaaa", "aa", Qt::CaseSensitive, {{0, 2}, {2, 4}}},
+        {"über Zeilen nicht", "ab\ncd", "bc", Qt::CaseInsensitive, {}},
+        {"am Zeilenende", "x K7", "k7", Qt::CaseInsensitive, {{2, 4}}},
+        {"ganze Zeile", "K7", "K7", Qt::CaseSensitive, {{0, 2}}},
+        {"Muster länger als Zeile", "K7", "K7 ", Qt::CaseSensitive, {}},
+        {"leeres Muster", "abc", "", Qt::CaseInsensitive, {}},
+        {"leere Zeile", "", "a", Qt::CaseInsensitive, {}},
+    };
+    for (const Fall& f : faelle) {
+      const gui::Suchmuster muster(f.muster, f.fall);
+      std::vector<gui::Fundbereich> erwartet;
+      for (const auto& [von, bis] : f.erwartet)
+        erwartet.push_back({gui::Spalte(von), gui::Spalte(bis)});
+      std::vector<gui::Fundbereich> ausText;
+      muster.Finde(f.text, ausText);
+      QVERIFY2(ausText == erwartet, f.name);
+      const gui::Zeilenspeicher zeilen(QStringList{QStringLiteral("davor"), f.text});
+      std::vector<gui::Fundbereich> ausSpeicher;
+      muster.Finde(zeilen, gui::Zeilennr(1), ausSpeicher);
+      QVERIFY2(ausSpeicher == erwartet, f.name);
+    }
   }
 
   // Folding keeps every position and leaves what is no letter alone.
@@ -117,14 +125,14 @@ class SuchleisteTest : public QObject {
     f.ansicht->SetzeBearbeitbar(true);
     f.ansicht->Setzen({"Kopf", "Punkt 1", "punkt 2", "PUNKT 3", "Kugel", "punkt 4"});
     // The caret at the end of line 0: the first match from there on is line 1's.
-    f.ansicht->SetzeAuswahl({0, 4}, {0, 4});
+    f.ansicht->SetzeAuswahl({gui::Zeilennr(0), gui::Spalte(4)}, {gui::Zeilennr(0), gui::Spalte(4)});
     f.ansicht->setFocus();
     f.leiste->GrossKlein()->setChecked(grossKlein);
     QTest::keyClick(f.ansicht, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(f.leiste->Feld(), "punkt");
     auto pruefe = [&](int i) {
       QCOMPARE(f.leiste->Zaehler(), zaehler[i]);
-      QCOMPARE(f.ansicht->Auswahlanfang().zeile, zeilen[i]);
+      QCOMPARE(f.ansicht->Auswahlanfang().zeile.wert, qsizetype{zeilen[i]});
       QCOMPARE(f.ansicht->Auswahltext().toLower(), QString("punkt"));
       QCOMPARE(f.ansicht->Text().left(f.leiste->AktuelleStelle()).count(u'\n'), zeilen[i]);
     };
@@ -164,7 +172,7 @@ class SuchleisteTest : public QObject {
     f.ansicht->SetzeBearbeitbar(true);
     f.ansicht->Setzen({"eins zwei", "drei zwei"});
     QVERIFY(!f.leiste->isVisible());
-    f.ansicht->SetzeAuswahl({0, 5}, {0, 9});
+    f.ansicht->SetzeAuswahl({gui::Zeilennr(0), gui::Spalte(5)}, {gui::Zeilennr(0), gui::Spalte(9)});
     f.ansicht->setFocus();
     QTest::keyClick(f.ansicht, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(f.leiste->isVisible());
@@ -184,18 +192,19 @@ class SuchleisteTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), f.ansicht);
     QCOMPARE(OrangePunkte(f.ansicht->viewport()), 0);
     // A selection of several lines is no search term; the last one stays.
-    f.ansicht->MarkiereAlles();
+    f.ansicht->WaehleAlles();
     QTest::keyClick(f.ansicht, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(f.leiste->Feld()->text(), QString("vier"));
   }
 
-  // The highlight is drawn over the text: the lines' marks stay.
-  void MarkenBleiben() {
+  // The highlight is drawn over the text: the lines' arts stay.
+  void ZeilenartenBleiben() {
     Fenster<gui::Zeilenansicht> f;
     f.ansicht->Setzen({"ab rot cd", "rot"});
-    f.ansicht->MarkiereZeile(0, {QColor(255, 0, 0)});
+    gui::Zeilendokument& d = f.ansicht->Dokument();
+    d.SetzeZeilenart(gui::Zeilennr(0), {QColor(255, 0, 0)});
     auto marken = [&] {
-      return QList<bool>{f.ansicht->Marke(0) != nullptr, f.ansicht->Marke(1) != nullptr};
+      return QList<bool>{d.Art(gui::Zeilennr(0)) != nullptr, d.Art(gui::Zeilennr(1)) != nullptr};
     };
     const QList<bool> vorher = marken();
     f.leiste->Oeffnen();
@@ -217,11 +226,11 @@ class SuchleisteTest : public QObject {
     zeilen[700] = QString(300, u' ') + QStringLiteral("Ziel");
     f.ansicht->Anhaengen(zeilen);
     f.ansicht->verticalScrollBar()->setValue(0);
-    QVERIFY(!f.ansicht->ZeileSichtbar(700));
+    QVERIFY(!f.ansicht->ZeileSichtbar(gui::Zeilennr(700)));
     f.leiste->Oeffnen();
     QTest::keyClicks(f.leiste->Feld(), "ziel");
     QCOMPARE(f.leiste->Zaehler(), QString("1 von 1"));
-    QVERIFY(f.ansicht->ZeileSichtbar(700));
+    QVERIFY(f.ansicht->ZeileSichtbar(gui::Zeilennr(700)));
     QVERIFY(f.ansicht->horizontalScrollBar()->value() > 0);
     QVERIFY(OrangePunkte(f.ansicht->viewport()) > 0);
 
@@ -232,7 +241,7 @@ class SuchleisteTest : public QObject {
     QTest::keyClick(f.leiste->Feld(), Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClick(f.leiste->Feld(), Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(f.leiste->Aktueller(), 109);  // "Zeile 598"
-    QVERIFY(f.ansicht->ZeileSichtbar(598));
+    QVERIFY(f.ansicht->ZeileSichtbar(gui::Zeilennr(598)));
 
     QTest::keyClick(f.leiste->Feld(), Qt::Key_Escape);
     QCOMPARE(OrangePunkte(f.ansicht->viewport()), 0);
@@ -252,18 +261,18 @@ class SuchleisteTest : public QObject {
     f.leiste->Oeffnen();
     f.leiste->Feld()->setText(QStringLiteral("ziel"));
     QTRY_VERIFY(f.leiste->AktuelleStelle() >= 0);
-    QVERIFY(f.ansicht->ZeileSichtbar(spaet - 10));
+    QVERIFY(f.ansicht->ZeileSichtbar(gui::Zeilennr(spaet - 10)));
     if (!f.leiste->Gezaehlt()) {
       QCOMPARE(f.leiste->Zaehler(), QString("Suche …"));
       f.leiste->Weiter();
-      QVERIFY(f.ansicht->ZeileSichtbar(spaet));
+      QVERIFY(f.ansicht->ZeileSichtbar(gui::Zeilennr(spaet)));
       f.leiste->Zurueck();
     }
     QTRY_VERIFY(f.leiste->Gezaehlt());
     QCOMPARE(f.leiste->Funde(), 2);
     f.leiste->Weiter();
     QCOMPARE(f.leiste->Zaehler(), QString("2 von 2"));
-    QVERIFY(f.ansicht->ZeileSichtbar(spaet));
+    QVERIFY(f.ansicht->ZeileSichtbar(gui::Zeilennr(spaet)));
   }
 
   // Enter and F3 while the count is still running step to the next match,
@@ -301,11 +310,11 @@ class SuchleisteTest : public QObject {
       if (s == u'F') QTest::keyClick(f.leiste->Feld(), Qt::Key_F3, Qt::ShiftModifier);
     }
     QVERIFY(!f.leiste->Gezaehlt());
-    QVERIFY(f.ansicht->ZeileSichtbar(zeile));
+    QVERIFY(f.ansicht->ZeileSichtbar(gui::Zeilennr(zeile)));
     QTRY_VERIFY(f.leiste->Gezaehlt());
     QCOMPARE(f.leiste->Funde(), 7);
     QCOMPARE(f.leiste->Zaehler(), zaehler);
-    QVERIFY(f.ansicht->ZeileSichtbar(zeile));
+    QVERIFY(f.ansicht->ZeileSichtbar(gui::Zeilennr(zeile)));
     QVERIFY(f.leiste->Feld()->palette().color(QPalette::Base) != QColor(255, 210, 210));
     // F3 goes on from there, round the end.
     QTest::keyClick(f.leiste->Feld(), Qt::Key_F3);

@@ -14,15 +14,19 @@
 
 namespace {
 
-using Stelle = gui::Zeilenansicht::Stelle;
+using gui::Spalte;
+using gui::Stelle;
+using gui::Zeilennr;
 
-const gui::Zeilenmarke kRot{QColor(255, 0, 0)};
+Stelle S(qsizetype zeile, qsizetype spalte) { return {Zeilennr(zeile), Spalte(spalte)}; }
 
-// Each line with its mark: "text" or "text*" when marked.
-QStringList MitMarken(const gui::Zeilenansicht& v) {
+const gui::Zeilenart kRot{QColor(255, 0, 0)};
+
+// Each line with its art: "text" or "text*" when it has one.
+QStringList MitArten(const gui::Zeilenansicht& v) {
   QStringList z;
   for (qsizetype i = 0; i < v.Zeilenzahl(); ++i)
-    z << v.Zeilen().Zeile(i) + (v.Marke(i) ? QStringLiteral("*") : QString());
+    z << v.Zeilen().Zeile(i) + (v.Dokument().Art(Zeilennr(i)) ? QStringLiteral("*") : QString());
   return z;
 }
 
@@ -68,19 +72,19 @@ class ZeilenansichtTest : public QObject {
     QCOMPARE(v.Text(), QString());
   }
 
-  // Room handed in from outside changes neither lines nor marks, and later
+  // Room handed in from outside changes neither lines nor arts, and later
   // lines go into it; room smaller than the view's own is left alone.
   void VorratBehaeltZeilen() {
     gui::Zeilenansicht v;
     v.Anhaengen(QStringList{"a", "b", "c"});
-    v.MarkiereZeile(1, kRot);
+    v.Dokument().SetzeZeilenart(Zeilennr(1), kRot);
     for (const qsizetype raum : {qsizetype{1}, qsizetype{5000}}) {
       v.NimmVorrat(gui::Zeilenspeicher::Vorrat(raum));
-      QCOMPARE(MitMarken(v), QStringList({"a", "b*", "c"}));
+      QCOMPARE(MitArten(v), QStringList({"a", "b*", "c"}));
     }
     QVERIFY(v.Zeilen().capacity() >= 5000);
     v.Anhaengen(QStringLiteral("d"));
-    QCOMPARE(MitMarken(v), QStringList({"a", "b*", "c", "d"}));
+    QCOMPARE(MitArten(v), QStringList({"a", "b*", "c", "d"}));
   }
 
   // Ctrl+A and Ctrl+C copy every line; a click selects one line.
@@ -99,8 +103,8 @@ class ZeilenansichtTest : public QObject {
     QCOMPARE(QApplication::clipboard()->text(), QString("zwei"));
   }
 
-  // Edits change the lines, marks stay with their lines, and each undo
-  // step brings back text and marks as they were.
+  // Edits change the lines, arts stay with their lines, and each undo
+  // step brings back text and arts as they were.
   void BearbeitenUndRueckgaengig() {
     gui::Zeilenansicht v;
     v.SetzeBearbeitbar(true);
@@ -108,7 +112,7 @@ class ZeilenansichtTest : public QObject {
     v.show();
     QVERIFY(QTest::qWaitForWindowExposed(&v));
     v.Setzen({"eins", "zwei", "drei"});
-    v.MarkiereZeile(1, kRot);
+    v.Dokument().SetzeZeilenart(Zeilennr(1), kRot);
     QSignalSpy bearbeitet(&v, &gui::Zeilenansicht::BearbeitetGeaendert);
     struct Schritt {
       const char* name;
@@ -118,7 +122,7 @@ class ZeilenansichtTest : public QObject {
     const Schritt schritte[] = {
         {"tippen in der markierten Zeile",
          [&] {
-           v.SetzeAuswahl({1, 4}, {1, 4});
+           v.SetzeAuswahl(S(1, 4), S(1, 4));
            QTest::keyClicks(&v, "xy");
          },
          {"eins", "zweixy*", "drei"}},
@@ -127,43 +131,43 @@ class ZeilenansichtTest : public QObject {
          {"eins", "zweixy*", "", "drei"}},
         {"Auswahl über Zeilen gelöscht",
          [&] {
-           v.SetzeAuswahl({0, 2}, {2, 0});
+           v.SetzeAuswahl(S(0, 2), S(2, 0));
            QTest::keyClick(&v, Qt::Key_Delete);
          },
          {"ei", "drei"}},
         {"Rückschritt am Zeilenanfang verbindet",
          [&] {
-           v.SetzeAuswahl({1, 0}, {1, 0});
+           v.SetzeAuswahl(S(1, 0), S(1, 0));
            QTest::keyClick(&v, Qt::Key_Backspace);
          },
          {"eidrei"}},
         {"Einfügen mehrerer Zeilen",
          [&] {
            QApplication::clipboard()->setText(QStringLiteral("a\r\nb"));
-           v.SetzeAuswahl({0, 2}, {0, 2});
+           v.SetzeAuswahl(S(0, 2), S(0, 2));
            v.Einfuegen();
          },
          {"eia", "bdrei"}},
     };
-    std::vector<QStringList> staende{MitMarken(v)};
+    std::vector<QStringList> staende{MitArten(v)};
     for (const Schritt& s : schritte) {
       qInfo("%s", s.name);
       s.tun();
-      QCOMPARE(MitMarken(v), s.danach);
-      staende.push_back(MitMarken(v));
+      QCOMPARE(MitArten(v), s.danach);
+      staende.push_back(MitArten(v));
     }
     QVERIFY(v.Bearbeitet());
     QCOMPARE(bearbeitet.count(), 1);
     // "xy" was typed as one step.
     for (auto stand = staende.rbegin() + 1; stand != staende.rend(); ++stand) {
       QTest::keyClick(&v, Qt::Key_Z, Qt::ControlModifier);
-      QCOMPARE(MitMarken(v), *stand);
+      QCOMPARE(MitArten(v), *stand);
     }
     QVERIFY(!v.Bearbeitet());
     QCOMPARE(bearbeitet.count(), 2);
     QVERIFY(!v.KannRueckgaengig());
 
-    // Redo goes forward again, with either key every editor knows, marks
+    // Redo goes forward again, with either key every editor knows, arts
     // included; an edit after an undo leaves nothing to redo.
     QVERIFY(v.KannWiederholen());
     for (std::size_t i = 1; i < staende.size(); ++i) {
@@ -171,7 +175,7 @@ class ZeilenansichtTest : public QObject {
         QTest::keyClick(&v, Qt::Key_Y, Qt::ControlModifier);
       else
         QTest::keyClick(&v, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-      QCOMPARE(MitMarken(v), staende[i]);
+      QCOMPARE(MitArten(v), staende[i]);
     }
     QVERIFY(!v.KannWiederholen());
     QVERIFY(v.Bearbeitet());
@@ -201,7 +205,7 @@ class ZeilenansichtTest : public QObject {
   void NurLesenBleibtUnveraendert() {
     gui::Zeilenansicht v;
     v.Setzen({"eins", "zwei"});
-    v.MarkiereAlles();
+    v.WaehleAlles();
     v.Ausschneiden();
     v.Loesche();
     v.Tippe(QStringLiteral("x"));
@@ -240,20 +244,20 @@ class ZeilenansichtTest : public QObject {
     };
     for (const Fall f : {Fall{297, 95}, Fall{3, 0}, Fall{150, 96}, Fall{0, 0}, Fall{299, 0}}) {
       v.verticalScrollBar()->setValue(f.zeile < 150 ? v.verticalScrollBar()->maximum() : 0);
-      v.ZeigeStelle(f.zeile, f.spalte, 2);
-      const Stelle oben = {v.ObersteZeile(), 0};
-      QVERIFY2(oben.zeile <= f.zeile && f.zeile - oben.zeile < 8,
-               qPrintable(QStringLiteral("%1 oben %2").arg(f.zeile).arg(oben.zeile)));
-      v.ZeigeZeile(f.zeile, 1);
-      QVERIFY(v.ZeileSichtbar(f.zeile));
+      v.ZeigeStelle(S(f.zeile, f.spalte), 2);
+      const qsizetype oben = v.ObersteZeile().wert;
+      QVERIFY2(oben <= f.zeile && f.zeile - oben < 8,
+               qPrintable(QStringLiteral("%1 oben %2").arg(f.zeile).arg(oben)));
+      v.ZeigeZeile(Zeilennr(f.zeile), 1);
+      QVERIFY(v.ZeileSichtbar(Zeilennr(f.zeile)));
       QCOMPARE(v.Auswahltext(), zeilen[f.zeile]);
     }
     // Narrower: more rows, and the line at the top stays there.
-    v.ZeigeZeile(150, 0);
+    v.ZeigeZeile(Zeilennr(150), 0);
     const int vorher = v.verticalScrollBar()->maximum();
     v.resize(v.width() - static_cast<int>(8 * zeichen), v.height());
     QTRY_VERIFY(v.verticalScrollBar()->maximum() > vorher);
-    QCOMPARE(v.ObersteZeile(), 150);
+    QCOMPARE(v.ObersteZeile().wert, qsizetype{150});
   }
 
   // Wrapped rows end at a blank, so no number is split across two rows; a
@@ -286,7 +290,7 @@ class ZeilenansichtTest : public QObject {
     gui::Zeilenansicht v;
     const QString zeile = QStringLiteral("Höhe – 1");
     v.Setzen(QStringList{zeile});
-    v.SetzeAuswahl({0, 0}, {0, zeile.size()});
+    v.SetzeAuswahl({}, S(0, zeile.size()));
     v.Kopiere();
     v.Setzen(QStringList{QStringLiteral("neu")});
     QCOMPARE(QApplication::clipboard()->text(), zeile);
@@ -304,20 +308,43 @@ class ZeilenansichtTest : public QObject {
     QCOMPARE(reihen(), 100);
     v.Anhaengen(QString(45, u'x'));
     QCOMPARE(reihen(), 103);
-    v.FuegeZeileEin(0, QString(45, u'y'));
+    v.Dokument().FuegeZeileEin(Zeilennr(0), QString(45, u'y'));
     QCOMPARE(reihen(), 106);
-    v.ZeigeZeile(1, 0);
+    v.ZeigeZeile(Zeilennr(1), 0);
     QCOMPARE(v.verticalScrollBar()->value(), 3);
-    QCOMPARE(v.ObersteZeile(), 1);
+    QCOMPARE(v.ObersteZeile().wert, qsizetype{1});
   }
 
-  // Printing takes the lines as they stand, each mark as the line's format.
-  void DruckzeilenMitMarken() {
+  // A view shows a document it is given without owning it: a change made
+  // through one view reaches another on the same document, and the
+  // document outlives both.
+  void GeteiltesDokument() {
+    gui::Zeilendokument d;
+    d.Setzen(QStringList{"eins", "zwei"});
+    {
+      gui::Zeilenansicht a(d);
+      auto* b = new gui::Zeilenansicht(d);
+      a.SetzeBearbeitbar(true);
+      QSignalSpy geaendert(b, &gui::Zeilenansicht::Geaendert);
+      a.SetzeAuswahl(S(1, 4), S(1, 4));
+      a.Tippe(QStringLiteral("!"));
+      QCOMPARE(b->Text(), QStringLiteral("eins\nzwei!"));
+      QCOMPARE(geaendert.count(), 1);
+      delete b;
+      a.Tippe(QStringLiteral("?"));
+    }
+    QCOMPARE(d.Text(), QStringLiteral("eins\nzwei!?"));
+    d.Anhaengen(QStringLiteral("drei"));
+    QCOMPARE(d.Zeilenzahl(), qsizetype{3});
+  }
+
+  // Printing takes the lines as they stand, each line's art as its format.
+  void DruckzeilenMitArten() {
     gui::Zeilenansicht v;
     v.Setzen({"eins", "zwei"});
-    v.MarkiereZeile(1, {QColor(255, 165, 0), true});
+    v.Dokument().SetzeZeilenart(Zeilennr(1), {QColor(255, 165, 0), true});
     gui::Druckauftrag auftrag;
-    v.HaengeDruckzeilenAn(auftrag);
+    v.Dokument().HaengeDruckzeilenAn(auftrag);
     const QList<gui::Druckzeile> d = gui::AlleZeilen(auftrag);
     QCOMPARE(d.size(), 2);
     QVERIFY(d[0].formate.isEmpty());

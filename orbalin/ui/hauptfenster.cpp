@@ -50,8 +50,8 @@ const QString kRohkoordinaten = QStringLiteral("Rohdaten/Koordinaten");
 const QString kMessdaten = QStringLiteral("Messdaten");
 const QString kKoordinaten = QStringLiteral("Koordinaten");
 
-gui::Zeilenmarke Marke(Farbe farbe, unsigned stil) {
-  gui::Zeilenmarke m;
+gui::Zeilenart ArtAus(Farbe farbe, unsigned stil) {
+  gui::Zeilenart m;
   m.farbe = QColor(static_cast<int>(farbe & 0xFF), static_cast<int>((farbe >> 8) & 0xFF),
                    static_cast<int>((farbe >> 16) & 0xFF));
   m.fett = (stil & kFett) != 0;
@@ -548,43 +548,24 @@ void Hauptfenster::ZeigeGeschriebeneMessdaten() {
   // The run's lines stand line for line in the file, so the marks keep
   // their rows; a file that does not match (another writer) is not shown.
   if (datei.isEmpty() || datei.size() != messdatenAnsicht_->Zeilenzahl()) return;
-  std::vector<std::pair<qsizetype, gui::Zeilenmarke>> marken;
-  for (qsizetype i = 0; i < messdatenAnsicht_->Zeilenzahl(); ++i)
-    if (const gui::Zeilenmarke* m = messdatenAnsicht_->Marke(i)) marken.emplace_back(i, *m);
-  messdatenAnsicht_->Setzen(std::move(datei));
-  for (const auto& [zeile, marke] : marken) messdatenAnsicht_->MarkiereZeile(zeile, marke);
+  gui::Zeilendokument& dokument = messdatenAnsicht_->Dokument();
+  std::vector<gui::Zeilendokument::Zusatz> arten;
+  for (gui::Zeilennr i(0); i < dokument.Ende(); ++i)
+    if (const gui::Zeilenart* art = dokument.Art(i)) arten.push_back({i, {}, *art});
+  dokument.Setzen(std::move(datei), arten, gui::Zeilendokument::Zusatzweise::kArtSetzen);
 }
 
 void Hauptfenster::Uebertrage(gui::Zeilenansicht* ansicht, Ansichtsstand& stand, bool einfuegen) {
   if (!stand.gesetzt && stand.marken.empty()) return;
-  gui::Zeilenspeicher alt = stand.gesetzt ? std::move(stand.zeilen) : ansicht->Zeilen();
-  gui::Zeilenspeicher zeilen;
-  std::vector<std::pair<qsizetype, gui::Zeilenmarke>> marken;
-  if (einfuegen) {
-    zeilen.reserve(alt.size() + static_cast<qsizetype>(stand.marken.size()));
-    qsizetype quelle = 0;
-    for (const Markenzeile& m : stand.marken) {
-      const auto index = static_cast<qsizetype>(m.index);
-      while (zeilen.size() < index && quelle < alt.size()) zeilen.appendAus(alt, quelle++);
-      if (index >= zeilen.size()) {
-        marken.emplace_back(zeilen.size(), Marke(m.farbe, m.stil));
-        zeilen.append(QStringView(m.text));
-        continue;
-      }
-      // An insertion behind the last one moves the marks after it.
-      zeilen.insert(index, m.text);
-      for (auto& [zeile, marke] : marken)
-        if (zeile >= index) ++zeile;
-      marken.emplace_back(index, Marke(m.farbe, m.stil));
-    }
-    while (quelle < alt.size()) zeilen.appendAus(alt, quelle++);
-  } else {
-    zeilen = std::move(alt);
-    for (const Markenzeile& m : stand.marken)
-      marken.emplace_back(static_cast<qsizetype>(m.index), Marke(m.farbe, m.stil));
-  }
-  ansicht->Setzen(std::move(zeilen));
-  for (const auto& [zeile, marke] : marken) ansicht->MarkiereZeile(zeile, marke);
+  gui::Zeilendokument& dokument = ansicht->Dokument();
+  gui::Zeilenspeicher zeilen = stand.gesetzt ? std::move(stand.zeilen) : dokument.Zeilen();
+  std::vector<gui::Zeilendokument::Zusatz> zusaetze;
+  zusaetze.reserve(stand.marken.size());
+  for (Markenzeile& m : stand.marken)
+    zusaetze.push_back({gui::Zeilennr(static_cast<qsizetype>(m.index)), std::move(m.text),
+                        ArtAus(m.farbe, m.stil)});
+  using Weise = gui::Zeilendokument::Zusatzweise;
+  dokument.Setzen(std::move(zeilen), zusaetze, einfuegen ? Weise::kEinfuegen : Weise::kArtSetzen);
   stand = {};
 }
 
@@ -680,8 +661,8 @@ void Hauptfenster::KugelErfasst(const Kugelzeile& zeile) {
 
 void Hauptfenster::ZeigeKugel(const Kugelzeile& zeile) {
   seiten_->setCurrentWidget(protokollAnsicht_->parentWidget());
-  messdatenAnsicht_->ZeigeZeile(static_cast<qsizetype>(zeile.messdatenzeile), 2);
-  protokollAnsicht_->ZeigeZeile(static_cast<qsizetype>(zeile.protokollzeile), 0);
+  messdatenAnsicht_->ZeigeZeile(gui::Zeilennr(static_cast<qsizetype>(zeile.messdatenzeile)), 2);
+  protokollAnsicht_->ZeigeZeile(gui::Zeilennr(static_cast<qsizetype>(zeile.protokollzeile)), 0);
   protokollAnsicht_->setFocus();
 }
 
@@ -716,8 +697,9 @@ void Hauptfenster::MessdatenEinfuegen(std::size_t index, const std::string& zeil
     messdaten_.marken.push_back({index, Q(zeile), farbe, stil});
     return;
   }
-  messdatenAnsicht_->FuegeZeileEin(static_cast<qsizetype>(index), Q(zeile));
-  messdatenAnsicht_->MarkiereZeile(static_cast<qsizetype>(index), Marke(farbe, stil));
+  const gui::Zeilennr nr(static_cast<qsizetype>(index));
+  messdatenAnsicht_->Dokument().FuegeZeileEin(nr, Q(zeile));
+  messdatenAnsicht_->Dokument().SetzeZeilenart(nr, ArtAus(farbe, stil));
 }
 
 void Hauptfenster::KoordinatenSetzen(const std::vector<std::string>& zeilen) {
@@ -733,7 +715,8 @@ void Hauptfenster::KoordinatenZeileMarkieren(std::size_t zeile, Farbe farbe, uns
     koordinaten_.marken.push_back({zeile, {}, farbe, stil});
     return;
   }
-  koordinatenAnsicht_->MarkiereZeile(static_cast<qsizetype>(zeile), Marke(farbe, stil));
+  koordinatenAnsicht_->Dokument().SetzeZeilenart(gui::Zeilennr(static_cast<qsizetype>(zeile)),
+                                                 ArtAus(farbe, stil));
 }
 
 }  // namespace orbalin::ui

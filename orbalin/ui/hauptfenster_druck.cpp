@@ -68,7 +68,7 @@ gui::Druckauftrag Hauptfenster::Druckinhalt() const {
   } else {
     auftrag.datei = Protokollname(ausgabe);
   }
-  ansicht->HaengeDruckzeilenAn(auftrag);
+  ansicht->Dokument().HaengeDruckzeilenAn(auftrag);
   return auftrag;
 }
 

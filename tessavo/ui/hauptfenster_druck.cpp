@@ -63,7 +63,7 @@ gui::Druckauftrag Hauptfenster::Druckinhalt() const {
   }
   auftrag.bild.vorZeile = auftrag.zeilen.size();
   if (druckbild_.zeichne) auftrag.zeilen.append({QString(), {}});
-  berichtAnsicht_->HaengeDruckzeilenAn(auftrag);
+  berichtAnsicht_->Dokument().HaengeDruckzeilenAn(auftrag);
   return auftrag;
 }
 

@@ -52,7 +52,7 @@ using gui::test::Antworten;
 using gui::test::Vorgaben;
 
 bool RotFett(const Zeilenansicht* ansicht, qsizetype zeile) {
-  const gui::Zeilenmarke* m = ansicht->Marke(zeile);
+  const gui::Zeilenart* m = ansicht->Dokument().Art(gui::Zeilennr(zeile));
   return m != nullptr && m->farbe == QColor(255, 0, 0) && m->fett;
 }
 
@@ -72,7 +72,7 @@ QString Pfad(const tests::support::Arbeitsordner& ordner, const char* name) {
 QStringList Formate(const Zeilenansicht* ansicht) {
   QStringList zeilen;
   for (qsizetype i = 0; i < ansicht->Zeilenzahl(); ++i) {
-    const gui::Zeilenmarke* m = ansicht->Marke(i);
+    const gui::Zeilenart* m = ansicht->Dokument().Art(gui::Zeilennr(i));
     zeilen << (m ? QStringLiteral("%1/%2").arg(m->farbe.name()).arg(m->fett) : QString());
   }
   return zeilen;
@@ -407,8 +407,8 @@ class FensterTest : public QObject {
     // The caret right behind the first marked line (a click there).
     auto hinterRot = [](Zeilenansicht* ansicht) {
       for (qsizetype i = 0; i < ansicht->Zeilenzahl(); ++i) {
-        if (ansicht->Marke(i) == nullptr) continue;
-        const Zeilenansicht::Stelle ende{i, ansicht->Zeilen().Laenge(i)};
+        if (ansicht->Dokument().Art(gui::Zeilennr(i)) == nullptr) continue;
+        const gui::Stelle ende{gui::Zeilennr(i), gui::Spalte(ansicht->Zeilen().Laenge(i))};
         ansicht->SetzeAuswahl(ende, ende);
         return;
       }
@@ -423,8 +423,8 @@ class FensterTest : public QObject {
         {"Auswahl über eine rote Zeile",
          [&](Zeilenansicht* v) {
            hinterRot(v);
-           const Zeilenansicht::Stelle s = v->Schreibmarke();
-           v->SetzeAuswahl({s.zeile - 1, 0}, {s.zeile + 1, 3});
+           const gui::Stelle s = v->Schreibmarke();
+           v->SetzeAuswahl({s.zeile - 1, gui::Spalte(0)}, {s.zeile + 1, gui::Spalte(3)});
          }},
         {"Alles markieren",
          [&](Zeilenansicht* v) {
@@ -634,7 +634,8 @@ class FensterTest : public QObject {
       QStringList messdaten;
       for (qsizetype i = 0; i < Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Zeilenzahl();
            ++i) {
-        const gui::Zeilenmarke* m = Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Marke(i);
+        const gui::Zeilenart* m =
+            Teil<gui::Zeilenansicht>(f, "messdatenAnsicht")->Dokument().Art(gui::Zeilennr(i));
         QString zeichen;
         if (m) zeichen = m->farbe == QColor(255, 0, 0) ? QStringLiteral("*") : QStringLiteral("°");
         if (m) QVERIFY(m->fett);
@@ -753,7 +754,8 @@ class FensterTest : public QObject {
     Teil<QTabWidget>(f, "seiten")->setCurrentIndex(3);
     oeffne(Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht"));
     QVERIFY(!Teil<QAction>(f, "rueckgaengigAktion")->isEnabled());
-    Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht")->SetzeAuswahl({0, 0}, {0, 1});
+    Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht")
+        ->SetzeAuswahl({}, {gui::Zeilennr(0), gui::Spalte(1)});
     oeffne(Teil<gui::Zeilenansicht>(f, "koordinatenAnsicht"));
     Teil<QAction>(f, "ausschneidenAktion")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("*"));

@@ -578,8 +578,8 @@ class FensterTest : public QObject {
     Teile(f).berichtAnsicht->verticalScrollBar()->setValue(0);
     QTest::keyClicks(Teile(f).suchleiste->Feld(), QStringLiteral("punkt 1500"));
     QCOMPARE(Teile(f).suchleiste->Zaehler(), QStringLiteral("1 von 1"));
-    QVERIFY(Teile(f).berichtAnsicht->ZeileSichtbar(1500));
-    QVERIFY(!Teile(f).berichtAnsicht->ZeileSichtbar(0));
+    QVERIFY(Teile(f).berichtAnsicht->ZeileSichtbar(gui::Zeilennr(1500)));
+    QVERIFY(!Teile(f).berichtAnsicht->ZeileSichtbar(gui::Zeilennr(0)));
     // The open bar fits the window's designed width.
     QVERIFY2(f.minimumSizeHint().width() <= 561,
              qPrintable(QString::number(f.minimumSizeHint().width())));
