@@ -138,6 +138,8 @@ TEST_F(OrbalinImport, FalscherAufrufGibtStatus2) {
       {"kugel.gsi", "--kor"},
       {"kugel.gsi", "--kor", ""},
       {"--format", "leica", "kugel.gsi"},
+      {"--format", "r4", "kugel.gsi"},  // no reader, so not offered
+      {"--format", "rec500", "kugel.gsi"},
       {"kugel.gsi", "--format"},
       {"--schnell", "kugel.gsi"},
       {""},

@@ -93,8 +93,6 @@ TEST(Konvertiere, ErzwungenesFormatMussPassen) {
   EXPECT_EQ(k.beobachtungen, 2u);
   EXPECT_EQ(k.kommentarzeilen, 5u);
   EXPECT_EQ(k.meldungen.size(), 5u);
-  for (const Format f : {Format::R4, Format::R5, Format::Rec500})
-    EXPECT_THROW(Konvertiere("a.raw", kM5, f), UnbekanntesFormat);
 }
 
 // CR LF, LF and CR give the same lines and the same line numbers.
@@ -170,14 +168,15 @@ TEST(Konvertiere, SteuerzeichenErreichenKeineMeldung) {
 
 TEST(Format, NamenUndBezeichnungen) {
   const std::vector<std::pair<const char*, Format>> namen = {
-      {"gsi", Format::Gsi}, {"m5", Format::M5},         {"r4", Format::R4},
-      {"r5", Format::R5},   {"rec500", Format::Rec500}, {"sdr33", Format::Sdr33}};
+      {"gsi", Format::Gsi}, {"m5", Format::M5}, {"sdr33", Format::Sdr33}};
   for (const auto& [name, f] : namen) {
     EXPECT_EQ(rohdaten::FormatAusName(name), f) << name;
     EXPECT_FALSE(rohdaten::FormatBezeichnung(f).empty());
   }
-  EXPECT_EQ(rohdaten::FormatAusName("GSI"), std::nullopt);
-  EXPECT_EQ(rohdaten::FormatAusName(""), std::nullopt);
+  // Formats without a reader are not offered: their names are as unknown
+  // as any other.
+  for (const char* name : {"GSI", "", "r4", "r5", "rec500"})
+    EXPECT_EQ(rohdaten::FormatAusName(name), std::nullopt) << name;
   EXPECT_EQ(rohdaten::FormatBezeichnung(Format::Sdr33), "Sokkia SDR33");
 }
 
