@@ -1,5 +1,7 @@
 #include "rohdaten/rohdaten.h"
 
+#include <algorithm>
+
 #include "rohdaten/intern.h"
 #include "text/format.h"
 
@@ -117,6 +119,19 @@ const std::vector<std::string>& RohdatenEndungen() {
   // The read formats' own extensions and the common names of recorder downloads.
   static const std::vector<std::string> endungen = {"gsi", "m5", "sdr", "raw", "rec"};
   return endungen;
+}
+
+bool IstRohdatenendung(std::string_view endung) {
+  const auto gleich = [endung](const std::string& e) {
+    if (e.size() != endung.size()) return false;
+    for (std::size_t i = 0; i < e.size(); ++i) {
+      const char c = endung[i];
+      if (e[i] != (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c)) return false;
+    }
+    return true;
+  };
+  const std::vector<std::string>& endungen = RohdatenEndungen();
+  return std::any_of(endungen.begin(), endungen.end(), gleich);
 }
 
 }  // namespace rohdaten

@@ -60,4 +60,7 @@ TKonvertierung Konvertiere(std::string_view dateiname, std::string_view inhalt,
 // Raw-file extensions (lower case, no dot) for the window's "Rohdaten" filter.
 const std::vector<std::string>& RohdatenEndungen();
 
+// Whether `endung` (no dot) is one of them, in either letter case.
+bool IstRohdatenendung(std::string_view endung);
+
 }  // namespace rohdaten

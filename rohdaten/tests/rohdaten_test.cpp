@@ -180,4 +180,12 @@ TEST(Format, NamenUndBezeichnungen) {
   EXPECT_EQ(rohdaten::FormatBezeichnung(Format::Sdr33), "Sokkia SDR33");
 }
 
+TEST(Format, Rohdatenendungen) {
+  const std::pair<const char*, bool> faelle[] = {{"gsi", true}, {"GSI", true},   {"Sdr", true},
+                                                 {"m5", true},  {"dat", false},  {"", false},
+                                                 {"gs", false}, {"gsix", false}, {"M5", true}};
+  for (const auto& [endung, roh] : faelle)
+    EXPECT_EQ(rohdaten::IstRohdatenendung(endung), roh) << endung;
+}
+
 }  // namespace
