@@ -35,6 +35,10 @@ struct Erkennung {
   std::optional<Format> format;
 };
 
+// The raw lines are written by hand after each format's description (the
+// same blocks and records as in the tests of each format); the observation
+// and the coordinate file are this program's own formats and must stay
+// unrecognised, as must text that merely begins like a raw file.
 const Erkennung kErkennung[] = {
     {"gsi8", kGsi8, Format::Gsi},
     {"gsi16", kGsi16, Format::Gsi},
