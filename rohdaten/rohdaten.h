@@ -57,7 +57,8 @@ class ZuLangeZeile : public UnbekanntesFormat {
 TKonvertierung Konvertiere(std::string_view dateiname, std::string_view inhalt,
                            std::optional<Format> erzwungen = std::nullopt);
 
-// Raw-file extensions (lower case, no dot) for the window's "Rohdaten" filter.
+// Raw-file extensions (lower case, no dot): the window's "Rohdaten" filter,
+// and the guess for a name with no file behind it yet.
 const std::vector<std::string>& RohdatenEndungen();
 
 // Whether `endung` (no dot) is one of them, in either letter case.
