@@ -50,7 +50,7 @@ constexpr std::string_view kHilfe =
     "Koordinaten der Mittelpunkte in die Koordinatendatei übernommen.\n"
     "\n"
     "EINGABE.DAT darf auch die Rohdatei eines Tachymeters sein (Leica GSI-8/16,\n"
-    "Zeiss M5/R4/R5/REC 500, Sokkia SDR33; am Inhalt erkannt, eine Beobachtungsdatei\n"
+    "Zeiss M5, Sokkia SDR33; am Inhalt erkannt, eine Beobachtungsdatei\n"
     "bleibt eine Beobachtungsdatei). Sie wird in eine Beobachtungsdatei neben ihr\n"
     "umgewandelt (ihr Name mit \".DAT\" statt der Endung; eine vorhandene Datei dieses\n"
     "Namens mit anderem Inhalt wird nur nach Rückfrage ersetzt, sonst wird nichts\n"

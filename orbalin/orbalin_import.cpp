@@ -24,11 +24,11 @@ using orbalin::Schreibe;
 
 constexpr std::string_view kAufruf =
     "Aufruf: orbalin-import ROHDATEI [AUSGABE.DAT] [--kor DATEI.KOR]\n"
-    "                      [--format gsi|m5|r4|r5|rec500|sdr33] [--overwrite]\n";
+    "                      [--format gsi|m5|sdr33] [--overwrite]\n";
 
 constexpr std::string_view kHilfe =
     "Aufruf: orbalin-import ROHDATEI [AUSGABE.DAT] [--kor DATEI.KOR]\n"
-    "                      [--format gsi|m5|r4|r5|rec500|sdr33] [--overwrite]\n"
+    "                      [--format gsi|m5|sdr33] [--overwrite]\n"
     "\n"
     "Wandelt die Rohdatei eines Tachymeters in eine Beobachtungsdatei um, die Orbalin\n"
     "und orbalin-batch rechnen: je Aufstellung eine Standpunktzeile \"-STANDPUNKT iH\",\n"
@@ -39,8 +39,6 @@ constexpr std::string_view kHilfe =
     "Formate (am Inhalt erkannt, nicht an der Endung):\n"
     "  gsi      Leica GSI-8 und GSI-16\n"
     "  m5       Zeiss/Trimble M5\n"
-    "  r4, r5   Zeiss R4, R5\n"
-    "  rec500   Zeiss REC 500\n"
     "  sdr33    Sokkia SDR33\n"
     "\n"
     "Geschrieben werden:\n"
@@ -109,8 +107,7 @@ int Hauptprogramm(int argc, char** argv) {
       if (i + 1 >= argc) return Aufruffehler("--format verlangt ein Format");
       auftrag.format = rohdaten::FormatAusName(argv[++i]);
       if (!auftrag.format)
-        return Aufruffehler(
-            text::Fmt("unbekanntes Format \"%s\" (gsi, m5, r4, r5, rec500 oder sdr33)", argv[i]));
+        return Aufruffehler(text::Fmt("unbekanntes Format \"%s\" (gsi, m5 oder sdr33)", argv[i]));
       continue;
     }
     if (!optionenEnde && arg == "--") {

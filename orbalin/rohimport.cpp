@@ -78,6 +78,16 @@ rohdaten::TKonvertierung LiesUndKonvertiere(const Rohimport& auftrag) {
   return k;
 }
 
+// Throws dateien::Dateifehler where the file cannot be read.
+std::optional<rohdaten::Format> FormatDesAnfangs(const std::string& pfad) {
+  std::string anfang = dateien::LiesDateibytes(pfad, kErkennungsbytes);
+  if (anfang.size() == kErkennungsbytes) {
+    const std::size_t ende = anfang.find_last_of("\r\n");
+    if (ende != std::string::npos) anfang.resize(ende + 1);
+  }
+  return rohdaten::ErkenneFormat(anfang);
+}
+
 // The lines as the run reads them from the file they are written to.
 std::shared_ptr<const dateien::Textpuffer> AlsEingabe(const std::vector<std::string>& zeilen) {
   std::size_t laenge = 0;
@@ -97,14 +107,19 @@ std::shared_ptr<const dateien::Textpuffer> AlsEingabe(const std::vector<std::str
 std::optional<rohdaten::Format> ErkenneRohdatei(const std::string& pfad) {
   if (pfad.empty()) return std::nullopt;
   try {
-    std::string anfang = dateien::LiesDateibytes(pfad, kErkennungsbytes);
-    if (anfang.size() == kErkennungsbytes) {
-      const std::size_t ende = anfang.find_last_of("\r\n");
-      if (ende != std::string::npos) anfang.resize(ende + 1);
-    }
-    return rohdaten::ErkenneFormat(anfang);
+    return FormatDesAnfangs(pfad);
   } catch (const dateien::Dateifehler&) {
     return std::nullopt;
+  }
+}
+
+bool IstRohdatei(const std::string& pfad) {
+  if (pfad.empty()) return false;
+  try {
+    return FormatDesAnfangs(pfad).has_value();
+  } catch (const dateien::Dateifehler&) {
+    const std::string endung = std::filesystem::path(pfad).extension().string();
+    return !endung.empty() && rohdaten::IstRohdatenendung(std::string_view(endung).substr(1));
   }
 }
 

@@ -20,6 +20,12 @@ namespace orbalin {
 // be read (the run then reports that itself).
 std::optional<rohdaten::Format> ErkenneRohdatei(const std::string& pfad);
 
+// Whether the window takes `pfad` as a raw file (and proposes DatZurRohdatei
+// as the output): by the content the run will see, whatever the name. Only
+// a name with no readable file behind it yet (one named on the command
+// line) goes by a raw file's usual extension.
+bool IstRohdatei(const std::string& pfad);
+
 // The observation file a raw file becomes: its name with ".DAT" in place of
 // its extension; "NAME_Rohdaten.DAT" where that would be the raw file itself.
 std::string DatZurRohdatei(const std::string& rohdatei);

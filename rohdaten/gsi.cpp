@@ -15,6 +15,27 @@ namespace rohdaten::intern {
 
 namespace {
 
+// The word indices the reader understands; it passes over any other word.
+constexpr int kPunktnummer = 11;
+constexpr int kHorizontalrichtung = 21;
+constexpr int kZenitwinkel = 22;
+constexpr int kSchraegstrecke = 31;
+constexpr int kHorizontalstrecke = 32;
+constexpr int kHoehenunterschied = 33;
+constexpr int kCode = 41;       // opens a code block
+constexpr int kCodeInfo1 = 42;  // in a set-up's code block: the station
+constexpr int kCodeInfo2 = 43;  // ... and the instrument height
+constexpr int kPpmUndPrismenkonstante = 51;
+constexpr int kPunktcode = 71;
+constexpr int kZielRechts = 81;  // a target's easting, northing and height
+constexpr int kZielHoch = 82;
+constexpr int kZielHoehe = 83;
+constexpr int kStandRechts = 84;  // the station's easting, northing and height
+constexpr int kStandHoch = 85;
+constexpr int kStandHoehe = 86;
+constexpr int kReflektorhoehe = 87;
+constexpr int kInstrumentenhoehe = 88;
+
 struct TWort {
   int index = 0;       // word index, 11 ... 99
   char einheit = '.';  // last information character
@@ -110,8 +131,11 @@ std::optional<TWert> Laenge(const TWort& w) {
   }
 }
 
-bool IstWinkelwort(int i) { return i == 21 || i == 22; }
-bool IstLaengenwort(int i) { return (i >= 31 && i <= 33) || (i >= 81 && i <= 88); }
+bool IstWinkelwort(int i) { return i == kHorizontalrichtung || i == kZenitwinkel; }
+bool IstLaengenwort(int i) {
+  return (i >= kSchraegstrecke && i <= kHoehenunterschied) ||
+         (i >= kZielRechts && i <= kInstrumentenhoehe);
+}
 
 // Code words that name a station set-up recorded as a code block.
 bool IstStationscode(std::string_view c) {
@@ -166,22 +190,26 @@ class Leser {
     };
     const auto hat = [&](int i) { return Wert(i).has_value(); };
 
-    if (hat(87)) hr_ = *Wert(87);
-    if (const TWort* t = Wort(51)) Zusatz(nr, *t);
+    if (hat(kReflektorhoehe)) hr_ = *Wert(kReflektorhoehe);
+    if (const TWort* t = Wort(kPpmUndPrismenkonstante)) Zusatz(nr, *t);
 
-    if (hat(21) || hat(22) || hat(31) || hat(32) || hat(33)) {
-      Messung(nr, txt(11), txt(71), zeile);
-    } else if (Wort(41)) {
+    if (hat(kHorizontalrichtung) || hat(kZenitwinkel) || hat(kSchraegstrecke) ||
+        hat(kHorizontalstrecke) || hat(kHoehenunterschied)) {
+      Messung(nr, txt(kPunktnummer), txt(kPunktcode), zeile);
+    } else if (Wort(kCode)) {
       Codeblock(nr, txt, zeile);
-    } else if (hat(88)) {
-      aus_.Station(nr, txt(11), *Wert(88), zeile);
-      if (hat(84) || hat(85) || hat(86))
-        aus_.Koordinate(nr, txt(11), Zahl(84), Zahl(85), Zahl(86), {}, zeile, false);
-    } else if (hat(81) || hat(82) || hat(83) || hat(84) || hat(85) || hat(86)) {
-      const bool stand = !(hat(81) || hat(82) || hat(83));
-      aus_.Koordinate(nr, txt(11), Zahl(stand ? 84 : 81), Zahl(stand ? 85 : 82),
-                      Zahl(stand ? 86 : 83), txt(71), zeile, true);
-    } else if (hat(87)) {
+    } else if (hat(kInstrumentenhoehe)) {
+      aus_.Station(nr, txt(kPunktnummer), *Wert(kInstrumentenhoehe), zeile);
+      if (hat(kStandRechts) || hat(kStandHoch) || hat(kStandHoehe))
+        aus_.Koordinate(nr, txt(kPunktnummer), Zahl(kStandRechts), Zahl(kStandHoch),
+                        Zahl(kStandHoehe), {}, zeile, false);
+    } else if (hat(kZielRechts) || hat(kZielHoch) || hat(kZielHoehe) || hat(kStandRechts) ||
+               hat(kStandHoch) || hat(kStandHoehe)) {
+      const bool stand = !(hat(kZielRechts) || hat(kZielHoch) || hat(kZielHoehe));
+      aus_.Koordinate(nr, txt(kPunktnummer), Zahl(stand ? kStandRechts : kZielRechts),
+                      Zahl(stand ? kStandHoch : kZielHoch), Zahl(stand ? kStandHoehe : kZielHoehe),
+                      txt(kPunktcode), zeile, true);
+    } else if (hat(kReflektorhoehe)) {
       aus_.Kommentar(nr, "Reflektorhöhe", zeile);
     } else {
       aus_.Kommentar(nr, "nicht umgesetzt", zeile);
@@ -214,14 +242,15 @@ class Leser {
 
   void Messung(std::size_t nr, std::string_view punkt, std::string_view code,
                std::string_view zeile) {
-    const auto hz = Wert(21);
+    const auto hz = Wert(kHorizontalrichtung);
     if (!hz) {
       aus_.Kommentar(nr, "Messung ohne Horizontalrichtung", zeile);
       return;
     }
-    std::optional<TWert> s = Wert(31), z = Wert(22);
-    if (!s && Wert(32)) {
-      if (const auto p = SchraegAusHorizontal(*Wert(32), z, Wert(33))) {
+    std::optional<TWert> s = Wert(kSchraegstrecke), z = Wert(kZenitwinkel);
+    if (!s && Wert(kHorizontalstrecke)) {
+      if (const auto p =
+              SchraegAusHorizontal(*Wert(kHorizontalstrecke), z, Wert(kHoehenunterschied))) {
         s = p->S;
         z = p->z;
       }
@@ -239,19 +268,19 @@ class Leser {
 
   template <class Text>
   void Codeblock(std::size_t nr, const Text& txt, std::string_view zeile) {
-    if (!IstStationscode(txt(41))) {
+    if (!IstStationscode(txt(kCode))) {
       aus_.Kommentar(nr, "Codeblock", zeile);
       return;
     }
     TWert iH;
-    if (const auto v = Wert(88)) {
+    if (const auto v = Wert(kInstrumentenhoehe)) {
       iH = *v;
-    } else if (const auto h = LiesDezimal(txt(43))) {
+    } else if (const auto h = LiesDezimal(txt(kCodeInfo2))) {
       iH = *h;
-    } else if (!txt(42).empty()) {
+    } else if (!txt(kCodeInfo1).empty()) {
       aus_.Meldung(nr, "Aufstellung ohne Instrumentenhöhe, 0 angenommen.");
     }
-    aus_.Station(nr, txt(42), iH, zeile);
+    aus_.Station(nr, txt(kCodeInfo1), iH, zeile);
   }
 
   // Atmospheric ppm and prism constant: kept as a comment line where they change.

@@ -1,5 +1,7 @@
 #include "rohdaten/rohdaten.h"
 
+#include <algorithm>
+
 #include "rohdaten/intern.h"
 #include "text/format.h"
 
@@ -8,9 +10,6 @@ namespace rohdaten {
 std::optional<Format> FormatAusName(std::string_view name) {
   if (name == "gsi") return Format::Gsi;
   if (name == "m5") return Format::M5;
-  if (name == "r4") return Format::R4;
-  if (name == "r5") return Format::R5;
-  if (name == "rec500") return Format::Rec500;
   if (name == "sdr33") return Format::Sdr33;
   return std::nullopt;
 }
@@ -21,12 +20,6 @@ std::string FormatBezeichnung(Format f) {
       return "Leica GSI-8/16";
     case Format::M5:
       return "Zeiss M5";
-    case Format::R4:
-      return "Zeiss R4";
-    case Format::R5:
-      return "Zeiss R5";
-    case Format::Rec500:
-      return "Zeiss REC 500";
     case Format::Sdr33:
       return "Sokkia SDR33";
   }
@@ -35,8 +28,8 @@ std::string FormatBezeichnung(Format f) {
 
 namespace {
 
-// Whether the content is of format f; false for the formats without a
-// reader. A forced format needs only some of its lines: the user knows better.
+// Whether the content is of format f. A forced format needs only some of its
+// lines: the user knows better.
 bool Passt(Format f, std::string_view inhalt, bool nachsichtig = false) {
   switch (f) {
     case Format::Gsi:
@@ -45,10 +38,6 @@ bool Passt(Format f, std::string_view inhalt, bool nachsichtig = false) {
       return intern::IstM5(inhalt, nachsichtig);
     case Format::Sdr33:
       return intern::IstSdr(inhalt, nachsichtig);
-    case Format::R4:
-    case Format::R5:
-    case Format::Rec500:
-      return false;
   }
   return false;
 }
@@ -99,9 +88,6 @@ TKonvertierung Konvertiere(std::string_view dateiname, std::string_view inhalt,
   if (laengste.laenge > kLaengsteGsiZeile) WirfZuLang(name, laengste, "der gelesenen Formate");
   std::optional<Format> f;
   if (erzwungen) {
-    if (*erzwungen == Format::R4 || *erzwungen == Format::R5 || *erzwungen == Format::Rec500)
-      throw UnbekanntesFormat(name + ": Das Format " + FormatBezeichnung(*erzwungen) +
-                              " wird nicht gelesen.");
     if (!Passt(*erzwungen, inhalt, true))
       throw UnbekanntesFormat(name + " ist keine Rohdatei im Format " +
                               FormatBezeichnung(*erzwungen) + ".");
@@ -125,10 +111,6 @@ TKonvertierung Konvertiere(std::string_view dateiname, std::string_view inhalt,
     case Format::Sdr33:
       intern::LiesSdr(inhalt, aus);
       break;
-    case Format::R4:
-    case Format::R5:
-    case Format::Rec500:
-      break;
   }
   return k;
 }
@@ -137,6 +119,19 @@ const std::vector<std::string>& RohdatenEndungen() {
   // The read formats' own extensions and the common names of recorder downloads.
   static const std::vector<std::string> endungen = {"gsi", "m5", "sdr", "raw", "rec"};
   return endungen;
+}
+
+bool IstRohdatenendung(std::string_view endung) {
+  const auto gleich = [endung](const std::string& e) {
+    if (e.size() != endung.size()) return false;
+    for (std::size_t i = 0; i < e.size(); ++i) {
+      const char c = endung[i];
+      if (e[i] != (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c)) return false;
+    }
+    return true;
+  };
+  const std::vector<std::string>& endungen = RohdatenEndungen();
+  return std::any_of(endungen.begin(), endungen.end(), gleich);
 }
 
 }  // namespace rohdaten

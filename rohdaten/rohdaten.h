@@ -1,6 +1,6 @@
 #pragma once
-// Raw files of total stations (Leica GSI-8/16, the Zeiss M5/R4/R5/REC 500
-// family, Sokkia SDR33) turned into observation-file lines and coordinates.
+// Raw files of total stations (Leica GSI-8/16, Zeiss M5, Sokkia SDR33)
+// turned into observation-file lines and coordinates.
 // The format is recognised from the content; a caller may force one.
 
 #include <cstddef>
@@ -14,9 +14,10 @@
 
 namespace rohdaten {
 
-enum class Format { Gsi, M5, R4, R5, Rec500, Sdr33 };
+// Only formats that have a reader: a format is added here with its reader.
+enum class Format { Gsi, M5, Sdr33 };
 
-// "gsi", "m5", "r4", "r5", "rec500", "sdr33" (the --format values); nullopt otherwise.
+// "gsi", "m5", "sdr33" (the --format values); nullopt otherwise.
 std::optional<Format> FormatAusName(std::string_view name);
 
 // German name for summaries, e.g. "Leica GSI-16", "Zeiss M5", "Sokkia SDR33".
@@ -56,7 +57,11 @@ class ZuLangeZeile : public UnbekanntesFormat {
 TKonvertierung Konvertiere(std::string_view dateiname, std::string_view inhalt,
                            std::optional<Format> erzwungen = std::nullopt);
 
-// Raw-file extensions (lower case, no dot) for the window's "Rohdaten" filter.
+// Raw-file extensions (lower case, no dot): the window's "Rohdaten" filter,
+// and the guess for a name with no file behind it yet.
 const std::vector<std::string>& RohdatenEndungen();
+
+// Whether `endung` (no dot) is one of them, in either letter case.
+bool IstRohdatenendung(std::string_view endung);
 
 }  // namespace rohdaten

@@ -78,7 +78,12 @@ TEST_F(OrbalinImport, UmlauteBleiben) {
 // Field data of real instruments (see rohdaten/README.md) is recognised,
 // converted and run to its end. One line of each, checked by hand against
 // the raw record, holds each file's units: gon and mm, DMS in M5, decimal
-// degrees in SDR33, DMS and 1/10 mm in GSI-16 with a station line.
+// degrees in SDR33, DMS and 1/10 mm in GSI-16 with a station line. The
+// records: network.GSI line 2; 180416-1.m5 line 9 (340°01'05" = 377.7978
+// gon, 91°16'19" = 101.4133 gon) with th 1.534 from line 7; 20151125.sdr
+// line 24 (212.36416667° = 235.96018519 gon, 122.85694444° = 136.50771604
+// gon); gsisample.gsi lines 1 and 2 (359°59'56.1" = 399.99880 gon,
+// 93°25'00.6" = 103.79648 gon, 578473 tenths of a mm = 57.8473 m).
 TEST_F(OrbalinImport, EchteRohdatenLaufenDurch) {
   struct Fall {
     std::string datei, format, dat, zeile;
@@ -138,6 +143,8 @@ TEST_F(OrbalinImport, FalscherAufrufGibtStatus2) {
       {"kugel.gsi", "--kor"},
       {"kugel.gsi", "--kor", ""},
       {"--format", "leica", "kugel.gsi"},
+      {"--format", "r4", "kugel.gsi"},  // no reader, so not offered
+      {"--format", "rec500", "kugel.gsi"},
       {"kugel.gsi", "--format"},
       {"--schnell", "kugel.gsi"},
       {""},

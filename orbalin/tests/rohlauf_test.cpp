@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -45,6 +47,26 @@ class RohdatenLauf : public ::testing::Test {
       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
   const fs::path& ordner = arbeit_.pfad();
 };
+
+// What the window takes for a raw file: the content decides, as in the
+// run; a name with nothing readable behind it goes by its extension. A
+// pipe in the folder is not read (it would hold the window).
+TEST_F(RohdatenLauf, RohdateiAmInhaltErkannt) {
+  ASSERT_TRUE(SchreibeBytes(ordner / "Tag1.DAT", LiesBytes(kRohdaten / "kugel.gsi")));
+  ASSERT_TRUE(
+      SchreibeBytes(ordner / "Messung.gsi", LiesBytes(kRohdaten / "erwartet" / "kugel.DAT")));
+  ASSERT_EQ(::mkfifo(Pfad("Rohr.DAT").c_str(), 0600), 0);
+  struct Fall {
+    std::string name;
+    bool roh;
+  };
+  const Fall faelle[] = {
+      {"kugel.gsi", true}, {"Tag1.DAT", true},   {"Messung.gsi", false}, {"fehlt.GSI", true},
+      {"fehlt.Sdr", true}, {"fehlt.DAT", false}, {"fehlt", false},       {"Rohr.DAT", false},
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(IstRohdatei(Pfad(f.name)), f.roh) << f.name;
+  EXPECT_FALSE(IstRohdatei(""));
+}
 
 // Converting and computing are one step: the observation file made from
 // the raw file is asked about once, and only where a file of that name held

@@ -15,9 +15,9 @@
 #include "gui/anwendung.h"
 #include "gui/bedienung.h"
 #include "gui/text.h"
+#include "orbalin/rohimport.h"
 #include "orbalin/ui/anwendung.h"
 #include "orbalin/ui/hauptfenster.h"
-#include "rohdaten/rohdaten.h"
 
 namespace orbalin::ui {
 
@@ -31,19 +31,11 @@ const QString kZuletzt = QStringLiteral("Zuletzt");
 
 enum Art { kBeobachtungen, kKoordinatendateien, kArten };
 
-bool IstRohdateiname(const QString& datei) {
-  const QString endung = QFileInfo(datei).suffix().toLower();
-  for (const std::string& e : rohdaten::RohdatenEndungen())
-    if (endung == QString::fromStdString(e)) return true;
-  return false;
-}
-
-// By the name alone: a file named on the command line may not exist yet.
-// A raw file whose name ends in .DAT is one to the window; the run knows it
-// by its content.
+// A raw file by its content, as the run knows it, whatever its name; the
+// others by their name (a file named on the command line may not exist yet).
 int ArtDerDatei(const QString& datei) {
   const QString endung = QFileInfo(datei).suffix().toUpper();
-  if (endung == QStringLiteral("DAT") || IstRohdateiname(datei)) return kBeobachtungen;
+  if (endung == QStringLiteral("DAT") || orbalin::IstRohdatei(gui::S(datei))) return kBeobachtungen;
   if (endung == QStringLiteral("KOR")) return kKoordinatendateien;
   return -1;
 }
@@ -134,8 +126,8 @@ void Hauptfenster::SetzeStartdateien(const QStringList& dateien) {
 
 void Hauptfenster::SetzeEingabe(const QString& datei) {
   eingabeFeld_->setText(datei);
-  ausgabeFeld_->setText(IstRohdateiname(datei) ? gui::Q(orbalin::DatZurRohdatei(gui::S(datei)))
-                                               : datei);
+  ausgabeFeld_->setText(
+      orbalin::IstRohdatei(gui::S(datei)) ? gui::Q(orbalin::DatZurRohdatei(gui::S(datei))) : datei);
 }
 
 void Hauptfenster::DateienAbgelegt(const QStringList& dateien) {

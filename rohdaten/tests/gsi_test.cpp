@@ -19,6 +19,14 @@ struct Fall {
 };
 
 // Hz, S, z and reflector height in every unit the unit digit can name.
+// The blocks are written by hand after Leica's description of GSI-8 and
+// GSI-16 (word index, four information characters ending in the unit
+// digit, sign, data); the lines are computed by hand from them: 45°30'15"
+// = 50.56019 gon, 1600 and 3200 mil = 100 and 200 gon (6400 mil to the
+// circle), 1 ft = 0.3048 m, S = HD / sin z (3.198 m at 85.10210 gon:
+// 3.2876 m), S = sqrt(HD² + dH²) and z = 100 gon - arctan(dH / HD)
+// (3.198 m, -1.119 m: 3.3881 m, 121.42806 gon); a point number of zeros
+// keeps one.
 const Fall kFaelle[] = {
     {"gon_meter", "110001+00000K07 21.102+13731300 22.102+08510210 31..00+00003898 87..10+00000125",
      "K07 137.31300 3.8980 85.10210 0.1250"},
@@ -77,6 +85,8 @@ TEST(Gsi, StationenAusAufstellungUndCodeblock) {
       "410003+00000STN 42....+00000ST02 43....+001.600\r\n"
       "110004+00000K07 21.102+13731300 22.102+08510210 31..00+00003898\r\n";
   const auto k = Konvertiere("t.gsi", datei);
+  // The blocks' own values: iH from word 88 or information 2 of the code
+  // block, the station's coordinates from words 84 to 86.
   const std::vector<std::string> erwartet = {
       "-ST01 1.5630", "K07 137.31300 3.8980 85.10210 0.1250", "-ST02 1.6000",
       // the reflector height holds until a block sets another
@@ -136,6 +146,8 @@ struct Fehlerfall {
   const char* meldung;
 };
 
+// Blocks of the table above with one fault each; the messages are the
+// reader's own wording.
 const Fehlerfall kFehler[] = {
     {"ziffer_falsch", "110001+00000K07 21.102+1373A300 22.102+08510210 31..00+00003898",
      "messung.gsi, Zeile 2: Wort 21 hat keinen gültigen Wert in der Einheit 2: "},

@@ -49,6 +49,11 @@ struct Fall {
   const char* erwartet;
 };
 
+// The lines are laid out by M5() in the columns of Zeiss's M5 description;
+// the observation lines are computed by hand from them: 12.5° = 13.88889
+// gon, 123°45'12" = 137.5037 gon (as many decimals as the value has),
+// 1600 and 3200 mil = 100 and 200 gon, 10 ft = 3.0480 m, the horizontal
+// distance E 3.198 m at 85.1021 gon gives S = E / sin z = 3.2876 m.
 const Fall kFaelle[] = {
     {"gon_meter",
      M5(1, "PI1", "1001 KUG", {"D", "12.345", "m"}, {"Hz", "123.4567", "gon"},
@@ -80,6 +85,9 @@ const Fall kFaelle[] = {
 };
 
 // Lines as an instrument writes them: the code block before the point number.
+// Line 9 of orbalin/tests/rohdaten/180416-1.m5 (a Trimble instrument's
+// file), its angles in gon instead of DMS so that they pass unchanged; the
+// first carries the code "A" in the column where line 2 of that file has it.
 const Fall kKennungen[] = {
     {"code_vor_punktnummer",
      "For M5|Adr 00009|PI1           A               2|SD          6.552 m   |Hz       "
@@ -127,6 +135,8 @@ TEST(M5, StationZielhoeheKoordinatenUndKommentare) {
          {"Z", "312.345", "m"}) +
       "\r\n" + M5(8, "TI", "", {"T_", "20", "C"}) + "\r\n" + "\r\n";
   const auto k = Konvertiere("t.m5", datei);
+  // The lines' own values (gon and metres, so nothing is converted); the
+  // reflector height from the th block before.
   ASSERT_EQ(k.zeilen.size(), 7u);
   EXPECT_EQ(k.zeilen[0], "-ST1 1.5630");
   EXPECT_EQ(k.zeilen[1].rfind("*3 Reflektorhöhe: For M5|Adr 00003|", 0), 0u) << k.zeilen[1];
@@ -154,6 +164,8 @@ struct Fehlerfall {
   const char* meldung;
 };
 
+// Lines of the table above with one fault each; the messages are the
+// reader's own wording.
 const Fehlerfall kFehler[] = {
     {"zahl_kaputt",
      M5(2, "PI1", "K7", {"D", "3.8x8", "m"}, {"Hz", "1.0000", "gon"}, {"V1", "1.0000", "gon"}),

@@ -35,6 +35,10 @@ struct Erkennung {
   std::optional<Format> format;
 };
 
+// The raw lines are written by hand after each format's description (the
+// same blocks and records as in the tests of each format); the observation
+// and the coordinate file are this program's own formats and must stay
+// unrecognised, as must text that merely begins like a raw file.
 const Erkennung kErkennung[] = {
     {"gsi8", kGsi8, Format::Gsi},
     {"gsi16", kGsi16, Format::Gsi},
@@ -93,8 +97,6 @@ TEST(Konvertiere, ErzwungenesFormatMussPassen) {
   EXPECT_EQ(k.beobachtungen, 2u);
   EXPECT_EQ(k.kommentarzeilen, 5u);
   EXPECT_EQ(k.meldungen.size(), 5u);
-  for (const Format f : {Format::R4, Format::R5, Format::Rec500})
-    EXPECT_THROW(Konvertiere("a.raw", kM5, f), UnbekanntesFormat);
 }
 
 // CR LF, LF and CR give the same lines and the same line numbers.
@@ -170,15 +172,24 @@ TEST(Konvertiere, SteuerzeichenErreichenKeineMeldung) {
 
 TEST(Format, NamenUndBezeichnungen) {
   const std::vector<std::pair<const char*, Format>> namen = {
-      {"gsi", Format::Gsi}, {"m5", Format::M5},         {"r4", Format::R4},
-      {"r5", Format::R5},   {"rec500", Format::Rec500}, {"sdr33", Format::Sdr33}};
+      {"gsi", Format::Gsi}, {"m5", Format::M5}, {"sdr33", Format::Sdr33}};
   for (const auto& [name, f] : namen) {
     EXPECT_EQ(rohdaten::FormatAusName(name), f) << name;
     EXPECT_FALSE(rohdaten::FormatBezeichnung(f).empty());
   }
-  EXPECT_EQ(rohdaten::FormatAusName("GSI"), std::nullopt);
-  EXPECT_EQ(rohdaten::FormatAusName(""), std::nullopt);
+  // Formats without a reader are not offered: their names are as unknown
+  // as any other.
+  for (const char* name : {"GSI", "", "r4", "r5", "rec500"})
+    EXPECT_EQ(rohdaten::FormatAusName(name), std::nullopt) << name;
   EXPECT_EQ(rohdaten::FormatBezeichnung(Format::Sdr33), "Sokkia SDR33");
+}
+
+TEST(Format, Rohdatenendungen) {
+  const std::pair<const char*, bool> faelle[] = {{"gsi", true}, {"GSI", true},   {"Sdr", true},
+                                                 {"m5", true},  {"dat", false},  {"", false},
+                                                 {"gs", false}, {"gsix", false}, {"M5", true}};
+  for (const auto& [endung, roh] : faelle)
+    EXPECT_EQ(rohdaten::IstRohdatenendung(endung), roh) << endung;
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ TEST(Sdr, StationZielhoeheMessungenUndKoordinaten) {
       Satz("09F1", {"ST1", "K8", "", "85.1021", "137.3130"}) + "\r\n" + Satz("13NM", {"Notiz"}) +
       "\r\n";
   const auto k = Konvertiere("t.sdr", datei);
+  // The records' own values (gon and metres, so nothing is converted); the
+  // reflector height from 03NM, coordinates in the header's order, north
+  // first.
   EXPECT_EQ(k.format, Format::Sdr33);
   ASSERT_EQ(k.zeilen.size(), 7u);
   EXPECT_EQ(k.zeilen[0], "-ST1 1.5630");
@@ -79,6 +82,13 @@ struct Fall {
   const char* erwartet;  // the last output line
 };
 
+// Records laid out by Satz() and Kopf() in the columns of Sokkia's SDR33
+// description (09F1: from, to, slope distance, zenith angle, horizontal
+// angle); the lines are computed by hand: 10 ft = 3.0480 m, 1600 and 800
+// mil = 100 and 50 gon, 14.8979 gon above the horizon = 85.1021 gon from
+// the zenith, 90° and 45° = 100 and 50 gon. The decimal degrees are line
+// 24 of orbalin/tests/rohdaten/20151125.sdr: 212.36416667° = 235.96018519
+// gon, 122.85694444° = 136.50771604 gon, digits as the record has them.
 const Fall kFaelle[] = {
     {"fuss", Kopf('2', '2') + "\n" + Satz("09F1", {"ST1", "K7", "10.000", "100.0000", "50.0000"}),
      "K7 50.0000 3.0480 100.0000 0.0000"},

@@ -62,6 +62,50 @@ class RohdatenTest : public QObject {
     QCOMPARE(Teil<QLineEdit>(f, "ausgabeFeld")->text(), QStringLiteral("/m/Tag2.DAT"));
   }
 
+  // Whether a file is raw is a matter of its content, as in the run: a
+  // recorder's download named .DAT is converted beside itself, never
+  // proposed as the output that would replace it; an observation file
+  // named .gsi is its own output. Chosen or named on the command line alike.
+  void RohdateiAmInhaltErkannt() {
+    const tests::support::Arbeitsordner ordner("orbalin_ui_rohdaten_inhalt");
+    const QString rohAlsDat = gui::Q(ordner / "Tag1.DAT");
+    const QString datAlsRoh = gui::Q(ordner / "Messung.gsi");
+    QVERIFY(QFile::copy(QStringLiteral(ORBALIN_ROHDATEN "/kugel.gsi"), rohAlsDat));
+    QVERIFY(QFile::copy(QStringLiteral(ORBALIN_ROHDATEN "/erwartet/kugel.DAT"), datAlsRoh));
+    struct Fall {
+      QString eingabe, ausgabe;
+    };
+    const Fall faelle[] = {{rohAlsDat, gui::Q(ordner / "Tag1_Rohdaten.DAT")},
+                           {datAlsRoh, datAlsRoh}};
+    for (const Fall& fall : faelle) {
+      Antworten a;
+      a.dateien = {fall.eingabe};
+      Hauptfenster f(&orbalin::KonvertiereUndRechne, std::make_unique<Vorgaben>(a));
+      f.show();
+      QTest::mouseDClick(Teil<QLineEdit>(f, "eingabeFeld"), Qt::LeftButton);
+      QCOMPARE(Teil<QLineEdit>(f, "eingabeFeld")->text(), fall.eingabe);
+      QCOMPARE(Teil<QLineEdit>(f, "ausgabeFeld")->text(), fall.ausgabe);
+      Teil<QLineEdit>(f, "ausgabeFeld")->clear();
+      f.SetzeStartdateien({fall.eingabe});
+      QCOMPARE(Teil<QLineEdit>(f, "ausgabeFeld")->text(), fall.ausgabe);
+    }
+
+    // Dropped, the raw file is taken as the input, and the run computes
+    // from it into the file proposed.
+    Antworten a;
+    Hauptfenster f(&orbalin::KonvertiereUndRechne, std::make_unique<Vorgaben>(a));
+    f.show();
+    QVERIFY(gui::test::LegeAb(Teil<QLineEdit>(f, "koordinatenFeld"), {rohAlsDat}));
+    QCOMPARE(Teil<QLineEdit>(f, "eingabeFeld")->text(), rohAlsDat);
+    QCOMPARE(Teil<QLineEdit>(f, "ausgabeFeld")->text(), faelle[0].ausgabe);
+    QVERIFY(a.meldungen.isEmpty());
+    Rechne(f);
+    QVERIFY2(a.fehler.isEmpty(), qPrintable(a.fehler.join(u'\n')));
+    QVERIFY(QFile::exists(faelle[0].ausgabe));
+    QCOMPARE(tests::support::LiesBytes(ordner.pfad() / "Tag1.DAT"),
+             tests::support::LiesBytes(ORBALIN_ROHDATEN "/kugel.gsi"));
+  }
+
   // The summary opens the protocol; the overview, the views and the files
   // are those of a run on the converted file. Converting and computing are
   // one step: the file the program writes is not asked about, a file of
