@@ -34,13 +34,13 @@ namespace dateien {
 // a negative value restores the default.
 inline constexpr std::chrono::milliseconds kStandardPipefrist{10000};
 void SetzePipefrist(std::chrono::milliseconds frist);
-// A text file written line by line while the program goes: the lines go
-// to a temporary file beside the target, and Uebernehmen() puts it in the
-// target's place (the rules above). A writer destroyed
-// without Uebernehmen() removes its temporary file, so a failed or
-// cancelled run leaves the old file whole. Errors while writing are kept
-// and thrown by Uebernehmen(), so they surface where a whole-file write
-// would have failed.
+
+// A text file written line by line while the program goes: the lines go to
+// a temporary file beside the target, and Uebernehmen() puts it in the
+// target's place (the rules above). A writer destroyed without Uebernehmen()
+// removes its temporary file, so a failed or cancelled run leaves the old
+// file whole. Errors while writing are kept and thrown by Uebernehmen(), so
+// they surface where a whole-file write would have failed.
 class Textschreiber {
  public:
   Textschreiber(std::string pfad, Kodierung kodierung = Kodierung::Windows1252);
@@ -136,8 +136,8 @@ void UebernehmeAlle(std::initializer_list<Textschreiber*> schreiber);
 void UebernehmeAlle(const std::vector<Textschreiber*>& schreiber);
 
 // Throws Dateifehler when `pfad` could not be written as an output (the
-// rules above: a foreign link, a folder, a write-protected
-// file, a missing folder); writes nothing.
+// rules above: a foreign link, a folder, a write-protected file, a missing
+// folder); writes nothing.
 void PruefeAusgabe(const std::string& pfad);
 
 // The file that writing `pfad` replaces: links followed, "" for a pipe, a

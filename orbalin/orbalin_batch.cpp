@@ -12,15 +12,16 @@
 #include "core/genauigkeit.h"
 #include "dateien/dateischutz.h"
 #include "dateien/ersetzen.h"
+#include "konsole/befehlszeile.h"
+#include "konsole/hauptprogramm.h"
+#include "konsole/terminal.h"
 #include "observations/beobachtung.h"
 #include "orbalin/host.h"
-#include "orbalin/konsole.h"
 #include "orbalin/lauf.h"
 #include "orbalin/rohimport.h"
 #include "orbalin/uebersicht.h"
 #include "projekt_version.h"
 #include "text/format.h"
-#include "text/hauptprogramm.h"
 #include "text/texte.h"
 
 #ifdef ORBALIN_PDF
@@ -89,7 +90,7 @@ constexpr std::string_view kHilfe =
     "  --threads N   Kugeln auf N Threads rechnen (Vorgabe: einer je Prozessorkern,\n"
     "                höchstens 8; 1 rechnet alles nacheinander); die Ergebnisse sind\n"
     "                dieselben\n"
-    "  --help        diese Hilfe zeigen\n"
+    "  -h, --help    diese Hilfe zeigen\n"
     "  --version     die Versionsnummer zeigen\n"
     "  --            alles Weitere sind Dateinamen, auch wenn sie mit \"-\" beginnen\n"
     "Ohne --overwrite und --keep wird am Terminal gefragt. Ist die Standardeingabe kein\n"
@@ -107,8 +108,8 @@ constexpr std::string_view kHilfe =
     "     auf stderr)\n"
     "  2  falscher Aufruf\n";
 
-using orbalin::Schreibe;
-using Antwort = orbalin::Ersetzen;
+using konsole::Schreibe;
+using Antwort = konsole::Ersetzen;
 
 // The views exist only in the window.
 class Konsolenhost : public orbalin::HostOhneAnsichten {
@@ -123,7 +124,7 @@ class Konsolenhost : public orbalin::HostOhneAnsichten {
   void ZeigeFehler(const std::string& text) override { Schreibe(stderr, text + "\n"); }
 
   bool FrageBestaetigung(const std::string& satz, const std::string& datei) override {
-    return orbalin::FrageAmTerminal(satz, datei, antwort_);
+    return konsole::FrageAmTerminal(satz, datei, antwort_);
   }
 
   void SetzeStatustext(const std::string& text) override { status_ = text; }
@@ -162,79 +163,62 @@ int Aufruffehler(std::string_view grund) {
   return kAufruffehler;
 }
 
+constexpr konsole::Option kOptionen[] = {
+    {"--overwrite"},
+    {"--keep"},
+    {"--no-backup"},
+    {"--sigma", "--sigma verlangt einen Wert in mm"},
+    {"--threads", "--threads verlangt eine Anzahl"},
+    {"--pdf", "--pdf verlangt einen Dateinamen", true},
+    {"--summary", "--summary verlangt einen Dateinamen", true},
+};
+
 int Hauptprogramm(int argc, char** argv) {
-  if (ProjektVersionGefragt("Orbalin", argc, argv)) return kErfolg;
+  const konsole::Befehlszeile befehlszeile =
+      konsole::LiesBefehlszeile("Orbalin", argc, argv, kOptionen);
+  if (const std::optional<int> ende = konsole::Vorab(befehlszeile, kHilfe, Aufruffehler))
+    return *ende;
   Antwort antwort = Antwort::kFragen;
   double sigma = core::kStandardSigma;
   orbalin::Laufoptionen optionen;
   std::string pdf;
   bool sichern = true;
-  std::vector<std::string> dateien;
+  std::vector<std::string> namen;
   std::optional<std::string> uebersicht;
-  bool optionenEnde = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (!optionenEnde && arg == "--help") {
-      Schreibe(stdout, kHilfe);
-      return kErfolg;
-    }
-    if (!optionenEnde && (arg == "--overwrite" || arg == "--keep")) {
-      const Antwort neu = arg == "--overwrite" ? Antwort::kJa : Antwort::kNein;
-      if (antwort != Antwort::kFragen && antwort != neu) {
+  for (const konsole::Angabe& angabe : befehlszeile.angaben) {
+    const std::string_view option = angabe.option;
+    const std::string& wert = angabe.wert;
+    if (option.empty()) {
+      namen.push_back(wert);
+    } else if (option == "--overwrite" || option == "--keep") {
+      const Antwort neu = option == "--overwrite" ? Antwort::kJa : Antwort::kNein;
+      if (antwort != Antwort::kFragen && antwort != neu)
         return Aufruffehler("--overwrite und --keep schließen einander aus");
-      }
       antwort = neu;
-      continue;
-    }
-    if (!optionenEnde && arg == "--no-backup") {
+    } else if (option == "--no-backup") {
       sichern = false;
-      continue;
-    }
-    if (!optionenEnde && arg == "--sigma") {
-      if (i + 1 >= argc) return Aufruffehler("--sigma verlangt einen Wert in mm");
-      const std::optional<double> wert = core::GenauigkeitAusMillimetern(argv[++i]);
-      if (!wert)
-        return Aufruffehler(text::Fmt("ungültige Genauigkeit \"%s\" (mm, größer 0)", argv[i]));
-      sigma = *wert;
-      continue;
-    }
-    if (!optionenEnde && arg == "--threads") {
-      if (i + 1 >= argc) return Aufruffehler("--threads verlangt eine Anzahl");
-      const std::string_view wert = argv[++i];
+    } else if (option == "--sigma") {
+      const std::optional<double> mm = core::GenauigkeitAusMillimetern(wert);
+      if (!mm) return Aufruffehler(text::Fmt("ungültige Genauigkeit \"%s\" (mm, größer 0)", wert));
+      sigma = *mm;
+    } else if (option == "--threads") {
       unsigned n = 0;
       const auto [ende, fehler] = std::from_chars(wert.data(), wert.data() + wert.size(), n);
       if (fehler != std::errc{} || ende != wert.data() + wert.size() || n < 1 || n > 256)
         return Aufruffehler(
-            text::Fmt("ungültige Anzahl Threads \"%s\" (ganze Zahl von 1 bis 256)", argv[i]));
+            text::Fmt("ungültige Anzahl Threads \"%s\" (ganze Zahl von 1 bis 256)", wert));
       optionen.threads = n;
-      continue;
+    } else if (option == "--pdf") {
+      pdf = wert;
+    } else if (option == "--summary") {
+      uebersicht = wert;
     }
-    if (!optionenEnde && arg == "--pdf") {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0')
-        return Aufruffehler("--pdf verlangt einen Dateinamen");
-      pdf = argv[++i];
-      continue;
-    }
-    if (!optionenEnde && arg == "--summary") {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0')
-        return Aufruffehler("--summary verlangt einen Dateinamen");
-      uebersicht = argv[++i];
-      continue;
-    }
-    if (!optionenEnde && arg == "--") {
-      optionenEnde = true;
-      continue;
-    }
-    if (!optionenEnde && arg.size() > 1 && arg[0] == '-') {
-      return Aufruffehler(text::Fmt("unbekannte Option %s", text::Zitat(arg)));
-    }
-    dateien.push_back(arg);
   }
-  if (dateien.size() < 2 || dateien.size() > 3) {
-    return Aufruffehler(dateien.size() < 2 ? "Eingabe- oder Ausgabedatei fehlt"
-                                           : "zu viele Dateinamen");
+  if (namen.size() < 2 || namen.size() > 3) {
+    return Aufruffehler(namen.size() < 2 ? "Eingabe- oder Ausgabedatei fehlt"
+                                         : "zu viele Dateinamen");
   }
-  if (dateien.size() == 2) dateien.emplace_back();
+  if (namen.size() == 2) namen.emplace_back();
   std::string pdfHelfer;
   if (!pdf.empty()) {
 #ifndef ORBALIN_PDF
@@ -263,7 +247,7 @@ int Hauptprogramm(int argc, char** argv) {
   if (!pdf.empty()) optionen.weitereAusgaben.push_back({"die PDF-Datei", pdf});
 
   if (!pdf.empty()) host.SammleProtokoll();
-  bool ok = orbalin::KonvertiereUndRechneMit(dateien[0], dateien[1], dateien[2], host, optionen) ==
+  bool ok = orbalin::KonvertiereUndRechneMit(namen[0], namen[1], namen[2], host, optionen) ==
             orbalin::Laufende::kFertig;
   // A run that wrote nothing centred nothing the user could use.
   const bool geschrieben = ok;
@@ -271,7 +255,7 @@ int Hauptprogramm(int argc, char** argv) {
   if (ok && !pdf.empty()) {
     std::string fehler;
     ok = orbalin::SchreibePdfMitHelfer(pdfHelfer, pdf, host.Protokoll(), "Orbalin", PROJEKT_VERSION,
-                                       observations::Ausgabebasis(dateien[1]) + "LST", fehler);
+                                       observations::Ausgabebasis(namen[1]) + "LST", fehler);
     if (!fehler.empty()) Schreibe(stderr, fehler + "\n");
   }
 #endif
@@ -281,4 +265,4 @@ int Hauptprogramm(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return text::MitSpeichermeldung(Hauptprogramm, argc, argv); }
+int main(int argc, char** argv) { return konsole::MitSpeichermeldung(Hauptprogramm, argc, argv); }

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "dateien/dateifehler.h"
-#include "orbalin/konsole.h"
+#include "konsole/befehlszeile.h"
+#include "konsole/hauptprogramm.h"
+#include "konsole/terminal.h"
 #include "orbalin/rohimport.h"
-#include "projekt_version.h"
 #include "rohdaten/rohdaten.h"
 #include "text/format.h"
-#include "text/hauptprogramm.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr int kErfolg = 0;
 constexpr int kFehler = 1;
 constexpr int kAufruffehler = 2;
 
-using orbalin::Schreibe;
+using konsole::Schreibe;
 
 constexpr std::string_view kAufruf =
     "Aufruf: orbalin-import ROHDATEI [AUSGABE.DAT] [--kor DATEI.KOR]\n"
@@ -56,7 +56,7 @@ constexpr std::string_view kHilfe =
     "  --kor DATEI.KOR  die Koordinaten in diese Koordinatendatei übernehmen\n"
     "  --format NAME    das Format vorgeben, statt es am Inhalt zu erkennen\n"
     "  --overwrite      vorhandene Dateien ohne Rückfrage ersetzen\n"
-    "  --help           diese Hilfe zeigen\n"
+    "  -h, --help       diese Hilfe zeigen\n"
     "  --version        die Versionsnummer zeigen\n"
     "  --               alles Weitere sind Dateinamen, auch wenn sie mit \"-\" beginnen\n"
     "Ohne --overwrite wird am Terminal gefragt, bevor eine vorhandene Datei ersetzt\n"
@@ -81,57 +81,45 @@ int Aufruffehler(std::string_view grund) {
   return kAufruffehler;
 }
 
+constexpr konsole::Option kOptionen[] = {
+    {"--overwrite"},
+    {"--kor", "--kor verlangt einen Dateinamen", true},
+    {"--format", "--format verlangt ein Format"},
+};
+
 int Hauptprogramm(int argc, char** argv) {
-  if (ProjektVersionGefragt("Orbalin", argc, argv)) return kErfolg;
+  const konsole::Befehlszeile befehlszeile =
+      konsole::LiesBefehlszeile("Orbalin", argc, argv, kOptionen);
+  if (const std::optional<int> ende = konsole::Vorab(befehlszeile, kHilfe, Aufruffehler))
+    return *ende;
   orbalin::Rohimport auftrag;
-  auto antwort = orbalin::Ersetzen::kFragen;
-  std::vector<std::string> dateien;
-  bool optionenEnde = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (!optionenEnde && arg == "--help") {
-      Schreibe(stdout, kHilfe);
-      return kErfolg;
-    }
-    if (!optionenEnde && arg == "--overwrite") {
-      antwort = orbalin::Ersetzen::kJa;
-      continue;
-    }
-    if (!optionenEnde && arg == "--kor") {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0')
-        return Aufruffehler("--kor verlangt einen Dateinamen");
-      auftrag.kordatei = argv[++i];
-      continue;
-    }
-    if (!optionenEnde && arg == "--format") {
-      if (i + 1 >= argc) return Aufruffehler("--format verlangt ein Format");
-      auftrag.format = rohdaten::FormatAusName(argv[++i]);
+  auto antwort = konsole::Ersetzen::kFragen;
+  std::vector<std::string> namen;
+  for (const konsole::Angabe& angabe : befehlszeile.angaben) {
+    if (angabe.option.empty()) {
+      namen.push_back(angabe.wert);
+    } else if (angabe.option == "--overwrite") {
+      antwort = konsole::Ersetzen::kJa;
+    } else if (angabe.option == "--kor") {
+      auftrag.kordatei = angabe.wert;
+    } else if (angabe.option == "--format") {
+      auftrag.format = rohdaten::FormatAusName(angabe.wert);
       if (!auftrag.format)
-        return Aufruffehler(text::Fmt("unbekanntes Format \"%s\" (gsi, m5 oder sdr33)", argv[i]));
-      continue;
+        return Aufruffehler(
+            text::Fmt("unbekanntes Format \"%s\" (gsi, m5 oder sdr33)", angabe.wert));
     }
-    if (!optionenEnde && arg == "--") {
-      optionenEnde = true;
-      continue;
-    }
-    if (!optionenEnde && arg.size() > 1 && arg[0] == '-')
-      return Aufruffehler(text::Fmt("unbekannte Option %s", arg));
-    dateien.push_back(arg);
   }
-  if (dateien.empty() || dateien.size() > 2)
-    return Aufruffehler(dateien.empty() ? "Rohdatei fehlt" : "zu viele Dateinamen");
-  if (dateien[0].empty()) return Aufruffehler("leerer Name der Rohdatei");
-  auftrag.rohdatei = dateien[0];
-  if (dateien.size() == 2) {
-    if (dateien[1].empty()) return Aufruffehler("leerer Name der Ausgabedatei");
-    auftrag.datdatei = dateien[1];
+  if (namen.empty() || namen.size() > 2)
+    return Aufruffehler(namen.empty() ? "Rohdatei fehlt" : "zu viele Dateinamen");
+  if (namen[0].empty()) return Aufruffehler("leerer Name der Rohdatei");
+  auftrag.rohdatei = namen[0];
+  if (namen.size() == 2) {
+    if (namen[1].empty()) return Aufruffehler("leerer Name der Ausgabedatei");
+    auftrag.datdatei = namen[1];
   }
 
-  const std::string dat =
-      auftrag.datdatei.empty() ? orbalin::DatZurRohdatei(auftrag.rohdatei) : auftrag.datdatei;
-  const auto frage = [&](const std::string& f) {
-    return orbalin::FrageAmTerminal(f, f.starts_with("Koordinatendatei") ? auftrag.kordatei : dat,
-                                    antwort);
+  const auto frage = [antwort](const std::string& satz, const std::string& datei) {
+    return konsole::FrageAmTerminal(satz, datei, antwort);
   };
   const auto melde = [](const std::string& t) { Schreibe(stderr, t + "\n"); };
   try {
@@ -154,4 +142,4 @@ int Hauptprogramm(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return text::MitSpeichermeldung(Hauptprogramm, argc, argv); }
+int main(int argc, char** argv) { return konsole::MitSpeichermeldung(Hauptprogramm, argc, argv); }

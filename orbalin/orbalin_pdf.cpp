@@ -14,7 +14,7 @@
 
 #include "dateien/dateifehler.h"
 #include "gui/batchpdf.h"
-#include "text/hauptprogramm.h"
+#include "konsole/hauptprogramm.h"
 
 namespace {
 
@@ -52,4 +52,4 @@ int Hauptprogramm(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return text::MitSpeichermeldung(Hauptprogramm, argc, argv); }
+int main(int argc, char** argv) { return konsole::MitSpeichermeldung(Hauptprogramm, argc, argv); }

@@ -146,7 +146,7 @@ Importergebnis ImportiereRohdatei(const Rohimport& auftrag, const std::string& f
   if (dateien::DateiExistiert(e.datdatei)) {
     if (HaeltSchon(e.datdatei, zeilen)) {
       e.datUnveraendert = true;
-    } else if (!frage(frageDat)) {
+    } else if (!frage(frageDat, e.datdatei)) {
       return e;
     }
   }
@@ -167,7 +167,8 @@ Importergebnis ImportiereRohdatei(const Rohimport& auftrag, const std::string& f
     liste.Uebernehmen(k);
   }
   e.korGeschrieben = observations::SchreibeKoordinatendatei(
-      auftrag.kordatei, liste, kodierung.value_or(dateien::Kodierung::Windows1252), frage,
+      auftrag.kordatei, liste, kodierung.value_or(dateien::Kodierung::Windows1252),
+      [&](const std::string& satz) { return frage(satz, auftrag.kordatei); },
       auftrag.sichern ? &e.korSicherung : nullptr);
   return e;
 }

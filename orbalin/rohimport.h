@@ -51,9 +51,10 @@ struct Importergebnis {
   bool korImLauf = false;  // a run takes the coordinates into its file and names them
 };
 
-// Asked before a file that exists is replaced ("Beobachtungsdatei
-// überschreiben", "Koordinatendatei überschreiben"); true for Yes.
-using Ersetzfrage = std::function<bool(const std::string&)>;
+// Asked before a file that exists is replaced: the question's sentence
+// ("Beobachtungsdatei überschreiben", "Koordinatendatei überschreiben") and
+// the file it is about; true for Yes.
+using Ersetzfrage = std::function<bool(const std::string& satz, const std::string& datei)>;
 
 // Converts and writes. A No leaves that file as it is; a No for the
 // observation file ends there. Throws rohdaten::UnbekanntesFormat (nothing

@@ -1,6 +1,5 @@
 // tessavo-batch: Tessavo's file commands without a window.
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -10,11 +9,11 @@
 #include <vector>
 
 #include "core/genauigkeit.h"
-#include "projekt_version.h"
+#include "konsole/befehlszeile.h"
+#include "konsole/hauptprogramm.h"
 #include "tessavo/programm.h"
 #include "tessavo/zahlen.h"
 #include "text/format.h"
-#include "text/hauptprogramm.h"
 #include "text/texte.h"
 
 namespace {
@@ -95,50 +94,22 @@ int FalscherAufruf(const std::string& warum) {
 
 int Ende(tessavo::Status s) { return s == tessavo::Status::Ok ? 0 : 1; }
 
-// Takes "--sigma MM" out of the arguments; false for a missing or invalid value.
-bool NimmGenauigkeit(std::vector<std::string>& args, double& sigma, std::string& fehler) {
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    if (args[k] != "--sigma") continue;
-    if (k + 1 >= args.size()) {
-      fehler = "--sigma verlangt einen Wert in mm.";
-      return false;
-    }
-    const std::optional<double> wert = core::GenauigkeitAusMillimetern(args[k + 1]);
-    if (!wert) {
-      fehler = "Ungültige Genauigkeit \"" + args[k + 1] + "\" (mm, größer 0).";
-      return false;
-    }
-    sigma = *wert;
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(k),
-               args.begin() + static_cast<std::ptrdiff_t>(k) + 2);
-    --k;
-  }
-  return true;
-}
-
-int RechneDatei(const std::vector<std::string>& args, double sigma) {
-  std::string datei;
-  std::int64_t format = -1;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    if (args[k] == "--format") {
-      if (k + 1 >= args.size()) return FalscherAufruf("--format verlangt eine Zahl von 0 bis 7.");
-      if (!tessavo::LiesGanzzahl(args[k + 1], 0, tessavo::kFormate - 1, format))
-        return FalscherAufruf("Ungültiges Datenformat \"" + text::Zitat(args[k + 1]) +
-                              "\" (erlaubt: 0 bis 7).");
-      ++k;
-    } else if (!datei.empty() || (args[k].size() > 1 && args[k][0] == '-')) {
-      return FalscherAufruf("Unerwartetes Argument \"" + text::Zitat(args[k]) + "\".");
-    } else {
-      datei = args[k];
-    }
-  }
-  if (format < 0) return FalscherAufruf("rechne-datei verlangt --format N.");
-  if (datei.empty()) return FalscherAufruf("rechne-datei verlangt einen Dateinamen.");
+int RechneDatei(const std::vector<std::string>& namen, const std::optional<std::string>& format,
+                double sigma) {
+  std::int64_t n = -1;
+  if (format && !tessavo::LiesGanzzahl(*format, 0, tessavo::kFormate - 1, n))
+    return FalscherAufruf("Ungültiges Datenformat \"" + text::Zitat(*format) +
+                          "\" (erlaubt: 0 bis 7).");
+  if (namen.size() > 1)
+    return FalscherAufruf("Unerwartetes Argument \"" + text::Zitat(namen[1]) + "\".");
+  if (!format) return FalscherAufruf("rechne-datei verlangt --format N.");
+  if (namen.empty()) return FalscherAufruf("rechne-datei verlangt einen Dateinamen.");
+  const std::string& datei = namen.front();
 
   BatchHost host;
   tessavo::Programm programm(host);
   programm.vorgaben.sigma = sigma;
-  const tessavo::Status s = programm.RechneDatei(datei, static_cast<int>(format));
+  const tessavo::Status s = programm.RechneDatei(datei, static_cast<int>(n));
   if (s == tessavo::Status::Ok) {
     for (const std::string& z : host.MemoZeilen()) Schreibe(stdout, z);
     for (int r = 0; r < host.Zeilenzahl(); ++r) {
@@ -174,32 +145,53 @@ int Konvert(const std::vector<std::string>& args, bool sichern) {
   return Ende(s);
 }
 
+constexpr konsole::Option kOptionen[] = {
+    {"--sigma", "--sigma verlangt einen Wert in mm."},
+    {"--format", "--format verlangt eine Zahl von 0 bis 7."},
+    {"--no-backup"},
+};
+
+// The options each command takes; another one is an unexpected argument.
+bool NimmtOption(const std::string& befehl, std::string_view option) {
+  if (option == "--sigma") return befehl == "rechne-datei" || befehl == "polarauswertung";
+  if (option == "--format") return befehl == "rechne-datei";
+  return option == "--no-backup" && befehl != "rechne-datei";
+}
+
 int Hauptprogramm(int argc, char** argv) {
-  if (ProjektVersionGefragt("Tessavo", argc, argv)) return 0;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return FalscherAufruf("Kein Befehl angegeben.");
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-h") {
-      std::fputs(kHilfe, stdout);
-      return 0;
+  const konsole::Befehlszeile befehlszeile =
+      konsole::LiesBefehlszeile("Tessavo", argc, argv, kOptionen);
+  if (const std::optional<int> ende = konsole::Vorab(befehlszeile, kHilfe, FalscherAufruf))
+    return *ende;
+  std::vector<std::string> namen = befehlszeile.Namen();
+  if (namen.empty()) return FalscherAufruf("Kein Befehl angegeben.");
+  const std::string befehl = namen.front();
+  namen.erase(namen.begin());
+  if (befehl != "rechne-datei" && befehl != "polarauswertung" && befehl != "konvert")
+    return FalscherAufruf("Unbekannter Befehl \"" + text::Zitat(befehl) + "\".");
+  double sigma = core::kStandardSigma;
+  std::optional<std::string> format;
+  bool sichern = true;
+  for (const konsole::Angabe& angabe : befehlszeile.angaben) {
+    if (angabe.option.empty()) continue;
+    if (!NimmtOption(befehl, angabe.option))
+      return FalscherAufruf("Unerwartetes Argument \"" + std::string(angabe.option) + "\".");
+    if (angabe.option == "--sigma") {
+      const std::optional<double> wert = core::GenauigkeitAusMillimetern(angabe.wert);
+      if (!wert)
+        return FalscherAufruf("Ungültige Genauigkeit \"" + angabe.wert + "\" (mm, größer 0).");
+      sigma = *wert;
+    } else if (angabe.option == "--format") {
+      format = angabe.wert;
+    } else {
+      sichern = false;
     }
   }
-  const std::string befehl = args.front();
-  args.erase(args.begin());
-  double sigma = core::kStandardSigma;
-  std::string fehler;
-  if ((befehl == "rechne-datei" || befehl == "polarauswertung") &&
-      !NimmGenauigkeit(args, sigma, fehler))
-    return FalscherAufruf(fehler);
-  if (befehl == "rechne-datei") return RechneDatei(args, sigma);
-  const auto ohneSicherung = std::remove(args.begin(), args.end(), std::string("--no-backup"));
-  const bool sichern = ohneSicherung == args.end();
-  args.erase(ohneSicherung, args.end());
-  if (befehl == "polarauswertung") return Polarauswertung(args, sigma, sichern);
-  if (befehl == "konvert") return Konvert(args, sichern);
-  return FalscherAufruf("Unbekannter Befehl \"" + text::Zitat(befehl) + "\".");
+  if (befehl == "rechne-datei") return RechneDatei(namen, format, sigma);
+  if (befehl == "polarauswertung") return Polarauswertung(namen, sigma, sichern);
+  return Konvert(namen, sichern);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return text::MitSpeichermeldung(Hauptprogramm, argc, argv); }
+int main(int argc, char** argv) { return konsole::MitSpeichermeldung(Hauptprogramm, argc, argv); }

@@ -8,7 +8,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
   echo "keine compile_commands.json in $build: erst konfigurieren (cmake --preset clang)" >&2
   exit 2
 fi
-dateien=$(ls core/*.cpp text/*.cpp dateien/*.cpp observations/*.cpp rohdaten/*.cpp \
+dateien=$(ls core/*.cpp text/*.cpp dateien/*.cpp konsole/*.cpp observations/*.cpp rohdaten/*.cpp \
   orbalin/*.cpp tessavo/*.cpp)
 # Two at a time: the machines this runs on have two cores.
 printf '%s\n' $dateien | xargs -P 2 -n 4 clang-tidy -p "$build" --quiet

@@ -90,6 +90,39 @@ TEST_F(OrbalinBatch, HilfeAufDeutsch) {
   EXPECT_EQ(e.err, "");
 }
 
+// "-h" is the help as "--help" is, unless a wrong argument comes first; an
+// option the program does not know is named, cut to a quote's length.
+TEST_F(OrbalinBatch, KurzeHilfeUndUnbekannteOption) {
+  struct Fall {
+    std::vector<std::string> argumente;
+    int status;
+    std::string out;  // its start
+    std::string err;  // its first line
+  };
+  const std::string lang(200, 'x');
+  const Fall faelle[] = {
+      {{"-h"}, 0, "Aufruf: orbalin-batch [--overwrite | --keep]", ""},
+      {{"--keep", "-h", "--schnell"}, 0, "Aufruf: orbalin-batch [--overwrite | --keep]", ""},
+      {{"--schnell", "-h"}, 2, "", "orbalin-batch: unbekannte Option --schnell\n"},
+      {{"-x", Pfad("Messung.DAT"), Pfad("A.DAT")}, 2, "", "orbalin-batch: unbekannte Option -x\n"},
+      {{"--" + lang, Pfad("Messung.DAT"), Pfad("A.DAT")},
+       2,
+       "",
+       "orbalin-batch: unbekannte Option --" + lang.substr(0, 78) + "…\n"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(::testing::PrintToString(f.argumente));
+    const Ergebnis e = Starte(f.argumente);
+    EXPECT_EQ(e.status, f.status);
+    EXPECT_TRUE(e.out.starts_with(f.out)) << e.out;
+    EXPECT_EQ(e.err.substr(0, e.err.find('\n') + 1), f.err);
+    if (f.status == 0) {
+      EXPECT_EQ(e.out, Starte({"--help"}).out);
+    }
+  }
+  EXPECT_FALSE(fs::exists(ordner / "A.DAT"));
+}
+
 // --summary writes one row per sphere group, failed ones included, and
 // changes nothing else the run writes.
 TEST_F(OrbalinBatch, UebersichtAlsCsv) {

@@ -170,6 +170,38 @@ TEST_F(OrbalinImport, HilfeUndVersion) {
   EXPECT_TRUE(version.out.starts_with("Orbalin ")) << version.out;
 }
 
+// "-h" is the help as "--help" is, unless a wrong argument comes first; an
+// option the program does not know is named, cut to a quote's length.
+TEST_F(OrbalinImport, KurzeHilfeUndUnbekannteOption) {
+  struct Fall {
+    std::vector<std::string> argumente;
+    int status;
+    std::string out;  // its start
+    std::string err;  // its first line
+  };
+  const std::string lang(200, 'x');
+  const Fall faelle[] = {
+      {{"-h"}, 0, "Aufruf: orbalin-import ROHDATEI [AUSGABE.DAT]", ""},
+      {{"kugel.gsi", "-h", "--schnell"}, 0, "Aufruf: orbalin-import ROHDATEI [AUSGABE.DAT]", ""},
+      {{"--schnell", "kugel.gsi"}, 2, "", "orbalin-import: unbekannte Option --schnell\n"},
+      {{"kugel.gsi", "--" + lang},
+       2,
+       "",
+       "orbalin-import: unbekannte Option --" + lang.substr(0, 78) + "…\n"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(::testing::PrintToString(f.argumente));
+    const Ergebnis e = Import(f.argumente);
+    EXPECT_EQ(e.status, f.status);
+    EXPECT_TRUE(e.out.starts_with(f.out)) << e.out;
+    EXPECT_EQ(e.err.substr(0, e.err.find('\n') + 1), f.err);
+    if (f.status == 0) {
+      EXPECT_EQ(e.out, Import({"--help"}).out);
+    }
+  }
+  EXPECT_FALSE(fs::exists(ordner / "kugel.DAT"));
+}
+
 // Without --overwrite an existing file is not replaced (stdin is no
 // terminal: the answer is No), and the call fails; with it the old file is
 // kept as NAME.bak.

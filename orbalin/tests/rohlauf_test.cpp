@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dateien/ersetzen.h"
@@ -177,6 +178,33 @@ TEST_F(RohdatenLauf, KoordinatenDerRohdatenInDieKoordinatendatei) {
   for (const std::string& z : host.protokoll)
     genannt = genannt || z.starts_with("Koordinaten der Rohdaten übernommen: ");
   EXPECT_TRUE(genannt);
+}
+
+// Each question of an import names the file it is about, whatever its
+// sentence: the observation file, then the coordinate file, both there with
+// other lines.
+TEST_F(RohdatenLauf, ImportFragtMitIhrerDatei) {
+  ASSERT_TRUE(SchreibeBytes(ordner / "A.DAT", "-ALT 1.5\r\n"));
+  ASSERT_TRUE(SchreibeBytes(ordner / "P.KOR",
+                            "             FP2         1.000         2.000      3.000\r\n"));
+  Rohimport auftrag;
+  auftrag.rohdatei = Pfad("kugel.gsi");
+  auftrag.datdatei = Pfad("A.DAT");
+  auftrag.kordatei = Pfad("P.KOR");
+  std::vector<std::pair<std::string, std::string>> fragen;
+  const Importergebnis e = ImportiereRohdatei(
+      auftrag, "Koordinatendatei der Beobachtungen überschreiben",
+      [&fragen](const std::string& satz, const std::string& datei) {
+        fragen.emplace_back(satz, datei);
+        return true;
+      },
+      [](const std::string&) {});
+  EXPECT_TRUE(e.datGeschrieben);
+  EXPECT_TRUE(e.korGeschrieben);
+  const std::vector<std::pair<std::string, std::string>> erwartet = {
+      {"Koordinatendatei der Beobachtungen überschreiben", Pfad("A.DAT")},
+      {"Koordinatendatei überschreiben", Pfad("P.KOR")}};
+  EXPECT_EQ(fragen, erwartet);
 }
 
 }  // namespace

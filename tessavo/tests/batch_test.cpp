@@ -63,7 +63,7 @@ TEST_F(BatchTest, Rueckgabewerte) {
     const char* name;
     std::string args;
     int rc;
-    const char* fehlertext;  // part of stderr
+    std::string fehlertext;  // part of stderr
   };
   const std::string leer = Datei("leer.txt", "");
   const std::string schlecht = Datei("schlecht.txt", "1 2 drei 4 5\n");
@@ -89,6 +89,14 @@ TEST_F(BatchTest, Rueckgabewerte) {
        "Kugelmittelnpunkt Fehler\n"},
       {"Genauigkeit ohne Wert", "polarauswertung " + polar + " --sigma", 2, "--sigma verlangt"},
       {"Genauigkeit 0", "polarauswertung --sigma 0 " + polar, 2, "Ungültige Genauigkeit \"0\""},
+      {"unbekannte Option", "polarauswertung --schnell " + polar, 2,
+       "tessavo-batch: unbekannte Option --schnell\n"},
+      {"unbekannte Option vor der Hilfe", "--schnell -h", 2,
+       "tessavo-batch: unbekannte Option --schnell\n"},
+      {"lange unbekannte Option", "konvert --" + std::string(200, 'x'), 2,
+       "tessavo-batch: unbekannte Option --" + std::string(78, 'x') + "…\n"},
+      {"Option, die der Befehl nicht nimmt", "konvert --sigma 2", 2,
+       "Unerwartetes Argument \"--sigma\"."},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -203,6 +211,18 @@ TEST_F(BatchTest, HilfeAufDeutsch) {
   EXPECT_NE(Aus().find("Aufruf:"), std::string::npos);
   EXPECT_NE(Aus().find("~/Tessavo/Konvert.beb"), std::string::npos);
   EXPECT_NE(Aus().find("--no-backup"), std::string::npos);
+}
+
+// "-h" is the help as "--help" is, wherever it stands after the command.
+TEST_F(BatchTest, KurzeHilfe) {
+  ASSERT_EQ(Starte("--help"), 0);
+  const std::string hilfe = Aus();
+  for (const char* args : {"-h", "polarauswertung -h", "rechne -h"}) {
+    SCOPED_TRACE(args);
+    ASSERT_EQ(Starte(args), 0);
+    EXPECT_EQ(Aus(), hilfe);
+    EXPECT_EQ(Err(), "");
+  }
 }
 
 TEST_F(BatchTest, Version) {

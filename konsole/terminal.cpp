@@ -1,4 +1,4 @@
-#include "orbalin/konsole.h"
+#include "konsole/terminal.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include "dateien/dateischutz.h"
 #include "text/format.h"
 
-namespace orbalin {
+namespace konsole {
 
 void Schreibe(std::FILE* ziel, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), ziel);
@@ -40,4 +40,4 @@ bool FrageAmTerminal(const std::string& satz, const std::string& datei, Ersetzen
   return ja;
 }
 
-}  // namespace orbalin
+}  // namespace konsole

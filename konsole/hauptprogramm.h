@@ -1,5 +1,5 @@
 #pragma once
-// The frame of both console programs' main.
+// The frame of the console programs' main.
 
 #include <csignal>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "text/texte.h"
 
-namespace text {
+namespace konsole {
 
 // Runs `hauptprogramm`; running out of memory ends with a German message and
 // exit status 1, never with "terminate called …". A reader that closes its
@@ -22,17 +22,17 @@ inline int MitSpeichermeldung(int (*hauptprogramm)(int, char**), int argc, char*
   try {
     status = hauptprogramm(argc, argv);
   } catch (const std::bad_alloc&) {
-    std::fputs(kKeinSpeicher, stderr);
+    std::fputs(text::kKeinSpeicher, stderr);
     std::fputc('\n', stderr);
     return 1;
   }
   // A program that failed has said why already.
   if ((std::fflush(stdout) != 0 || std::ferror(stdout) != 0) && status == 0) {
-    std::fputs(kStandardausgabeFehlt, stderr);
+    std::fputs(text::kStandardausgabeFehlt, stderr);
     std::fputc('\n', stderr);
     return 1;
   }
   return status;
 }
 
-}  // namespace text
+}  // namespace konsole

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace orbalin {
+namespace konsole {
 
 // Written and flushed at once, so that stdout and stderr keep their order.
 void Schreibe(std::FILE* ziel, std::string_view text);
@@ -21,4 +21,4 @@ enum class Ersetzen { kFragen, kJa, kNein };
 // that the file stays as it is.
 bool FrageAmTerminal(const std::string& satz, const std::string& datei, Ersetzen antwort);
 
-}  // namespace orbalin
+}  // namespace konsole
