@@ -65,9 +65,9 @@ bool Hintergrundlauf::ImFenster() const { return QThread::currentThread() == thr
 
 void Hintergrundlauf::ZeigeIn(QStatusBar& leiste) {
   balken_ = new QProgressBar(&leiste);
-  balken_->setObjectName(QStringLiteral("fortschrittsBalken"));
+  balken_->setObjectName(QStringLiteral("fortschrittsbalken"));
   balken_->setRange(0, 1000);
-  balken_->setTextVisible(false);
+  balken_->setTextVisible(static_cast<bool>(balkentext_));
   balken_->setMaximumWidth(200);
   abbrechenKnopf_ = new QPushButton(QStringLiteral("Abbrechen"), &leiste);
   abbrechenKnopf_->setObjectName(QStringLiteral("abbrechenKnopf"));
@@ -76,6 +76,12 @@ void Hintergrundlauf::ZeigeIn(QStatusBar& leiste) {
   balken_->setVisible(laeuft_);
   abbrechenKnopf_->setVisible(laeuft_);
   connect(abbrechenKnopf_, &QPushButton::clicked, this, &Hintergrundlauf::Abbrechen);
+}
+
+void Hintergrundlauf::SetzeBalkentext(
+    std::function<QString(std::size_t erledigt, std::size_t gesamt)> text) {
+  balkentext_ = std::move(text);
+  if (balken_) balken_->setTextVisible(static_cast<bool>(balkentext_));
 }
 
 bool Hintergrundlauf::Starte(std::function<void()> arbeit) {
@@ -91,6 +97,7 @@ bool Hintergrundlauf::Starte(std::function<void()> arbeit) {
   }
   if (balken_) {
     balken_->setValue(0);
+    balken_->setFormat(QString());
     balken_->show();
     abbrechenKnopf_->setEnabled(true);
     abbrechenKnopf_->show();
@@ -189,9 +196,11 @@ void Hintergrundlauf::MeldeFortschritt(std::size_t erledigt, std::size_t gesamt)
 void Hintergrundlauf::ZeigeStand() {
   const std::size_t gesamt = gesamt_;
   const std::size_t erledigt = std::min<std::size_t>(erledigt_, gesamt);
-  if (balken_ && gesamt > 0)
+  if (balken_ && gesamt > 0) {
     balken_->setValue(
         static_cast<int>(1000.0 * static_cast<double>(erledigt) / static_cast<double>(gesamt)));
+    if (balkentext_) balken_->setFormat(balkentext_(erledigt, gesamt));
+  }
   emit Fortschritt(erledigt, gesamt);
 }
 

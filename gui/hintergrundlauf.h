@@ -49,6 +49,9 @@ class Hintergrundlauf : public QObject {
 
   // A progress bar and "Abbrechen" in `leiste`, shown during a run.
   void ZeigeIn(QStatusBar& leiste);
+  // What the bar says of units done of all, for the runs started after;
+  // an empty function leaves it without text.
+  void SetzeBalkentext(std::function<QString(std::size_t erledigt, std::size_t gesamt)> text);
 
   // --- from the work (on the window's thread they act at once) ---
 
@@ -111,6 +114,7 @@ class Hintergrundlauf : public QObject {
   bool verworfen_ = false;                      // guarded
   QString fehlerImFenster_;                     // of a step that failed on the window's thread
 
+  std::function<QString(std::size_t, std::size_t)> balkentext_;
   QTimer* uhr_ = nullptr;
   QProgressBar* balken_ = nullptr;
   QPushButton* abbrechenKnopf_ = nullptr;

@@ -134,7 +134,7 @@ class HintergrundlaufTest : public QObject {
     QVERIFY(knopf);
     QTRY_VERIFY(knopf->isVisible());
     QVERIFY(stand.wait(5000));
-    QTRY_COMPARE(f.findChild<QProgressBar*>(QStringLiteral("fortschrittsBalken"))->value(), 250);
+    QTRY_COMPARE(f.findChild<QProgressBar*>(QStringLiteral("fortschrittsbalken"))->value(), 250);
     QTest::mouseClick(knopf, Qt::LeftButton);
     QVERIFY(fertig.wait(5000));
     QVERIFY(bisZumEnde);

@@ -109,7 +109,7 @@ void Hauptfenster::RichteBedienungEin() {
   eingabeFeld_->setFocus(Qt::OtherFocusReason);
 
   new gui::DateiAblage(
-      this, [this] { return !imLauf_; },
+      this, [this] { return !RechnetGerade(); },
       [this](const QStringList& dateien) { DateienAbgelegt(dateien); });
 
   QSettings e = Einstellungen();
@@ -139,7 +139,7 @@ void Hauptfenster::SetzeEingabe(const QString& datei) {
 }
 
 void Hauptfenster::DateienAbgelegt(const QStringList& dateien) {
-  if (imLauf_) return;
+  if (RechnetGerade()) return;
   const gui::Verteilung v = gui::VerteileJeArt(dateien, kArten, ArtDerAbgelegten);
   if (const QString& dat = v.jeArt[kBeobachtungen]; !dat.isEmpty()) SetzeEingabe(dat);
   if (const QString& kor = v.jeArt[kKoordinatendateien]; !kor.isEmpty()) {

@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
@@ -32,6 +30,7 @@
 #include "observations/dateischutz.h"
 #include "observations/textdatei.h"
 #include "orbalin/ui/anwendung.h"
+#include "orbalin/ui/fensterhost.h"
 #include "orbalin/ui/hilfefenster.h"
 #include "projekt_version.h"
 #include "text/texte.h"
@@ -79,7 +78,7 @@ void DateiEdit::mouseDoubleClickEvent(QMouseEvent* ereignis) {
 Hauptfenster::Hauptfenster(Laufroutine lauf, std::unique_ptr<gui::Rueckfragen> rueckfragen,
                            QWidget* parent)
     : QMainWindow(parent),
-      lauf_(std::move(lauf)),
+      laufroutine_(std::move(lauf)),
       rueckfragen_(rueckfragen ? std::move(rueckfragen) : gui::StandardRueckfragen()) {
   LadeBilder();
   setObjectName(QStringLiteral("hauptfenster"));
@@ -276,38 +275,16 @@ void Hauptfenster::BaueFenster() {
   statusleiste_ = statusBar();
   statusleiste_->setObjectName(QStringLiteral("statusleiste"));
   statusleiste_->setMinimumHeight(19);
-  fortschrittsbalken_ = new QProgressBar;
-  fortschrittsbalken_->setObjectName(QStringLiteral("fortschrittsbalken"));
-  fortschrittsbalken_->setMaximumHeight(16);
-  fortschrittsbalken_->setMinimumWidth(160);
-  fortschrittsbalken_->setTextVisible(true);
-  fortschrittsbalken_->hide();
-  abbrechenKnopf_ = new QPushButton(QStringLiteral("Abbrechen"));
-  abbrechenKnopf_->setObjectName(QStringLiteral("abbrechenKnopf"));
-  abbrechenKnopf_->hide();
-  statusleiste_->addPermanentWidget(fortschrittsbalken_);
-  statusleiste_->addPermanentWidget(abbrechenKnopf_);
-  connect(abbrechenKnopf_, &QPushButton::clicked, this, &Hauptfenster::Abbrechen);
-  hintergrund_ = std::make_unique<gui::Hintergrundlauf>(*this, *rueckfragen_, Titel());
-  // The bar and "Abbrechen" stay this window's: its bar counts lines and spheres.
-  connect(hintergrund_.get(), &gui::Hintergrundlauf::Fortschritt, this,
-          [this](qulonglong erledigt, qulonglong gesamt) {
-            if (!druckLaeuft_) {
-              Nachfuehren();
-            } else if (gesamt > 0) {
-              fortschrittsbalken_->setRange(0, static_cast<int>(gesamt));
-              fortschrittsbalken_->setValue(static_cast<int>(erledigt));
-              fortschrittsbalken_->setFormat(
-                  QStringLiteral("Seite %1 von %2").arg(erledigt).arg(gesamt));
-            }
-          });
-  connect(hintergrund_.get(), &gui::Hintergrundlauf::Fertig, this, [this](const QString& fehler) {
+  lauf_ = std::make_unique<gui::Hintergrundlauf>(*this, *rueckfragen_, Titel());
+  lauf_->ZeigeIn(*statusleiste_);
+  host_ = std::make_unique<FensterHost>(*this, *rueckfragen_, *lauf_, Titel());
+  connect(lauf_.get(), &gui::Hintergrundlauf::Fortschritt, this, &Hauptfenster::Nachfuehren);
+  connect(lauf_.get(), &gui::Hintergrundlauf::Fertig, this, [this](const QString& fehler) {
     if (druckLaeuft_) {
       DruckAbschliessen(fehler);
       return;
     }
-    ausnahme_ = fehler;
-    LaufAbschliessen();
+    LaufAbschliessen(host_->Uebernimm(), fehler);
   });
 
   // Small enough for a half screen, large enough for every caption.
@@ -426,37 +403,16 @@ void Hauptfenster::UebernimmGenauigkeit() {
   genauigkeitFeld_->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
 }
 
-// Asked from the run's thread: the value taken when the run began.
-double Hauptfenster::Genauigkeit() const { return laufSigma_; }
+bool Hauptfenster::LaeuftGerade() const { return lauf_->Laeuft(); }
 
 void Hauptfenster::Rechne() {
-  if (imLauf_ || druckLaeuft_) return;
+  if (lauf_->Laeuft()) return;
   // A tool button takes no focus, so the field may not have finished its edit.
   UebernimmGenauigkeit();
-  laufSigma_ = sigma_;
   vermerk_ = {eingabeFeld_->text(), ausgabeFeld_->text(), koordinatenFeld_->text()};
-  laufSicherung_ = sicherungAktion_->isChecked();
-  laufRohkoordinaten_ = rohkoordinatenKasten_->isChecked();
-  imLauf_ = true;
-  fZeile_ = 0;
-  fZeilen_ = 0;
-  fKugeln_ = 0;
-  laufende_ = Laufende::kFertig;
-  ausnahme_.clear();
-  letzterFehler_.clear();
-  protokoll_.clear();
-  protokollGeleert_ = false;
-  messdaten_ = {};
-  messdatenDatei_ = {};
-  koordinaten_ = {};
-  uebersicht_.clear();
+  host_->Beginne({sigma_, sicherungAktion_->isChecked(), rohkoordinatenKasten_->isChecked()});
   // The run sets it only when it centres a sphere.
   statusleiste_->clearMessage();
-  {
-    std::lock_guard<std::mutex> sperre(statusSperre_);
-    status_.clear();
-    statusNeu_ = false;
-  }
   ZeigeBeschaeftigt();
 
   const std::string ein = S(eingabeFeld_->text());
@@ -464,48 +420,40 @@ void Hauptfenster::Rechne() {
   const std::string koord = S(koordinatenFeld_->text());
   laufdateien_ = gui::Schreibkontrolle(
       {ausgabeFeld_->text(), Protokollname(ausgabeFeld_->text()), koordinatenFeld_->text()});
-  hintergrund_->Starte([this, ein, aus, koord] {
+  lauf_->SetzeBalkentext([host = host_.get()](std::size_t zeile, std::size_t zeilen) {
+    return QStringLiteral("%1 von %2 Zeilen, %3 Kugeln").arg(zeile).arg(zeilen).arg(host->Kugeln());
+  });
+  lauf_->Starte([this, ein, aus, koord] {
     const gui::Schreibkontrolle ausgabe({Q(aus)});
-    laufende_ = lauf_(ein, aus, koord, *this);
-    // Messdaten shows the file as the run wrote it, read back here on the
-    // run's thread; without one written it shows what the run handed over.
-    if (laufende_ == Laufende::kFertig && !ausgabe.Geschrieben().isEmpty()) {
-      try {
-        const observations::Textpuffer datei = observations::LiesTextpuffer(aus);
-        gui::Zeilenspeicher zeilen;
-        zeilen.reserve(static_cast<qsizetype>(datei.size()));
-        for (std::size_t i = 0; i < datei.size(); ++i) zeilen.append(datei.Zeile(i));
-        messdatenDatei_ = std::move(zeilen);
-      } catch (const observations::Dateifehler&) {
-        // Gone or changed meanwhile: the view keeps the run's lines.
-      }
-    }
+    const Laufende ende = laufroutine_(ein, aus, koord, *host_);
+    // Messdaten shows the file as the run wrote it; without one written it
+    // shows what the run handed over.
+    host_->Schliesse(ende, ausgabe.Geschrieben().isEmpty() ? std::string() : aus);
   });
 }
 
-void Hauptfenster::LaufAbschliessen() {
+void Hauptfenster::LaufAbschliessen(Laufergebnis ergebnis, const QString& fehler) {
   Nachfuehren();
-  imLauf_ = false;
 
   QString grund;
-  if (!ausnahme_.isEmpty()) {
-    grund = ausnahme_;
-  } else if (laufende_ == Laufende::kAbgebrochen) {
+  if (!fehler.isEmpty()) {
+    grund = fehler;
+  } else if (ergebnis.ende == Laufende::kAbgebrochen) {
     grund = QStringLiteral("auf Wunsch, keine Datei geschrieben");
-  } else if (laufende_ == Laufende::kDateifehler) {
-    grund = letzterFehler_.empty() ? QStringLiteral("Dateifehler") : Q(letzterFehler_);
+  } else if (ergebnis.ende == Laufende::kDateifehler) {
+    grund =
+        ergebnis.letzterFehler.empty() ? QStringLiteral("Dateifehler") : Q(ergebnis.letzterFehler);
   }
   if (grund.isEmpty()) {
-    if (protokollGeleert_) {
-      protokollAnsicht_->Setzen(std::move(protokoll_));
+    if (ergebnis.protokollGeleert) {
+      protokollAnsicht_->Setzen(std::move(ergebnis.protokoll));
     } else {
-      protokollAnsicht_->Anhaengen(protokoll_);
+      protokollAnsicht_->Anhaengen(ergebnis.protokoll);
     }
-    protokoll_.clear();
-    Uebertrage(messdatenAnsicht_, messdaten_, true);
-    ZeigeGeschriebeneMessdaten();
-    Uebertrage(koordinatenAnsicht_, koordinaten_, false);
-    kugelUebersicht_->Modell()->Setzen(std::move(uebersicht_));
+    Uebertrage(messdatenAnsicht_, ergebnis.messdaten, true);
+    ZeigeGeschriebeneMessdaten(std::move(ergebnis.messdatenDatei));
+    Uebertrage(koordinatenAnsicht_, ergebnis.koordinaten, false);
+    kugelUebersicht_->Modell()->Setzen(std::move(ergebnis.uebersicht));
     const std::string aus = S(ausgabeFeld_->text());
     if (!aus.empty()) kugelUebersicht_->SetzeVorschlag(Q(observations::Ausgabebasis(aus) + "csv"));
     // One line on what the run did and wrote, and the page that answers it:
@@ -530,21 +478,14 @@ void Hauptfenster::LaufAbschliessen() {
     kugelUebersicht_->Modell()->Setzen({});
     statusleiste_->showMessage(QStringLiteral("Lauf abgebrochen: ") + grund);
   }
-  protokoll_.clear();
-  messdaten_ = {};
-  koordinaten_ = {};
-  uebersicht_ = {};
 
   // An input refused (missing, binary, no survey) is nothing to come back to.
-  if (ausnahme_.isEmpty() && laufende_ != Laufende::kDateifehler) VermerkeZuletzt(vermerk_);
-  fortschrittsbalken_->hide();
-  abbrechenKnopf_->hide();
+  if (fehler.isEmpty() && ergebnis.ende != Laufende::kDateifehler) VermerkeZuletzt(vermerk_);
   rechnenAktion_->setEnabled(true);
   emit LaufBeendet();
 }
 
-void Hauptfenster::ZeigeGeschriebeneMessdaten() {
-  gui::Zeilenspeicher datei = std::exchange(messdatenDatei_, {});
+void Hauptfenster::ZeigeGeschriebeneMessdaten(gui::Zeilenspeicher datei) {
   // The run's lines stand line for line in the file, so the marks keep
   // their rows; a file that does not match (another writer) is not shown.
   if (datei.isEmpty() || datei.size() != messdatenAnsicht_->Zeilenzahl()) return;
@@ -589,33 +530,16 @@ void Hauptfenster::Uebertrage(gui::Zeilenansicht* ansicht, Ansichtsstand& stand,
 }
 
 void Hauptfenster::Nachfuehren() {
-  const std::size_t zeilen = fZeilen_;
-  if (zeilen > 0) {
-    // The bar counts in thousandths so that any survey fits an int.
-    fortschrittsbalken_->setRange(0, 1000);
-    fortschrittsbalken_->setValue(static_cast<int>(fZeile_ * 1000 / zeilen));
-    fortschrittsbalken_->setFormat(QStringLiteral("%1 von %2 Zeilen, %3 Kugeln")
-                                       .arg(fZeile_.load())
-                                       .arg(zeilen)
-                                       .arg(fKugeln_.load()));
-  }
-  std::lock_guard<std::mutex> sperre(statusSperre_);
-  if (statusNeu_) {
-    statusleiste_->showMessage(status_);
-    statusNeu_ = false;
-  }
+  if (const std::optional<QString> status = host_->NeuerStatus())
+    statusleiste_->showMessage(*status);
 }
 
-void Hauptfenster::Abbrechen() {
-  hintergrund_->Abbrechen();
-  abbrechenKnopf_->setEnabled(false);
-}
+void Hauptfenster::BrichAb() { lauf_->Abbrechen(); }
 
 void Hauptfenster::closeEvent(QCloseEvent* ereignis) {
   // During a run: "Lauf abbrechen?", and the window closes once it has ended.
-  if (!hintergrund_->DarfSchliessen()) {
+  if (!lauf_->DarfSchliessen()) {
     ereignis->ignore();
-    if (hintergrund_->Abgebrochen()) abbrechenKnopf_->setEnabled(false);
     return;
   }
   MerkeFelder();
@@ -626,114 +550,11 @@ void Hauptfenster::ZeigeHilfe() { hilfeFenster_->exec(); }
 
 void Hauptfenster::Beende() { close(); }
 
-Antwort Hauptfenster::ZeigeMeldung(const std::string& text) {
-  // A run given up answers every box at once.
-  if (hintergrund_->AbbruchVerlangt()) return Antwort::kLaufAbbrechen;
-  return hintergrund_->Warte([&] {
-    if (hintergrund_->AbbruchVerlangt()) return Antwort::kLaufAbbrechen;
-    return rueckfragen_->Laufmeldung(this, Titel(), Q(text));
-  });
-}
-
-void Hauptfenster::ZeigeFehler(const std::string& text) {
-  letzterFehler_ = text;
-  // A run given up shows no more boxes.
-  hintergrund_->Warte([&] {
-    if (!hintergrund_->AbbruchVerlangt()) rueckfragen_->Fehler(this, Titel(), Q(text));
-  });
-}
-
-bool Hauptfenster::FrageBestaetigung(const std::string& text, const std::string& datei) {
-  const QString frage = Q(text + "\n\n" + observations::DateiUndOrdner(datei));
-  if (hintergrund_->AbbruchVerlangt()) return false;
-  return hintergrund_->Warte([&] {
-    return !hintergrund_->AbbruchVerlangt() && rueckfragen_->Frage(this, Titel(), frage);
-  });
-}
-
-void Hauptfenster::SetzeStatustext(const std::string& text) {
-  if (!imLauf_) {
-    statusleiste_->showMessage(Q(text));
-    return;
-  }
-  // Once per sphere: the window shows the latest now and then.
-  std::lock_guard<std::mutex> sperre(statusSperre_);
-  status_ = Q(text);
-  statusNeu_ = true;
-}
-
-void Hauptfenster::MeldeFortschritt(std::size_t zeile, std::size_t zeilen, std::size_t kugeln) {
-  fZeile_ = zeile;
-  fZeilen_ = zeilen;
-  fKugeln_ = kugeln;
-}
-
-bool Hauptfenster::AbbruchVerlangt() { return hintergrund_->AbbruchVerlangt(); }
-
-void Hauptfenster::KugelErfasst(const Kugelzeile& zeile) {
-  if (imLauf_) {
-    uebersicht_.push_back(zeile);
-    return;
-  }
-  kugelUebersicht_->Modell()->Anhaengen(zeile);
-}
-
 void Hauptfenster::ZeigeKugel(const Kugelzeile& zeile) {
   seiten_->setCurrentWidget(protokollAnsicht_->parentWidget());
   messdatenAnsicht_->ZeigeZeile(static_cast<qsizetype>(zeile.messdatenzeile), 2);
   protokollAnsicht_->ZeigeZeile(static_cast<qsizetype>(zeile.protokollzeile), 0);
   protokollAnsicht_->setFocus();
-}
-
-void Hauptfenster::ProtokollLeeren() {
-  if (!imLauf_) {
-    protokollAnsicht_->Leeren();
-    return;
-  }
-  protokoll_.clear();
-  protokollGeleert_ = true;
-}
-
-void Hauptfenster::ProtokollAnhaengen(const std::string& zeile) {
-  if (!imLauf_) {
-    protokollAnsicht_->Anhaengen(Q(zeile));
-    return;
-  }
-  protokoll_.append(std::string_view(zeile));
-}
-
-void Hauptfenster::MessdatenSetzen(const std::vector<std::string>& zeilen) {
-  if (imLauf_) {
-    messdaten_ = {true, gui::Zeilenspeicher(zeilen), {}};
-    return;
-  }
-  messdatenAnsicht_->Setzen(gui::Zeilenspeicher(zeilen));
-}
-
-void Hauptfenster::MessdatenEinfuegen(std::size_t index, const std::string& zeile, Farbe farbe,
-                                      unsigned stil) {
-  if (imLauf_) {
-    messdaten_.marken.push_back({index, Q(zeile), farbe, stil});
-    return;
-  }
-  messdatenAnsicht_->FuegeZeileEin(static_cast<qsizetype>(index), Q(zeile));
-  messdatenAnsicht_->MarkiereZeile(static_cast<qsizetype>(index), Marke(farbe, stil));
-}
-
-void Hauptfenster::KoordinatenSetzen(const std::vector<std::string>& zeilen) {
-  if (imLauf_) {
-    koordinaten_ = {true, gui::Zeilenspeicher(zeilen), {}};
-    return;
-  }
-  koordinatenAnsicht_->Setzen(gui::Zeilenspeicher(zeilen));
-}
-
-void Hauptfenster::KoordinatenZeileMarkieren(std::size_t zeile, Farbe farbe, unsigned stil) {
-  if (imLauf_) {
-    koordinaten_.marken.push_back({zeile, {}, farbe, stil});
-    return;
-  }
-  koordinatenAnsicht_->MarkiereZeile(static_cast<qsizetype>(zeile), Marke(farbe, stil));
 }
 
 }  // namespace orbalin::ui

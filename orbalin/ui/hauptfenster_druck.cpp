@@ -2,8 +2,6 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -19,6 +17,15 @@
 
 namespace orbalin::ui {
 
+namespace {
+
+// The bar during a printout in the background.
+QString Seitentext(std::size_t seite, std::size_t seiten) {
+  return QStringLiteral("Seite %1 von %2").arg(seite).arg(seiten);
+}
+
+}  // namespace
+
 QString Protokollname(const QString& ausgabe) {
   if (ausgabe.trimmed().isEmpty()) return {};
   return gui::Q(observations::Ausgabebasis(gui::S(ausgabe))) + QStringLiteral("LST");
@@ -31,7 +38,7 @@ void Hauptfenster::BaueDruck() {
   druckenAktion_->setObjectName(QStringLiteral("druckenAktion"));
   pdfAktion_->setObjectName(QStringLiteral("pdfAktion"));
   connect(druckenAktion_, &QAction::triggered, this, &Hauptfenster::Drucke);
-  connect(pdfAktion_, &QAction::triggered, this, &Hauptfenster::AlsPdfSpeichern);
+  connect(pdfAktion_, &QAction::triggered, this, &Hauptfenster::SpeichereAlsPdf);
 }
 
 const gui::Zeilenansicht* Hauptfenster::Druckansicht(QString* name) const {
@@ -92,20 +99,22 @@ void Hauptfenster::Drucke() {
     return;
   }
   // During a run the printout is made at once, as before.
-  const bool imHintergrund = !hintergrund_->Laeuft();
+  const bool imHintergrund = !lauf_->Laeuft();
+  if (imHintergrund) lauf_->SetzeBalkentext(&Seitentext);
   gui::DruckeMitDialog(this, *rueckfragen_, Titel(), Druckinhalt(), PdfVorschlag(),
-                       imHintergrund ? hintergrund_.get() : nullptr);
-  if (imHintergrund && hintergrund_->Laeuft()) DruckBegonnen();
+                       imHintergrund ? lauf_.get() : nullptr);
+  if (imHintergrund && lauf_->Laeuft()) DruckBegonnen();
 }
 
-void Hauptfenster::AlsPdfSpeichern() {
+void Hauptfenster::SpeichereAlsPdf() {
   QString name;
   if (Druckansicht(&name)->Zeilenzahl() == 0) {
     rueckfragen_->Meldung(this, Titel(),
                           QStringLiteral("Nichts zu speichern: „%1“ ist leer.").arg(name));
     return;
   }
-  const bool imHintergrund = !hintergrund_->Laeuft();
+  const bool imHintergrund = !lauf_->Laeuft();
+  if (imHintergrund) lauf_->SetzeBalkentext(&Seitentext);
   pdfGespeichert_ = false;
   const auto gespeichert = [this](const QString& pfad) {
     pdfGespeichert_ = true;
@@ -113,9 +122,9 @@ void Hauptfenster::AlsPdfSpeichern() {
   };
   const QString pfad =
       gui::SpeichereAlsPdf(this, *rueckfragen_, Titel(), Druckinhalt(), PdfVorschlag(),
-                           imHintergrund ? hintergrund_.get() : nullptr, gespeichert);
+                           imHintergrund ? lauf_.get() : nullptr, gespeichert);
   if (!imHintergrund && !pfad.isEmpty()) gespeichert(pfad);
-  if (imHintergrund && hintergrund_->Laeuft()) {
+  if (imHintergrund && lauf_->Laeuft()) {
     // The line of an earlier export is no news about this one.
     statusleiste_->showMessage(QStringLiteral("PDF wird gespeichert: ") + pfad);
     pdfLaeuft_ = true;
@@ -128,20 +137,10 @@ void Hauptfenster::DruckBegonnen() {
   ZeigeBeschaeftigt();
 }
 
-// A run or a printout is under way: no new run, a progress bar and "Abbrechen".
-void Hauptfenster::ZeigeBeschaeftigt() {
-  rechnenAktion_->setEnabled(false);
-  fortschrittsbalken_->setRange(0, 0);
-  fortschrittsbalken_->setFormat(QString());
-  fortschrittsbalken_->show();
-  abbrechenKnopf_->setEnabled(true);
-  abbrechenKnopf_->show();
-}
+void Hauptfenster::ZeigeBeschaeftigt() { rechnenAktion_->setEnabled(false); }
 
 void Hauptfenster::DruckAbschliessen(const QString& fehler) {
   druckLaeuft_ = false;
-  fortschrittsbalken_->hide();
-  abbrechenKnopf_->hide();
   rechnenAktion_->setEnabled(true);
   const bool pdf = std::exchange(pdfLaeuft_, false);
   if (pdf && pdfGespeichert_) return;  // said so when it was written
@@ -149,7 +148,7 @@ void Hauptfenster::DruckAbschliessen(const QString& fehler) {
       pdf ? QStringLiteral("PDF nicht gespeichert: ") : QStringLiteral("Drucken abgebrochen: ");
   if (!fehler.isEmpty())
     statusleiste_->showMessage(was + fehler);
-  else if (hintergrund_->Abgebrochen())
+  else if (lauf_->Abgebrochen())
     statusleiste_->showMessage(was + QStringLiteral("auf Wunsch"));
   else if (pdf)
     statusleiste_->showMessage(was + QStringLiteral("Dateifehler"));

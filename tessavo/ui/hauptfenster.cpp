@@ -306,7 +306,7 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   QFont bericht = gui::Festbreit(QApplication::font().pointSize());
   bericht.setPixelSize(12);
   berichtAnsicht_->setFont(bericht);
-  kugelbild_ = new tessavo::Kugelbild(berichtSeite_);
+  kugelbild_ = new Kugelbild(berichtSeite_);
   auto* teiler = new QSplitter(Qt::Horizontal, berichtSeite_);
   teiler->setChildrenCollapsible(false);
   teiler->addWidget(berichtAnsicht_);

@@ -35,13 +35,13 @@ class Suchleiste;
 }  // namespace gui
 
 namespace tessavo {
-class Kugelbild;
 class Programm;
 }  // namespace tessavo
 
 namespace tessavo::ui {
 
 class FensterHost;
+class Kugelbild;
 class Punktmodell;
 
 class Hauptfenster : public QMainWindow {
@@ -163,7 +163,7 @@ class Hauptfenster : public QMainWindow {
   QPushButton* polarauswertungKnopf_ = nullptr;
   gui::Zeilenansicht* berichtAnsicht_ = nullptr;
   // Beside the report: the sphere of the last "Rechne" or "Rechne Datei".
-  tessavo::Kugelbild* kugelbild_ = nullptr;
+  Kugelbild* kugelbild_ = nullptr;
   QLabel* bildHinweis_ = nullptr;          // under the report
   gui::Suchleiste* suchleiste_ = nullptr;  // under the report
   QToolButton* dateiWahlKnopf_ = nullptr;  // "…": the file dialog

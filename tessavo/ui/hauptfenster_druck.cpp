@@ -57,7 +57,7 @@ gui::Druckauftrag Hauptfenster::Druckinhalt() const {
   // the printer's resolution.
   if (!auftrag.bild.zeichne && kugelbild_ && kugelbild_->Daten().zentriert) {
     auftrag.bild.zeichne = [daten = kugelbild_->Daten()](QPainter& maler, const QRectF& flaeche) {
-      tessavo::ZeichneKugelbild(maler, flaeche, daten);
+      ZeichneKugelbild(maler, flaeche, daten);
     };
     auftrag.bild.hoeheMm = 90;
   }

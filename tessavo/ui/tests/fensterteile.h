@@ -44,7 +44,7 @@ struct Fensterteile {
   QPushButton* rechneDateiKnopf;
   QPushButton* polarauswertungKnopf;
   gui::Zeilenansicht* berichtAnsicht;
-  tessavo::Kugelbild* kugelbild;
+  tessavo::ui::Kugelbild* kugelbild;
   QLabel* bildHinweis;
   gui::Suchleiste* suchleiste;
   QToolButton* dateiWahlKnopf;
@@ -54,7 +54,7 @@ struct Fensterteile {
   QAction* hilfeAktion;
   QAction* oeffnenAktion;
   QAction* endeAktion;
-  QProgressBar* fortschrittsBalken;
+  QProgressBar* fortschrittsbalken;
   QPushButton* abbrechenKnopf;
 };
 
@@ -95,7 +95,7 @@ inline Fensterteile Teile(const QObject& f) {
   kind(t.hilfeAktion, "hilfeAktion");
   kind(t.oeffnenAktion, "oeffnenAktion");
   kind(t.endeAktion, "endeAktion");
-  kind(t.fortschrittsBalken, "fortschrittsBalken");
+  kind(t.fortschrittsbalken, "fortschrittsbalken");
   kind(t.abbrechenKnopf, "abbrechenKnopf");
   return t;
 }

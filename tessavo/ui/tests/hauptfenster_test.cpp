@@ -318,7 +318,7 @@ class FensterTest : public QObject {
       a.punkte.push_back(b);
       groessen.emplace_back(12, 8);
     }
-    const std::vector<QRectF> felder = tessavo::Beschriftungsfelder(a, groessen, 2, 1);
+    const std::vector<QRectF> felder = tessavo::ui::Beschriftungsfelder(a, groessen, 2, 1);
     QCOMPARE(felder.size(), a.punkte.size());
     const QRectF rahmen(0, 0, 100, 100);
     for (std::size_t i = 0; i < felder.size(); ++i) {
@@ -357,7 +357,7 @@ class FensterTest : public QObject {
 
     Teile(o.f).seiten->setCurrentWidget(Teile(o.f).berichtSeite);
     Groesse(o.f, 1024, 700);
-    tessavo::Kugelbild* bild = Teile(o.f).kugelbild;
+    tessavo::ui::Kugelbild* bild = Teile(o.f).kugelbild;
     const QImage aufnahme = bild->grab().toImage();
     const QFontMetricsF masse(bild->font(), bild);
     const auto z = tessavo::Entwirf(daten, {0, 0, double(bild->width()), double(bild->height())},
@@ -370,9 +370,9 @@ class FensterTest : public QObject {
     QVERIFY(dunkel(pixel(z->grundriss.mitte)));
     QVERIFY(dunkel(pixel(z->schnitt.mitte)));
     const std::size_t v = *daten.verdaechtig;
-    QCOMPARE(pixel(z->grundriss.punkte[v].ort), tessavo::kBildVerdacht);
-    QCOMPARE(pixel(z->schnitt.punkte[v].ort), tessavo::kBildVerdacht);
-    QCOMPARE(pixel(z->grundriss.punkte[(v + 1) % 6].ort), tessavo::kBildPunkt);
+    QCOMPARE(pixel(z->grundriss.punkte[v].ort), tessavo::ui::kBildVerdacht);
+    QCOMPARE(pixel(z->schnitt.punkte[v].ort), tessavo::ui::kBildVerdacht);
+    QCOMPARE(pixel(z->grundriss.punkte[(v + 1) % 6].ort), tessavo::ui::kBildPunkt);
     QCOMPARE(aufnahme.pixelColor(1, aufnahme.height() / 2), QColor(Qt::white));
   }
 
@@ -655,7 +655,7 @@ class FensterTest : public QObject {
     bool imGuiFaden = false, anzeige = false, gesperrt = false;
     o.a.beiLaufmeldung = [&](const QString&) {
       imGuiFaden = QThread::currentThread() == QApplication::instance()->thread();
-      anzeige = Teile(o.f).fortschrittsBalken->isVisible() &&
+      anzeige = Teile(o.f).fortschrittsbalken->isVisible() &&
                 Teile(o.f).abbrechenKnopf->isVisible() &&
                 Teile(o.f).abbrechenKnopf->text() == "Abbrechen";
       gesperrt =
