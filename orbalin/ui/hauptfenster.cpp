@@ -20,6 +20,7 @@
 
 #include "core/genauigkeit.h"
 #include "gui/anwendung.h"
+#include "gui/genauigkeitsfeld.h"
 #include "gui/hintergrundlauf.h"
 #include "gui/schrift.h"
 #include "gui/sicherung.h"
@@ -43,7 +44,6 @@ using gui::Festbreit;
 using gui::Q;
 using gui::S;
 
-const QString kGenauigkeit = QStringLiteral("Genauigkeit");
 const QString kRohkoordinaten = QStringLiteral("Rohdaten/Koordinaten");
 // Which file dialog a remembered folder belongs to.
 const QString kMessdaten = QStringLiteral("Messdaten");
@@ -159,17 +159,11 @@ void Hauptfenster::BaueFenster() {
       feld("koordinatenFeld", 21, 8, QStringLiteral("Koordinatendatei Auswahl mit Doppelklick"));
   genauigkeitBeschriftung_ =
       beschriftung("genauigkeitBeschriftung", QStringLiteral("Genauigkeit [mm]"));
-  genauigkeitFeld_ = new QLineEdit(eingabeSeite_);
+  genauigkeitFeld_ = new gui::Genauigkeitsfeld(QStringLiteral("Orbalin"), eingabeSeite_);
   genauigkeitFeld_->setObjectName(QStringLiteral("genauigkeitFeld"));
   genauigkeitFeld_->setFont(Fensterschrift(8, true));
-  genauigkeitFeld_->setToolTip(
-      QStringLiteral("Genauigkeit eines Kugelpunkts für den Hinweis auf grobe Fehler"));
   genauigkeitFeld_->setFixedWidth(50);
   genauigkeitBeschriftung_->setBuddy(genauigkeitFeld_);
-  sigma_ = core::GenauigkeitAusMillimetern(S(Einstellungen().value(kGenauigkeit).toString()))
-               .value_or(core::kStandardSigma);
-  genauigkeitFeld_->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
-  connect(genauigkeitFeld_, &QLineEdit::editingFinished, this, &Hauptfenster::UebernimmGenauigkeit);
   eingabeBeschriftung_->setBuddy(eingabeFeld_);
   ausgabeBeschriftung_->setBuddy(ausgabeFeld_);
   koordinatenBeschriftung_->setBuddy(koordinatenFeld_);
@@ -394,23 +388,15 @@ void Hauptfenster::WaehleKoordinaten() {
   koordinatenFeld_->setText(*datei);
 }
 
-void Hauptfenster::UebernimmGenauigkeit() {
-  const auto wert = core::GenauigkeitAusMillimetern(S(genauigkeitFeld_->text()));
-  if (wert && *wert != sigma_) {
-    sigma_ = *wert;
-    Einstellungen().setValue(kGenauigkeit, Q(core::GenauigkeitInMillimetern(sigma_)));
-  }
-  genauigkeitFeld_->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
-}
-
 bool Hauptfenster::LaeuftGerade() const { return lauf_->Laeuft(); }
 
 void Hauptfenster::Rechne() {
   if (lauf_->Laeuft()) return;
   // A tool button takes no focus, so the field may not have finished its edit.
-  UebernimmGenauigkeit();
+  genauigkeitFeld_->Uebernimm();
   vermerk_ = {eingabeFeld_->text(), ausgabeFeld_->text(), koordinatenFeld_->text()};
-  host_->Beginne({sigma_, sicherungAktion_->isChecked(), rohkoordinatenKasten_->isChecked()});
+  host_->Beginne({genauigkeitFeld_->Wert(), sicherungAktion_->isChecked(),
+                  rohkoordinatenKasten_->isChecked()});
   // The run sets it only when it centres a sphere.
   statusleiste_->clearMessage();
   ZeigeBeschaeftigt();
@@ -480,7 +466,7 @@ void Hauptfenster::LaufAbschliessen(Laufergebnis ergebnis, const QString& fehler
   }
 
   // An input refused (missing, binary, no survey) is nothing to come back to.
-  if (fehler.isEmpty() && ergebnis.ende != Laufende::kDateifehler) VermerkeZuletzt(vermerk_);
+  if (fehler.isEmpty() && ergebnis.ende != Laufende::kDateifehler) zuletzt_.Vermerke(vermerk_);
   rechnenAktion_->setEnabled(true);
   emit LaufBeendet();
 }

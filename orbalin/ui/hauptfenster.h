@@ -29,6 +29,7 @@ class QToolButton;
 class QWidget;
 
 namespace gui {
+class Genauigkeitsfeld;
 class Hintergrundlauf;
 class Suchleiste;
 class Zeilenansicht;
@@ -140,7 +141,7 @@ class Hauptfenster : public QMainWindow {
   QLabel* koordinatenBeschriftung_;
   DateiEdit* koordinatenFeld_;
   QLabel* genauigkeitBeschriftung_;
-  QLineEdit* genauigkeitFeld_;
+  gui::Genauigkeitsfeld* genauigkeitFeld_;
   QCheckBox* rohkoordinatenKasten_;
   gui::Zeilenansicht* protokollAnsicht_;
   gui::Zeilenansicht* messdatenAnsicht_;
@@ -180,17 +181,12 @@ class Hauptfenster : public QMainWindow {
   void BaueSuche();
   void ZeigeKontextmenue(gui::Zeilenansicht* ansicht, QPoint wo);
   void ProtokollAnzeigen();
-  // A valid entry in "Genauigkeit [mm]" is kept for the next start; any
-  // other text gives way to the last valid one.
-  void UebernimmGenauigkeit();
   // Keys, file buttons, drops and the remembered fields and window.
   void RichteBedienungEin();
   // The folder a file dialog opens in: the field's file, else where that
   // dialog was last.
   QString Startordner(const QString& feld, const QString& art) const;
   void MerkeOrdner(const QString& art, const QString& datei);
-  // The run's files, once the run has taken its input.
-  void VermerkeZuletzt(const QStringList& dateien);
   void MerkeFelder();
   // The input file and the output that goes with it: the same file, for a
   // raw file the observation file it is converted into.
@@ -201,10 +197,9 @@ class Hauptfenster : public QMainWindow {
   Laufroutine laufroutine_;
   std::unique_ptr<gui::Rueckfragen> rueckfragen_;
   gui::Zeilenansicht* aktivesEdit_ = nullptr;
-  bool druckLaeuft_ = false;             // a printout or PDF on the background run
-  double sigma_ = core::kStandardSigma;  // m
+  bool druckLaeuft_ = false;  // a printout or PDF on the background run
   bool lageGemerkt_ = false;
-  gui::ZuletztVerwendet zuletzt_;
+  gui::ZuletztGemerkt zuletzt_{QStringLiteral("Orbalin")};
   QStringList vermerk_;                // the running run's files for "Zuletzt verwendet"
   QString eingabeVorher_;              // the input field's text before its last change
   gui::Schreibkontrolle laufdateien_;  // the run's files as they stood before it

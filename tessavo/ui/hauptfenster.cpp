@@ -34,6 +34,7 @@
 
 #include "core/genauigkeit.h"
 #include "gui/anwendung.h"
+#include "gui/genauigkeitsfeld.h"
 #include "gui/hintergrundlauf.h"
 #include "gui/schrift.h"
 #include "gui/sicherung.h"
@@ -57,7 +58,6 @@ using gui::Q;
 using gui::S;
 
 QSettings Einstellungen() { return gui::Einstellungen(QStringLiteral("Tessavo")); }
-const QString kGenauigkeit = QStringLiteral("Genauigkeit");
 
 // Number cells hold "%12.3f" texts whose leading blanks align them only in a
 // fixed-pitch font; they are drawn right-aligned without them.
@@ -137,7 +137,7 @@ class FensterHost : public tessavo::Host {
   bool AbbruchVerlangt() override { return f_.lauf_->AbbruchVerlangt(); }
 
   void SetzeStatustext(const std::string& text) override {
-    Schreibe([this, t = Q(text)] { f_.statusLeiste_->showMessage(t); });
+    Schreibe([this, t = Q(text)] { f_.statusleiste_->showMessage(t); });
   }
 
   void ZeigeBild(const tessavo::Bilddaten& bild) override {
@@ -205,19 +205,19 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   QFont fett = schrift;
   fett.setBold(true);
 
-  werkzeugLeiste_ = new QToolBar(this);
-  werkzeugLeiste_->setFixedHeight(29);
-  werkzeugLeiste_->setMovable(false);
-  werkzeugLeiste_->setFloatable(false);
-  werkzeugLeiste_->toggleViewAction()->setVisible(false);
-  addToolBar(Qt::TopToolBarArea, werkzeugLeiste_);
+  werkzeugleiste_ = new QToolBar(this);
+  werkzeugleiste_->setFixedHeight(29);
+  werkzeugleiste_->setMovable(false);
+  werkzeugleiste_->setFloatable(false);
+  werkzeugleiste_->toggleViewAction()->setVisible(false);
+  addToolBar(Qt::TopToolBarArea, werkzeugleiste_);
   setContextMenuPolicy(Qt::NoContextMenu);
 
-  statusLeiste_ = new QStatusBar(this);
-  statusLeiste_->setMinimumHeight(19);
-  setStatusBar(statusLeiste_);
+  statusleiste_ = new QStatusBar(this);
+  statusleiste_->setMinimumHeight(19);
+  setStatusBar(statusleiste_);
   lauf_ = std::make_unique<gui::Hintergrundlauf>(*this, *rueckfragen_, QStringLiteral("Tessavo"));
-  lauf_->ZeigeIn(*statusLeiste_);
+  lauf_->ZeigeIn(*statusleiste_);
   connect(lauf_.get(), &gui::Hintergrundlauf::Fertig, this, &Hauptfenster::BefehlFertig);
 
   seiten_ = new QTabWidget(this);
@@ -272,21 +272,14 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   }
   formatKnoepfe_->button(0)->setChecked(true);
 
-  radiusLabel_ = new QLabel(QStringLiteral("Reflektorhöhe"), punkteSeite_);
+  radiusBeschriftung_ = new QLabel(QStringLiteral("Reflektorhöhe"), punkteSeite_);
 
   radiusFeld_ = new QLineEdit(QStringLiteral("2.00"), punkteSeite_);
   radiusFeld_->setFont(fett);
 
-  genauigkeitLabel_ = new QLabel(QStringLiteral("Genauigkeit [mm]"), punkteSeite_);
-  genauigkeitFeld_ = new QLineEdit(punkteSeite_);
+  genauigkeitBeschriftung_ = new QLabel(QStringLiteral("Genauigkeit [mm]"), punkteSeite_);
+  genauigkeitFeld_ = new gui::Genauigkeitsfeld(QStringLiteral("Tessavo"), punkteSeite_);
   genauigkeitFeld_->setFont(fett);
-  genauigkeitFeld_->setToolTip(
-      QStringLiteral("Genauigkeit eines Kugelpunkts für den Hinweis auf grobe Fehler"));
-  sigma_ =
-      core::GenauigkeitAusMillimetern(Einstellungen().value(kGenauigkeit).toString().toStdString())
-          .value_or(core::kStandardSigma);
-  genauigkeitFeld_->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
-  connect(genauigkeitFeld_, &QLineEdit::editingFinished, this, &Hauptfenster::UebernimmGenauigkeit);
 
   const auto knopf = [this](const char* text) { return new QPushButton(Q(text), punkteSeite_); };
   rechneKnopf_ = knopf("Rechne");
@@ -333,7 +326,7 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   seite2->addWidget(bildHinweis_);
   BaueSuche();
   // The switch after the commands' buttons.
-  sicherungAktion_ = gui::SicherungsSchalter(werkzeugLeiste_);
+  sicherungAktion_ = gui::SicherungsSchalter(werkzeugleiste_);
 
   setTabOrder(eingabeFeld_, dateiWahlKnopf_);
   setTabOrder(dateiWahlKnopf_, zuletztKnopf_);
@@ -362,21 +355,21 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   if (!lageGemerkt_) gui::Zentriere(*this);
 
   const std::pair<QObject*, const char*> namen[] = {
-      {werkzeugLeiste_, "werkzeugLeiste"},
+      {werkzeugleiste_, "werkzeugleiste"},
       {druckenAktion_, "druckenAktion"},
       {pdfAktion_, "pdfAktion"},
       {sicherungAktion_, "sicherungAktion"},
       {seiten_, "seiten"},
       {punkteSeite_, "punkteSeite"},
       {berichtSeite_, "berichtSeite"},
-      {statusLeiste_, "statusLeiste"},
+      {statusleiste_, "statusleiste"},
       {eingabeFeld_, "eingabeFeld"},
       {punkteTabelle_, "punkteTabelle"},
       {formatKnoepfe_, "formatKnoepfe"},
       {formatGruppe_, "formatGruppe"},
-      {radiusLabel_, "radiusLabel"},
+      {radiusBeschriftung_, "radiusBeschriftung"},
       {radiusFeld_, "radiusFeld"},
-      {genauigkeitLabel_, "genauigkeitLabel"},
+      {genauigkeitBeschriftung_, "genauigkeitBeschriftung"},
       {genauigkeitFeld_, "genauigkeitFeld"},
       {rechneKnopf_, "rechneKnopf"},
       {konvertKnopf_, "konvertKnopf"},
@@ -392,7 +385,7 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
       {rechnenAktion_, "rechnenAktion"},
       {hilfeAktion_, "hilfeAktion"},
       {oeffnenAktion_, "oeffnenAktion"},
-      {endeAktion_, "endeAktion"},
+      {beendenAktion_, "beendenAktion"},
   };
   for (const auto& [teil, name] : namen) teil->setObjectName(QLatin1String(name));
 }
@@ -407,17 +400,7 @@ void Hauptfenster::ZeigeMeldung(const QString& text) {
   rueckfragen_->Meldung(this, QStringLiteral("Tessavo"), text);
 }
 
-double Hauptfenster::Genauigkeit() const {
-  return core::GenauigkeitAusMillimetern(genauigkeitFeld_->text().toStdString()).value_or(sigma_);
-}
-
-void Hauptfenster::UebernimmGenauigkeit() {
-  if (const double wert = Genauigkeit(); wert != sigma_) {
-    sigma_ = wert;
-    Einstellungen().setValue(kGenauigkeit, Q(core::GenauigkeitInMillimetern(sigma_)));
-  }
-  genauigkeitFeld_->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
-}
+double Hauptfenster::Genauigkeit() const { return genauigkeitFeld_->Wert(); }
 
 void Hauptfenster::NimmVorgaben() {
   programm_->vorgaben = {Genauigkeit(), sicherungAktion_->isChecked()};
@@ -459,7 +442,7 @@ void Hauptfenster::Konvert() {
       const std::string pfad = S(feld);
       const tessavo::Status s = programm_->Konvert(pfad, observations::Ausgabebasis(pfad) + "Kor");
       if (s == tessavo::Status::Ok)
-        statusLeiste_->showMessage(
+        statusleiste_->showMessage(
             QStringLiteral("Konvert beendet – geschrieben: ") +
             QFileInfo(Q(observations::Ausgabebasis(pfad) + "Kor")).fileName());
       return;
@@ -492,7 +475,7 @@ void Hauptfenster::StarteImHintergrund(const QString& name, const QStringList& d
   NimmVorgaben();
   ergebnis_ = kAusnahme;
   befehl_ = true;
-  statusLeiste_->clearMessage();
+  statusleiste_->clearMessage();
   SperreBefehle(true);
   lauf_->Starte([this, befehl = std::move(befehl)] {
     // What the report got so far stays visible, with the message when the
@@ -521,29 +504,29 @@ void Hauptfenster::BefehlFertig() {
     const QString was =
         pdf ? QStringLiteral("PDF nicht gespeichert: ") : QStringLiteral("Drucken abgebrochen: ");
     if (lauf_->Abgebrochen())
-      statusLeiste_->showMessage(was + QStringLiteral("auf Wunsch"));
+      statusleiste_->showMessage(was + QStringLiteral("auf Wunsch"));
     else if (pdf)
-      statusLeiste_->showMessage(was + QStringLiteral("Dateifehler"));
+      statusleiste_->showMessage(was + QStringLiteral("Dateifehler"));
     return;
   }
   // A file refused (unreadable, binary, not in the layout) is no survey to
   // come back to.
   if (ergebnis_ == static_cast<int>(tessavo::Status::Ok) ||
       ergebnis_ == static_cast<int>(tessavo::Status::Abgebrochen))
-    VermerkeZuletzt(vermerk_);
+    zuletzt_.Vermerke(vermerk_);
   if (ergebnis_ == static_cast<int>(tessavo::Status::Abgebrochen)) {
-    statusLeiste_->showMessage(QStringLiteral("Lauf abgebrochen: nichts geschrieben"));
+    statusleiste_->showMessage(QStringLiteral("Lauf abgebrochen: nichts geschrieben"));
   } else if (ergebnis_ == static_cast<int>(tessavo::Status::Ok)) {
     // What the command did and wrote, beside what it said on the way; the
     // report answers it.
-    const QString unterwegs = statusLeiste_->currentMessage();
-    statusLeiste_->showMessage(
+    const QString unterwegs = statusleiste_->currentMessage();
+    statusleiste_->showMessage(
         befehlName_ + QStringLiteral(" beendet – ") + befehlDateien_.Bericht() +
         (unterwegs.isEmpty() ? QString() : QStringLiteral("; ") + unterwegs));
     // The grid answers "Rechne Datei"; a whole survey's answer is the report.
     if (befehlDateien_.Geprueft() > 0) seiten_->setCurrentWidget(berichtSeite_);
   } else {
-    statusLeiste_->showMessage(befehlName_ + QStringLiteral(" nicht beendet – ") +
+    statusleiste_->showMessage(befehlName_ + QStringLiteral(" nicht beendet – ") +
                                befehlDateien_.Bericht());
   }
 }
@@ -594,7 +577,7 @@ void Hauptfenster::BaueSuche() {
   suchleiste_->Binde(berichtAnsicht_);
   // The report is the one view: finding brings it to the front.
   suchleiste_->BeimOeffnen([this] { seiten_->setCurrentWidget(berichtSeite_); });
-  werkzeugLeiste_->addAction(suchleiste_->Suchaktion());
+  werkzeugleiste_->addAction(suchleiste_->Suchaktion());
 }
 
 void Hauptfenster::OrdneAn() {
@@ -638,7 +621,7 @@ void Hauptfenster::OrdneAn() {
   formatGruppe_->setMinimumSize(98, 131);
   rechts->addWidget(formatGruppe_);
   rechts->addSpacing(6);
-  rechts->addWidget(radiusLabel_);
+  rechts->addWidget(radiusBeschriftung_);
   rechts->addSpacing(3);
   auto* radius = new QHBoxLayout;
   radius->addSpacing(16);
@@ -649,7 +632,7 @@ void Hauptfenster::OrdneAn() {
   radius->addStretch(1);
   rechts->addLayout(radius);
   rechts->addSpacing(6);
-  rechts->addWidget(genauigkeitLabel_);
+  rechts->addWidget(genauigkeitBeschriftung_);
   rechts->addSpacing(3);
   auto* genauigkeit = new QHBoxLayout;
   genauigkeit->addSpacing(16);

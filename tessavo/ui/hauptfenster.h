@@ -30,6 +30,7 @@ class QToolBar;
 class QToolButton;
 
 namespace gui {
+class Genauigkeitsfeld;
 class Hintergrundlauf;
 class Suchleiste;
 }  // namespace gui
@@ -96,7 +97,7 @@ class Hauptfenster : public QMainWindow {
   void Drucke();
   void SpeichereAlsPdf();
   // F1: what the window offers and its keys.
-  void HilfeZeigen();
+  void ZeigeHilfe();
   void ZuletztGewaehlt(int index);
 
  protected:
@@ -113,13 +114,9 @@ class Hauptfenster : public QMainWindow {
   // before OrdneAn places them, the rest after.
   void BaueDateiknoepfe();
   void RichteBedienungEin();
-  // The file and layout of a command, once the command has taken the file.
-  void VermerkeZuletzt(const QStringList& eintrag);
   QStringList Zuletzteintrag() const;
   void MerkeFelder();
   void BaueSuche();
-  // Keeps a valid entry for the next start and shows it in its shortest form.
-  void UebernimmGenauigkeit();
   // The settings a command reads, from the fields as they are now.
   void NimmVorgaben();
   // Runs `befehl` on a worker thread; the window stays live meanwhile.
@@ -141,22 +138,22 @@ class Hauptfenster : public QMainWindow {
 
   // The widgets carry their member's name, without the underscore, as
   // object name: tests and benchmarks find them by it.
-  QToolBar* werkzeugLeiste_ = nullptr;
+  QToolBar* werkzeugleiste_ = nullptr;
   QAction* druckenAktion_ = nullptr;
   QAction* pdfAktion_ = nullptr;
   QAction* sicherungAktion_ = nullptr;  // "Sicherungskopie anlegen"
   QTabWidget* seiten_ = nullptr;
   QWidget* punkteSeite_ = nullptr;
   QWidget* berichtSeite_ = nullptr;
-  QStatusBar* statusLeiste_ = nullptr;
+  QStatusBar* statusleiste_ = nullptr;
   QLineEdit* eingabeFeld_ = nullptr;
   QTableView* punkteTabelle_ = nullptr;
   QGroupBox* formatGruppe_ = nullptr;
   QButtonGroup* formatKnoepfe_ = nullptr;
-  QLabel* radiusLabel_ = nullptr;
+  QLabel* radiusBeschriftung_ = nullptr;
   QLineEdit* radiusFeld_ = nullptr;
-  QLabel* genauigkeitLabel_ = nullptr;
-  QLineEdit* genauigkeitFeld_ = nullptr;  // "Genauigkeit [mm]"
+  QLabel* genauigkeitBeschriftung_ = nullptr;
+  gui::Genauigkeitsfeld* genauigkeitFeld_ = nullptr;
   QPushButton* rechneKnopf_ = nullptr;
   QPushButton* konvertKnopf_ = nullptr;
   QPushButton* rechneDateiKnopf_ = nullptr;
@@ -173,12 +170,11 @@ class Hauptfenster : public QMainWindow {
   QAction* hilfeAktion_ = nullptr;    // F1
   QDialog* hilfeFenster_ = nullptr;   // made on first use
   QAction* oeffnenAktion_ = nullptr;  // Ctrl+O
-  QAction* endeAktion_ = nullptr;     // Ctrl+Q
+  QAction* beendenAktion_ = nullptr;  // Ctrl+Q
 
   bool aktiviert_ = false;
   bool lageGemerkt_ = false;
-  gui::ZuletztVerwendet zuletzt_;
-  double sigma_ = 0;     // m
+  gui::ZuletztGemerkt zuletzt_{QStringLiteral("Tessavo")};
   int ergebnis_ = 0;     // the worker's tessavo::Status
   bool befehl_ = false;  // a command, not a printout, runs on lauf_
   QStringList vermerk_;  // "Zuletzt verwendet" entry of the running command

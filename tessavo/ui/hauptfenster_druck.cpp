@@ -15,7 +15,7 @@
 namespace tessavo::ui {
 
 void Hauptfenster::BaueDruck() {
-  const gui::Druckaktionen a = gui::LegeDruckaktionenAn(werkzeugLeiste_);
+  const gui::Druckaktionen a = gui::LegeDruckaktionenAn(werkzeugleiste_);
   druckenAktion_ = a.drucken;
   pdfAktion_ = a.pdf;
   connect(druckenAktion_, &QAction::triggered, this, &Hauptfenster::Drucke);
@@ -108,14 +108,14 @@ void Hauptfenster::SpeichereAlsPdf() {
   pdfGespeichert_ = false;
   const auto gespeichert = [this](const QString& pfad) {
     pdfGespeichert_ = true;
-    statusLeiste_->showMessage(QStringLiteral("PDF gespeichert: ") + pfad);
+    statusleiste_->showMessage(QStringLiteral("PDF gespeichert: ") + pfad);
   };
   const QString pfad = gui::SpeichereAlsPdf(this, *rueckfragen_, QStringLiteral("Tessavo"), auftrag,
                                             PdfVorschlag(), lauf_.get(), gespeichert);
   if (!imHintergrund && !pfad.isEmpty()) gespeichert(pfad);
   if (imHintergrund && lauf_->Laeuft()) {
     // The line of an earlier export is no news about this one.
-    statusLeiste_->showMessage(QStringLiteral("PDF wird gespeichert: ") + pfad);
+    statusleiste_->showMessage(QStringLiteral("PDF wird gespeichert: ") + pfad);
     pdfLaeuft_ = true;
     SperreBefehle(true);
   }

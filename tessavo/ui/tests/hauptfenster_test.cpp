@@ -108,7 +108,7 @@ class FensterTest : public QObject {
   static void PruefeAnordnung(const Hauptfenster& f) {
     const QList<const QWidget*> alle = {
         Teile(f).eingabeFeld,      Teile(f).dateiWahlKnopf,      Teile(f).zuletztKnopf,
-        Teile(f).punkteTabelle,    Teile(f).formatGruppe,        Teile(f).radiusLabel,
+        Teile(f).punkteTabelle,    Teile(f).formatGruppe,        Teile(f).radiusBeschriftung,
         Teile(f).radiusFeld,       Teile(f).rechneKnopf,         Teile(f).konvertKnopf,
         Teile(f).rechneDateiKnopf, Teile(f).polarauswertungKnopf};
     const QRect seite = Teile(f).punkteSeite->rect();
@@ -125,8 +125,8 @@ class FensterTest : public QObject {
     QVERIFY(p(Teile(f).rechneKnopf).bottom() < p(Teile(f).rechneDateiKnopf).top());
     QVERIFY(p(Teile(f).rechneDateiKnopf).right() < p(Teile(f).polarauswertungKnopf).left());
     QVERIFY(p(Teile(f).punkteTabelle).right() < p(Teile(f).formatGruppe).left());
-    QVERIFY(p(Teile(f).formatGruppe).bottom() < p(Teile(f).radiusLabel).top());
-    QVERIFY(p(Teile(f).radiusLabel).bottom() < p(Teile(f).radiusFeld).top());
+    QVERIFY(p(Teile(f).formatGruppe).bottom() < p(Teile(f).radiusBeschriftung).top());
+    QVERIFY(p(Teile(f).radiusBeschriftung).bottom() < p(Teile(f).radiusFeld).top());
     // The grid shows its header and at least three rows, and the label and
     // first coordinate column in full.
     QVERIFY(Teile(f).punkteTabelle->viewport()->height() >= 3 * 20);
@@ -464,7 +464,7 @@ class FensterTest : public QObject {
     QTest::mouseClick(Teile(o.f).konvertKnopf, Qt::LeftButton);
     QVERIFY(o.meldungen.isEmpty());
     QVERIFY(LiesBytes(d.pfad() / "Halle.Kor").starts_with("    7 "));
-    QCOMPARE(Teile(o.f).statusLeiste->currentMessage(),
+    QCOMPARE(Teile(o.f).statusleiste->currentMessage(),
              QStringLiteral("Konvert beendet – geschrieben: Halle.Kor"));
   }
 
@@ -480,7 +480,7 @@ class FensterTest : public QObject {
       Teile(o.f).seiten->setCurrentWidget(Teile(o.f).punkteSeite);
       QTest::mouseClick(Teile(o.f).polarauswertungKnopf, Qt::LeftButton);
       Fertig(o.f);
-      QCOMPARE(Teile(o.f).statusLeiste->currentMessage(),
+      QCOMPARE(Teile(o.f).statusleiste->currentMessage(),
                QString::fromUtf8(lauf == 0 ? "Polarauswertung beendet – geschrieben: S1.TXT, "
                                              "S1.LST; 2 Punkte zenrtiert, 1 keine Kugel"
                                            : "Polarauswertung beendet – geschrieben: S1.LST; 2 "
@@ -501,7 +501,7 @@ class FensterTest : public QObject {
     {
       Offen o;
       auto* kasten =
-          Teile(o.f).werkzeugLeiste->findChild<QCheckBox*>(QStringLiteral("sicherungKasten"));
+          Teile(o.f).werkzeugleiste->findChild<QCheckBox*>(QStringLiteral("sicherungKasten"));
       QVERIFY(kasten != nullptr);
       QVERIFY(kasten->isVisible());
       QCOMPARE(kasten->text(), QStringLiteral("Sicherungskopie anlegen"));
@@ -569,7 +569,7 @@ class FensterTest : public QObject {
     Teile(f).berichtAnsicht->Leeren();
     Teile(f).berichtAnsicht->Anhaengen(zeilen);
     Teile(f).seiten->setCurrentWidget(Teile(f).punkteSeite);
-    QVERIFY(Teile(f).werkzeugLeiste->actions().contains(Teile(f).suchleiste->Suchaktion()));
+    QVERIFY(Teile(f).werkzeugleiste->actions().contains(Teile(f).suchleiste->Suchaktion()));
     Teile(f).radiusFeld->setFocus();
     QTest::keyClick(Teile(f).radiusFeld, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(Teile(f).seiten->currentWidget(), Teile(f).berichtSeite);
@@ -703,7 +703,7 @@ class FensterTest : public QObject {
       QCOMPARE(o.a.gefragt, weg >= SchliessenJa ? QStringList({"Lauf abbrechen?"}) : QStringList());
       QCOMPARE(o.f.isVisible(), weg != SchliessenJa);
       if (weg == Meldung || weg == Knopf)
-        QVERIFY(Teile(o.f).statusLeiste->currentMessage().startsWith("Lauf abgebrochen"));
+        QVERIFY(Teile(o.f).statusleiste->currentMessage().startsWith("Lauf abgebrochen"));
     }
   }
 
@@ -748,7 +748,7 @@ class FensterTest : public QObject {
     QTest::mouseClick(Teile(o.f).polarauswertungKnopf, Qt::LeftButton);
     Fertig(o.f);
     QCOMPARE(o.meldungen.size(), 1);
-    QCOMPARE(Teile(o.f).statusLeiste->currentMessage(),
+    QCOMPARE(Teile(o.f).statusleiste->currentMessage(),
              QString("Polarauswertung beendet – geschrieben: S1.TXT, S1.LST; "
                      "0 Punkte zenrtiert, 3 weitere Meldungen nur im Protokoll"));
     QVERIFY(Teile(o.f).berichtAnsicht->Text().endsWith(
