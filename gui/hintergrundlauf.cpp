@@ -78,15 +78,10 @@ void Hintergrundlauf::ZeigeIn(QStatusBar& leiste) {
   connect(abbrechenKnopf_, &QPushButton::clicked, this, &Hintergrundlauf::Abbrechen);
 }
 
-void Hintergrundlauf::SetzeBalkentext(
-    std::function<QString(std::size_t erledigt, std::size_t gesamt)> text) {
-  balkentext_ = std::move(text);
-  if (balken_) balken_->setTextVisible(static_cast<bool>(balkentext_));
-}
-
-bool Hintergrundlauf::Starte(std::function<void()> arbeit) {
+bool Hintergrundlauf::Starte(std::function<void()> arbeit, Balkentext balkentext) {
   if (laeuft_) return false;
   laeuft_ = true;
+  balkentext_ = std::move(balkentext);
   schliessenDanach_ = false;
   abbruch_ = false;
   erledigt_ = 0;
@@ -98,6 +93,7 @@ bool Hintergrundlauf::Starte(std::function<void()> arbeit) {
   if (balken_) {
     balken_->setValue(0);
     balken_->setFormat(QString());
+    balken_->setTextVisible(static_cast<bool>(balkentext_));
     balken_->show();
     abbrechenKnopf_->setEnabled(true);
     abbrechenKnopf_->show();

@@ -111,7 +111,9 @@ void Hauptfenster::RichteBedienungEin() {
   new gui::DateiAblage(
       this, [this] { return !RechnetGerade(); },
       [this](const QStringList& dateien) { DateienAbgelegt(dateien); });
+}
 
+void Hauptfenster::LeseEinstellungen() {
   QSettings e = Einstellungen();
   eingabeFeld_->setText(e.value(kEingabe).toString());
   ausgabeFeld_->setText(e.value(kAusgabe).toString());

@@ -20,6 +20,7 @@
 
 #include "core/genauigkeit.h"
 #include "gui/anwendung.h"
+#include "gui/druckausgabe.h"
 #include "gui/genauigkeitsfeld.h"
 #include "gui/hintergrundlauf.h"
 #include "gui/schrift.h"
@@ -83,15 +84,22 @@ Hauptfenster::Hauptfenster(Laufroutine lauf, std::unique_ptr<gui::Rueckfragen> r
   LadeBilder();
   setObjectName(QStringLiteral("hauptfenster"));
   setFont(Fensterschrift(8));
-  BaueFenster();
-  BaueMenue();
-  BaueDruck();
-  BaueSuche();
+  ErzeugeAktionen();
+  ErzeugeWerkzeugleiste();
+  ErzeugeEingabeseite();
+  ErzeugeTextseiten();
+  ErzeugeStatusleiste();
+  ErzeugeMenues();
+  ErzeugeDruckaktionen();
+  ErzeugeSuche();
   hilfeFenster_ = new Hilfefenster(*rueckfragen_, this);
   setWindowTitle(QStringLiteral("Orbalin Ver ") + QStringLiteral(PROJEKT_VERSION));
   seiten_->setCurrentIndex(0);
   resize(642, 289);
+  // Small enough for a half screen, large enough for every caption.
+  setMinimumSize(420, 220);
   RichteBedienungEin();
+  LeseEinstellungen();
 }
 
 // The background run goes first (the last member) and stops the work.
@@ -99,7 +107,23 @@ Hauptfenster::~Hauptfenster() = default;
 
 QString Hauptfenster::Titel() const { return gui::Programmname(); }
 
-void Hauptfenster::BaueFenster() {
+void Hauptfenster::ErzeugeAktionen() {
+  auto aktion = [this](const char* name, const char* bild, const QString& hinweis) {
+    auto* a =
+        new QAction(QIcon(QStringLiteral(":/orbalin/icons/") + QLatin1String(bild)), hinweis, this);
+    a->setObjectName(QLatin1String(name));
+    a->setToolTip(hinweis);
+    return a;
+  };
+  rechnenAktion_ = aktion("rechnenAktion", "rechnen.svg", QStringLiteral("Scannen und Rechnen"));
+  hilfeAktion_ = aktion("hilfeAktion", "hilfe.svg", QStringLiteral("Hilfe"));
+  beendenAktion_ = aktion("beendenAktion", "beenden.svg", QStringLiteral("Beenden"));
+  connect(rechnenAktion_, &QAction::triggered, this, &Hauptfenster::Rechne);
+  connect(hilfeAktion_, &QAction::triggered, this, &Hauptfenster::ZeigeHilfe);
+  connect(beendenAktion_, &QAction::triggered, this, &Hauptfenster::Beende);
+}
+
+void Hauptfenster::ErzeugeWerkzeugleiste() {
   werkzeugleiste_ = addToolBar(QStringLiteral("werkzeugleiste"));
   werkzeugleiste_->setObjectName(QStringLiteral("werkzeugleiste"));
   werkzeugleiste_->setMovable(false);
@@ -110,22 +134,12 @@ void Hauptfenster::BaueFenster() {
   werkzeugleiste_->toggleViewAction()->setVisible(false);
   setContextMenuPolicy(Qt::NoContextMenu);
 
-  auto knopf = [this](const char* name, const char* bild, const QString& hinweis) {
-    QAction* a = werkzeugleiste_->addAction(
-        QIcon(QStringLiteral(":/orbalin/icons/") + QLatin1String(bild)), hinweis);
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(hinweis);
-    return a;
-  };
-  rechnenAktion_ = knopf("rechnenAktion", "rechnen.svg", QStringLiteral("Scannen und Rechnen"));
-  hilfeAktion_ = knopf("hilfeAktion", "hilfe.svg", QStringLiteral("Hilfe"));
-  beendenAktion_ = knopf("beendenAktion", "beenden.svg", QStringLiteral("Beenden"));
-  connect(rechnenAktion_, &QAction::triggered, this, &Hauptfenster::Rechne);
-  connect(hilfeAktion_, &QAction::triggered, this, &Hauptfenster::ZeigeHilfe);
-  connect(beendenAktion_, &QAction::triggered, this, &Hauptfenster::Beende);
+  werkzeugleiste_->addActions({rechnenAktion_, hilfeAktion_, beendenAktion_});
   sicherungAktion_ = gui::SicherungsSchalter(werkzeugleiste_);
   sicherungAktion_->setObjectName(QStringLiteral("sicherungAktion"));
+}
 
+void Hauptfenster::ErzeugeEingabeseite() {
   seiten_ = new QTabWidget(this);
   seiten_->setObjectName(QStringLiteral("seiten"));
   seiten_->tabBar()->setFont(Fensterschrift(9));
@@ -216,7 +230,9 @@ void Hauptfenster::BaueFenster() {
   raster->addWidget(rohkoordinatenKasten_, reihe++, 0);
   raster->setRowStretch(reihe, 1);
   seiten_->addTab(eingabeSeite_, QStringLiteral("Eingabe"));
+}
 
+void Hauptfenster::ErzeugeTextseiten() {
   auto seite = [this](const char* name, QWidget* inhalt, const QString& titel) {
     auto* s = new QWidget;
     s->setObjectName(QLatin1String(name));
@@ -265,27 +281,28 @@ void Hauptfenster::BaueFenster() {
       seiten_->setTabText(index, ja ? titel + QStringLiteral(" (bearbeitet)") : titel);
     });
   }
+}
 
+void Hauptfenster::ErzeugeStatusleiste() {
   statusleiste_ = statusBar();
   statusleiste_->setObjectName(QStringLiteral("statusleiste"));
   statusleiste_->setMinimumHeight(19);
   lauf_ = std::make_unique<gui::Hintergrundlauf>(*this, *rueckfragen_, Titel());
   lauf_->ZeigeIn(*statusleiste_);
   host_ = std::make_unique<FensterHost>(*this, *rueckfragen_, *lauf_, Titel());
+  druck_ =
+      std::make_unique<gui::Druckausgabe>(*this, *rueckfragen_, Titel(), *lauf_, *statusleiste_);
   connect(lauf_.get(), &gui::Hintergrundlauf::Fortschritt, this, &Hauptfenster::Nachfuehren);
   connect(lauf_.get(), &gui::Hintergrundlauf::Fertig, this, [this](const QString& fehler) {
-    if (druckLaeuft_) {
-      DruckAbschliessen(fehler);
+    if (druck_->Abschliessen(fehler)) {
+      rechnenAktion_->setEnabled(true);
       return;
     }
     LaufAbschliessen(host_->Uebernimm(), fehler);
   });
-
-  // Small enough for a half screen, large enough for every caption.
-  setMinimumSize(420, 220);
 }
 
-void Hauptfenster::BaueMenue() {
+void Hauptfenster::ErzeugeMenues() {
   bearbeitenMenue_ = new QMenu(this);
   bearbeitenMenue_->setObjectName(QStringLiteral("bearbeitenMenue"));
   using B = gui::Bearbeitungsbefehl;
@@ -325,7 +342,7 @@ void Hauptfenster::BaueMenue() {
   }
 }
 
-void Hauptfenster::BaueSuche() {
+void Hauptfenster::ErzeugeSuche() {
   suchleiste_ = new gui::Suchleiste;
   suchleiste_->setObjectName(QStringLiteral("suchleiste"));
   suchleiste_->Anmelden(this);
@@ -390,6 +407,8 @@ void Hauptfenster::WaehleKoordinaten() {
 
 bool Hauptfenster::LaeuftGerade() const { return lauf_->Laeuft(); }
 
+bool Hauptfenster::RechnetGerade() const { return LaeuftGerade() && !druck_->Laeuft(); }
+
 void Hauptfenster::Rechne() {
   if (lauf_->Laeuft()) return;
   // A tool button takes no focus, so the field may not have finished its edit.
@@ -406,16 +425,20 @@ void Hauptfenster::Rechne() {
   const std::string koord = S(koordinatenFeld_->text());
   laufdateien_ = gui::Schreibkontrolle(
       {ausgabeFeld_->text(), Protokollname(ausgabeFeld_->text()), koordinatenFeld_->text()});
-  lauf_->SetzeBalkentext([host = host_.get()](std::size_t zeile, std::size_t zeilen) {
-    return QStringLiteral("%1 von %2 Zeilen, %3 Kugeln").arg(zeile).arg(zeilen).arg(host->Kugeln());
-  });
-  lauf_->Starte([this, ein, aus, koord] {
-    const gui::Schreibkontrolle ausgabe({Q(aus)});
-    const Laufende ende = laufroutine_(ein, aus, koord, *host_);
-    // Messdaten shows the file as the run wrote it; without one written it
-    // shows what the run handed over.
-    host_->Schliesse(ende, ausgabe.Geschrieben().isEmpty() ? std::string() : aus);
-  });
+  lauf_->Starte(
+      [this, ein, aus, koord] {
+        const gui::Schreibkontrolle ausgabe({Q(aus)});
+        const Laufende ende = laufroutine_(ein, aus, koord, *host_);
+        // Messdaten shows the file as the run wrote it; without one written it
+        // shows what the run handed over.
+        host_->Schliesse(ende, ausgabe.Geschrieben().isEmpty() ? std::string() : aus);
+      },
+      [host = host_.get()](std::size_t zeile, std::size_t zeilen) {
+        return QStringLiteral("%1 von %2 Zeilen, %3 Kugeln")
+            .arg(zeile)
+            .arg(zeilen)
+            .arg(host->Kugeln());
+      });
 }
 
 void Hauptfenster::LaufAbschliessen(Laufergebnis ergebnis, const QString& fehler) {

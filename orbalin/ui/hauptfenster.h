@@ -29,6 +29,7 @@ class QToolButton;
 class QWidget;
 
 namespace gui {
+class Druckausgabe;
 class Genauigkeitsfeld;
 class Hintergrundlauf;
 class Suchleiste;
@@ -108,8 +109,6 @@ class Hauptfenster : public QMainWindow {
   void SpeichereAlsPdf();
   // A run or a printout is under way: no new run meanwhile.
   void ZeigeBeschaeftigt();
-  void DruckBegonnen();
-  void DruckAbschliessen(const QString& fehler);
   // Ctrl+O: the dialog of the focused file field, else the input file's.
   void DateiOeffnen();
   void ZuletztGewaehlt(int index);
@@ -173,16 +172,25 @@ class Hauptfenster : public QMainWindow {
   void Nachfuehren();
   // Inserted lines at rising indexes are merged in one pass.
   static void Uebertrage(gui::Zeilenansicht* ansicht, Ansichtsstand& stand, bool einfuegen);
-  void BaueFenster();
-  void BaueMenue();
-  void BaueDruck();
+  // The window's parts, in the order they are made.
+  void ErzeugeAktionen();
+  void ErzeugeWerkzeugleiste();
+  void ErzeugeEingabeseite();
+  // Protokoll, Messdaten, Koordinaten and Übersicht.
+  void ErzeugeTextseiten();
+  // With the background run's bar and "Abbrechen", and the run's host.
+  void ErzeugeStatusleiste();
+  void ErzeugeMenues();
+  void ErzeugeDruckaktionen();
   // The view printing shows, and its name in messages.
   const gui::Zeilenansicht* Druckansicht(QString* name = nullptr) const;
-  void BaueSuche();
+  void ErzeugeSuche();
   void ZeigeKontextmenue(gui::Zeilenansicht* ansicht, QPoint wo);
   void ProtokollAnzeigen();
-  // Keys, file buttons, drops and the remembered fields and window.
+  // Keys, file buttons and drops.
   void RichteBedienungEin();
+  // The remembered fields, "Zuletzt verwendet" and the window's place.
+  void LeseEinstellungen();
   // The folder a file dialog opens in: the field's file, else where that
   // dialog was last.
   QString Startordner(const QString& feld, const QString& art) const;
@@ -192,22 +200,20 @@ class Hauptfenster : public QMainWindow {
   // raw file the observation file it is converted into.
   void SetzeEingabe(const QString& datei);
   // A run, not a printout, works in the background.
-  bool RechnetGerade() const { return LaeuftGerade() && !druckLaeuft_; }
+  bool RechnetGerade() const;
 
   Laufroutine laufroutine_;
   std::unique_ptr<gui::Rueckfragen> rueckfragen_;
   gui::Zeilenansicht* aktivesEdit_ = nullptr;
-  bool druckLaeuft_ = false;  // a printout or PDF on the background run
   bool lageGemerkt_ = false;
   gui::ZuletztGemerkt zuletzt_{QStringLiteral("Orbalin")};
   QStringList vermerk_;                // the running run's files for "Zuletzt verwendet"
   QString eingabeVorher_;              // the input field's text before its last change
   gui::Schreibkontrolle laufdateien_;  // the run's files as they stood before it
-  bool pdfLaeuft_ = false;             // the printout under way is a PDF
-  bool pdfGespeichert_ = false;        // and it was written
 
   // Shared with the run's thread while it works.
   std::unique_ptr<FensterHost> host_;
+  std::unique_ptr<gui::Druckausgabe> druck_;
   // Last, so that it stops the work before anything the work uses goes.
   std::unique_ptr<gui::Hintergrundlauf> lauf_;
 };

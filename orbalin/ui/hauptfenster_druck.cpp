@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <utility>
 
+#include "gui/druckausgabe.h"
 #include "gui/druckdialog.h"
 #include "gui/hintergrundlauf.h"
 #include "gui/text.h"
@@ -17,21 +18,12 @@
 
 namespace orbalin::ui {
 
-namespace {
-
-// The bar during a printout in the background.
-QString Seitentext(std::size_t seite, std::size_t seiten) {
-  return QStringLiteral("Seite %1 von %2").arg(seite).arg(seiten);
-}
-
-}  // namespace
-
 QString Protokollname(const QString& ausgabe) {
   if (ausgabe.trimmed().isEmpty()) return {};
   return gui::Q(observations::Ausgabebasis(gui::S(ausgabe))) + QStringLiteral("LST");
 }
 
-void Hauptfenster::BaueDruck() {
+void Hauptfenster::ErzeugeDruckaktionen() {
   const gui::Druckaktionen a = gui::LegeDruckaktionenAn(werkzeugleiste_, hilfeAktion_);
   druckenAktion_ = a.drucken;
   pdfAktion_ = a.pdf;
@@ -98,12 +90,7 @@ void Hauptfenster::Drucke() {
                           QStringLiteral("Nichts zu drucken: „%1“ ist leer.").arg(name));
     return;
   }
-  // During a run the printout is made at once, as before.
-  const bool imHintergrund = !lauf_->Laeuft();
-  if (imHintergrund) lauf_->SetzeBalkentext(&Seitentext);
-  gui::DruckeMitDialog(this, *rueckfragen_, Titel(), Druckinhalt(), PdfVorschlag(),
-                       imHintergrund ? lauf_.get() : nullptr);
-  if (imHintergrund && lauf_->Laeuft()) DruckBegonnen();
+  if (druck_->Drucke(Druckinhalt(), PdfVorschlag())) ZeigeBeschaeftigt();
 }
 
 void Hauptfenster::SpeichereAlsPdf() {
@@ -113,47 +100,9 @@ void Hauptfenster::SpeichereAlsPdf() {
                           QStringLiteral("Nichts zu speichern: „%1“ ist leer.").arg(name));
     return;
   }
-  const bool imHintergrund = !lauf_->Laeuft();
-  if (imHintergrund) lauf_->SetzeBalkentext(&Seitentext);
-  pdfGespeichert_ = false;
-  const auto gespeichert = [this](const QString& pfad) {
-    pdfGespeichert_ = true;
-    statusleiste_->showMessage(QStringLiteral("PDF gespeichert: ") + pfad);
-  };
-  const QString pfad =
-      gui::SpeichereAlsPdf(this, *rueckfragen_, Titel(), Druckinhalt(), PdfVorschlag(),
-                           imHintergrund ? lauf_.get() : nullptr, gespeichert);
-  if (!imHintergrund && !pfad.isEmpty()) gespeichert(pfad);
-  if (imHintergrund && lauf_->Laeuft()) {
-    // The line of an earlier export is no news about this one.
-    statusleiste_->showMessage(QStringLiteral("PDF wird gespeichert: ") + pfad);
-    pdfLaeuft_ = true;
-    DruckBegonnen();
-  }
-}
-
-void Hauptfenster::DruckBegonnen() {
-  druckLaeuft_ = true;
-  ZeigeBeschaeftigt();
+  if (druck_->SpeichereAlsPdf(Druckinhalt(), PdfVorschlag())) ZeigeBeschaeftigt();
 }
 
 void Hauptfenster::ZeigeBeschaeftigt() { rechnenAktion_->setEnabled(false); }
-
-void Hauptfenster::DruckAbschliessen(const QString& fehler) {
-  druckLaeuft_ = false;
-  rechnenAktion_->setEnabled(true);
-  const bool pdf = std::exchange(pdfLaeuft_, false);
-  if (pdf && pdfGespeichert_) return;  // said so when it was written
-  const QString was =
-      pdf ? QStringLiteral("PDF nicht gespeichert: ") : QStringLiteral("Drucken abgebrochen: ");
-  if (!fehler.isEmpty())
-    statusleiste_->showMessage(was + fehler);
-  else if (lauf_->Abgebrochen())
-    statusleiste_->showMessage(was + QStringLiteral("auf Wunsch"));
-  else if (pdf)
-    statusleiste_->showMessage(was + QStringLiteral("Dateifehler"));
-  else
-    statusleiste_->showMessage(QStringLiteral("Ausdruck an den Drucker übergeben"));
-}
 
 }  // namespace orbalin::ui

@@ -34,6 +34,7 @@
 
 #include "core/genauigkeit.h"
 #include "gui/anwendung.h"
+#include "gui/druckausgabe.h"
 #include "gui/genauigkeitsfeld.h"
 #include "gui/hintergrundlauf.h"
 #include "gui/schrift.h"
@@ -205,6 +206,36 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   QFont fett = schrift;
   fett.setBold(true);
 
+  ErzeugeWerkzeugleiste();
+  ErzeugeStatusleiste();
+  ErzeugeSeiten();
+  ErzeugePunkteseite(fett);
+  ErzeugeBerichtseite();
+  ErzeugeSuche();
+  // The switch after the commands' buttons.
+  sicherungAktion_ = gui::SicherungsSchalter(werkzeugleiste_);
+
+  SetzeTabfolge();
+
+  OrdneAn();
+  ErzeugeDruckaktionen();
+
+  host_ = std::make_unique<FensterHost>(*this);
+  programm_ = std::make_unique<tessavo::Programm>(*host_);
+  host_->SetzeZeilenzahl(2);
+  for (int c = 0; c < tessavo::kSpalten; ++c) host_->SetzeZelle(c, 0, "");
+  seiten_->setCurrentIndex(0);
+
+  // The designed client size; the tool and status bars come on top of the
+  // page control's share.
+  resize(QSize(kBreite, kHoehe).expandedTo(minimumSizeHint()));
+  RichteBedienungEin();
+  LeseEinstellungen();
+  if (!lageGemerkt_) gui::Zentriere(*this);
+  Benenne();
+}
+
+void Hauptfenster::ErzeugeWerkzeugleiste() {
   werkzeugleiste_ = new QToolBar(this);
   werkzeugleiste_->setFixedHeight(29);
   werkzeugleiste_->setMovable(false);
@@ -212,21 +243,29 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   werkzeugleiste_->toggleViewAction()->setVisible(false);
   addToolBar(Qt::TopToolBarArea, werkzeugleiste_);
   setContextMenuPolicy(Qt::NoContextMenu);
+}
 
+void Hauptfenster::ErzeugeStatusleiste() {
   statusleiste_ = new QStatusBar(this);
   statusleiste_->setMinimumHeight(19);
   setStatusBar(statusleiste_);
   lauf_ = std::make_unique<gui::Hintergrundlauf>(*this, *rueckfragen_, QStringLiteral("Tessavo"));
   lauf_->ZeigeIn(*statusleiste_);
+  druck_ = std::make_unique<gui::Druckausgabe>(*this, *rueckfragen_, QStringLiteral("Tessavo"),
+                                               *lauf_, *statusleiste_);
   connect(lauf_.get(), &gui::Hintergrundlauf::Fertig, this, &Hauptfenster::BefehlFertig);
+}
 
+void Hauptfenster::ErzeugeSeiten() {
   seiten_ = new QTabWidget(this);
   punkteSeite_ = new QWidget;
   berichtSeite_ = new QWidget;
   seiten_->addTab(punkteSeite_, QStringLiteral("Punkte"));
   seiten_->addTab(berichtSeite_, QStringLiteral("Bericht"));
   setCentralWidget(seiten_);
+}
 
+void Hauptfenster::ErzeugePunkteseite(const QFont& fett) {
   eingabeFeld_ = new QLineEdit(punkteSeite_);
   eingabeFeld_->setFont(fett);
   eingabeFeld_->installEventFilter(this);
@@ -291,7 +330,9 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   connect(rechneDateiKnopf_, &QPushButton::clicked, this, &Hauptfenster::RechneDatei);
   connect(polarauswertungKnopf_, &QPushButton::clicked, this, &Hauptfenster::Polarauswertung);
   BaueDateiknoepfe();
+}
 
+void Hauptfenster::ErzeugeBerichtseite() {
   // A report of a whole survey has hundreds of thousands of lines.
   berichtAnsicht_ = new gui::Zeilenansicht(berichtSeite_);
   berichtAnsicht_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -324,10 +365,9 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   seite2->setSpacing(0);
   seite2->addWidget(teiler, 1);
   seite2->addWidget(bildHinweis_);
-  BaueSuche();
-  // The switch after the commands' buttons.
-  sicherungAktion_ = gui::SicherungsSchalter(werkzeugleiste_);
+}
 
+void Hauptfenster::SetzeTabfolge() {
   setTabOrder(eingabeFeld_, dateiWahlKnopf_);
   setTabOrder(dateiWahlKnopf_, zuletztKnopf_);
   setTabOrder(zuletztKnopf_, punkteTabelle_);
@@ -338,22 +378,11 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   setTabOrder(rechneDateiKnopf_, konvertKnopf_);
   setTabOrder(konvertKnopf_, formatKnoepfe_->button(0));
   setTabOrder(formatKnoepfe_->button(0), polarauswertungKnopf_);
+}
 
-  OrdneAn();
-  BaueDruck();
-
-  host_ = std::make_unique<FensterHost>(*this);
-  programm_ = std::make_unique<tessavo::Programm>(*host_);
-  host_->SetzeZeilenzahl(2);
-  for (int c = 0; c < tessavo::kSpalten; ++c) host_->SetzeZelle(c, 0, "");
-  seiten_->setCurrentIndex(0);
-
-  // The designed client size; the tool and status bars come on top of the
-  // page control's share.
-  resize(QSize(kBreite, kHoehe).expandedTo(minimumSizeHint()));
-  RichteBedienungEin();
-  if (!lageGemerkt_) gui::Zentriere(*this);
-
+// The widgets carry their member's name, without the underscore, as object
+// name: tests and benchmarks find them by it.
+void Hauptfenster::Benenne() {
   const std::pair<QObject*, const char*> namen[] = {
       {werkzeugleiste_, "werkzeugleiste"},
       {druckenAktion_, "druckenAktion"},
@@ -474,7 +503,6 @@ void Hauptfenster::StarteImHintergrund(const QString& name, const QStringList& d
   vermerk_ = Zuletzteintrag();
   NimmVorgaben();
   ergebnis_ = kAusnahme;
-  befehl_ = true;
   statusleiste_->clearMessage();
   SperreBefehle(true);
   lauf_->Starte([this, befehl = std::move(befehl)] {
@@ -495,20 +523,10 @@ void Hauptfenster::SperreBefehle(bool sperren) {
     b->setEnabled(!sperren);
 }
 
-void Hauptfenster::BefehlFertig() {
+void Hauptfenster::BefehlFertig(const QString& fehler) {
   SperreBefehle(false);
   // A printout ran on the same lauf.
-  if (!std::exchange(befehl_, false)) {
-    const bool pdf = std::exchange(pdfLaeuft_, false);
-    if (pdf && pdfGespeichert_) return;  // said so when it was written
-    const QString was =
-        pdf ? QStringLiteral("PDF nicht gespeichert: ") : QStringLiteral("Drucken abgebrochen: ");
-    if (lauf_->Abgebrochen())
-      statusleiste_->showMessage(was + QStringLiteral("auf Wunsch"));
-    else if (pdf)
-      statusleiste_->showMessage(was + QStringLiteral("Dateifehler"));
-    return;
-  }
+  if (druck_->Abschliessen(fehler)) return;
   // A file refused (unreadable, binary, not in the layout) is no survey to
   // come back to.
   if (ergebnis_ == static_cast<int>(tessavo::Status::Ok) ||
@@ -570,7 +588,7 @@ void Hauptfenster::ZeigeKugelbild(tessavo::Bilddaten bild) {
   bildHinweis_->setVisible(!hinweis.isEmpty());
 }
 
-void Hauptfenster::BaueSuche() {
+void Hauptfenster::ErzeugeSuche() {
   suchleiste_ = new gui::Suchleiste(berichtSeite_);
   berichtSeite_->layout()->addWidget(suchleiste_);
   suchleiste_->Anmelden(this);

@@ -30,6 +30,7 @@ class QToolBar;
 class QToolButton;
 
 namespace gui {
+class Druckausgabe;
 class Genauigkeitsfeld;
 class Hintergrundlauf;
 class Suchleiste;
@@ -108,15 +109,29 @@ class Hauptfenster : public QMainWindow {
  private:
   friend class FensterHost;
 
+  // The window's parts, in the order they are made.
+  void ErzeugeWerkzeugleiste();
+  // With the background run's bar and "Abbrechen".
+  void ErzeugeStatusleiste();
+  void ErzeugeSeiten();
+  // The file field, the grid, the layout choice, radius, accuracy and the
+  // four command buttons.
+  void ErzeugePunkteseite(const QFont& fett);
+  // The report with the sphere's picture beside it.
+  void ErzeugeBerichtseite();
+  void SetzeTabfolge();
+  void Benenne();
   void OrdneAn();
-  void BaueDruck();
-  // Keys, file buttons, drops and what the window remembers; the buttons
-  // before OrdneAn places them, the rest after.
+  void ErzeugeDruckaktionen();
+  // Keys, file buttons and drops; the buttons before OrdneAn places them,
+  // the rest after.
   void BaueDateiknoepfe();
   void RichteBedienungEin();
+  // The remembered file, layout, "Zuletzt verwendet" and the window's place.
+  void LeseEinstellungen();
   QStringList Zuletzteintrag() const;
   void MerkeFelder();
-  void BaueSuche();
+  void ErzeugeSuche();
   // The settings a command reads, from the fields as they are now.
   void NimmVorgaben();
   // Runs `befehl` on a worker thread; the window stays live meanwhile.
@@ -124,7 +139,8 @@ class Hauptfenster : public QMainWindow {
   // it wrote.
   void StarteImHintergrund(const QString& name, const QStringList& dateien,
                            std::function<int()> befehl);
-  void BefehlFertig();
+  // `fehler` of an exception that ended the command.
+  void BefehlFertig(const QString& fehler);
   // The four commands, while the lauf works on one of them or a printout.
   void SperreBefehle(bool sperren);
   // The picture beside the report only for one sphere; otherwise its
@@ -176,13 +192,11 @@ class Hauptfenster : public QMainWindow {
   bool lageGemerkt_ = false;
   gui::ZuletztGemerkt zuletzt_{QStringLiteral("Tessavo")};
   int ergebnis_ = 0;     // the worker's tessavo::Status
-  bool befehl_ = false;  // a command, not a printout, runs on lauf_
   QStringList vermerk_;  // "Zuletzt verwendet" entry of the running command
   QString befehlName_;   // of the running command, for its status line
   gui::Schreibkontrolle befehlDateien_;
-  bool pdfLaeuft_ = false;       // the printout under way is a PDF
-  bool pdfGespeichert_ = false;  // and it was written
   gui::Druckbild druckbild_;
+  std::unique_ptr<gui::Druckausgabe> druck_;
   // Last, so that the command stops before what it uses goes.
   std::unique_ptr<gui::Hintergrundlauf> lauf_;
 };

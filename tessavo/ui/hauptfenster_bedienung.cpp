@@ -74,7 +74,9 @@ void Hauptfenster::RichteBedienungEin() {
   new gui::DateiAblage(
       this, [this] { return !Beschaeftigt(); },
       [this](const QStringList& dateien) { DateienAbgelegt(dateien); });
+}
 
+void Hauptfenster::LeseEinstellungen() {
   QSettings e = Einstellungen();
   eingabeFeld_->setText(e.value(kDatei).toString());
   if (QAbstractButton* format = formatKnoepfe_->button(e.value(kDatenformat, 0).toInt())) {
