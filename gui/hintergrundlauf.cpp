@@ -93,7 +93,11 @@ bool Hintergrundlauf::Starte(std::function<void()> arbeit, Balkentext balkentext
   if (balken_) {
     balken_->setValue(0);
     balken_->setFormat(QString());
-    balken_->setTextVisible(static_cast<bool>(balkentext_));
+    // A bar with a text takes the room its text needs.
+    const bool mitText = static_cast<bool>(balkentext_);
+    balken_->setTextVisible(mitText);
+    balken_->setMinimumWidth(mitText ? 160 : 0);
+    balken_->setMaximumWidth(mitText ? QWIDGETSIZE_MAX : 200);
     balken_->show();
     abbrechenKnopf_->setEnabled(true);
     abbrechenKnopf_->show();
