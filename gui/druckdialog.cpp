@@ -98,6 +98,11 @@ Druckauftrag MitLauf(const Druckauftrag& auftrag, Hintergrundlauf& lauf,
   return a;
 }
 
+// The bar while a printout is laid out in the background.
+QString Seitentext(std::size_t seite, std::size_t seiten) {
+  return QStringLiteral("Seite %1 von %2").arg(seite).arg(seiten);
+}
+
 QString NimmtNichtAn(const QPrinter& drucker) {
   const QString ziel =
       drucker.outputFileName().isEmpty() ? drucker.printerName() : drucker.outputFileName();
@@ -130,19 +135,22 @@ bool DruckeMitDialog(QWidget* eltern, Rueckfragen& rueckfragen, const QString& t
   if (!rueckfragen.Druckdialog(eltern, *drucker)) return false;
   if (lauf && !lauf->Laeuft()) {
     const Druckauftrag a = MitLauf(auftrag, *lauf, [drucker] { drucker->abort(); });
-    return lauf->Starte([=, &rueckfragen] {
-      int seiten = 0;
-      try {
-        seiten = Drucke(a, *drucker);
-      } catch (const Druckabbruch&) {
-        // A file the engine could not withdraw is half a printout.
-        if (drucker->printerState() != QPrinter::Aborted && !drucker->outputFileName().isEmpty())
-          QFile::remove(drucker->outputFileName());
-        return;
-      }
-      if (seiten == 0)
-        lauf->Warte([&] { rueckfragen.Fehler(eltern, titel, NimmtNichtAn(*drucker)); });
-    });
+    return lauf->Starte(
+        [=, &rueckfragen] {
+          int seiten = 0;
+          try {
+            seiten = Drucke(a, *drucker);
+          } catch (const Druckabbruch&) {
+            // A file the engine could not withdraw is half a printout.
+            if (drucker->printerState() != QPrinter::Aborted &&
+                !drucker->outputFileName().isEmpty())
+              QFile::remove(drucker->outputFileName());
+            return;
+          }
+          if (seiten == 0)
+            lauf->Warte([&] { rueckfragen.Fehler(eltern, titel, NimmtNichtAn(*drucker)); });
+        },
+        &Seitentext);
   }
   int seiten = 0;
   {
@@ -164,8 +172,8 @@ QString SpeichereAlsPdf(QWidget* eltern, Rueckfragen& rueckfragen, const QString
   if (!ziel) return {};
   if (lauf && !lauf->Laeuft()) {
     const Druckauftrag a = MitLauf(auftrag, *lauf);
-    const bool gestartet =
-        lauf->Starte([=, &rueckfragen, pfad = *ziel, gespeichert = std::move(gespeichert)] {
+    const bool gestartet = lauf->Starte(
+        [=, &rueckfragen, pfad = *ziel, gespeichert = std::move(gespeichert)] {
           try {
             SchreibePdf(a, pfad);
           } catch (const Druckabbruch&) {
@@ -175,7 +183,8 @@ QString SpeichereAlsPdf(QWidget* eltern, Rueckfragen& rueckfragen, const QString
             return;
           }
           if (gespeichert) lauf->Schreibe([gespeichert, pfad] { gespeichert(pfad); });
-        });
+        },
+        &Seitentext);
     return gestartet ? *ziel : QString();
   }
   try {

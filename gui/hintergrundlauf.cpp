@@ -65,9 +65,9 @@ bool Hintergrundlauf::ImFenster() const { return QThread::currentThread() == thr
 
 void Hintergrundlauf::ZeigeIn(QStatusBar& leiste) {
   balken_ = new QProgressBar(&leiste);
-  balken_->setObjectName(QStringLiteral("fortschrittsBalken"));
+  balken_->setObjectName(QStringLiteral("fortschrittsbalken"));
   balken_->setRange(0, 1000);
-  balken_->setTextVisible(false);
+  balken_->setTextVisible(static_cast<bool>(balkentext_));
   balken_->setMaximumWidth(200);
   abbrechenKnopf_ = new QPushButton(QStringLiteral("Abbrechen"), &leiste);
   abbrechenKnopf_->setObjectName(QStringLiteral("abbrechenKnopf"));
@@ -78,9 +78,10 @@ void Hintergrundlauf::ZeigeIn(QStatusBar& leiste) {
   connect(abbrechenKnopf_, &QPushButton::clicked, this, &Hintergrundlauf::Abbrechen);
 }
 
-bool Hintergrundlauf::Starte(std::function<void()> arbeit) {
+bool Hintergrundlauf::Starte(std::function<void()> arbeit, Balkentext balkentext) {
   if (laeuft_) return false;
   laeuft_ = true;
+  balkentext_ = std::move(balkentext);
   schliessenDanach_ = false;
   abbruch_ = false;
   erledigt_ = 0;
@@ -91,6 +92,12 @@ bool Hintergrundlauf::Starte(std::function<void()> arbeit) {
   }
   if (balken_) {
     balken_->setValue(0);
+    balken_->setFormat(QString());
+    // A bar with a text takes the room its text needs.
+    const bool mitText = static_cast<bool>(balkentext_);
+    balken_->setTextVisible(mitText);
+    balken_->setMinimumWidth(mitText ? 160 : 0);
+    balken_->setMaximumWidth(mitText ? QWIDGETSIZE_MAX : 200);
     balken_->show();
     abbrechenKnopf_->setEnabled(true);
     abbrechenKnopf_->show();
@@ -189,9 +196,11 @@ void Hintergrundlauf::MeldeFortschritt(std::size_t erledigt, std::size_t gesamt)
 void Hintergrundlauf::ZeigeStand() {
   const std::size_t gesamt = gesamt_;
   const std::size_t erledigt = std::min<std::size_t>(erledigt_, gesamt);
-  if (balken_ && gesamt > 0)
+  if (balken_ && gesamt > 0) {
     balken_->setValue(
         static_cast<int>(1000.0 * static_cast<double>(erledigt) / static_cast<double>(gesamt)));
+    if (balkentext_) balken_->setFormat(balkentext_(erledigt, gesamt));
+  }
   emit Fortschritt(erledigt, gesamt);
 }
 

@@ -43,8 +43,11 @@ class Hintergrundlauf : public QObject {
   // Discards what is still queued, cancels the run and waits for it.
   ~Hintergrundlauf() override;
 
+  // What the bar says of units done of all; without one it shows no text.
+  using Balkentext = std::function<QString(std::size_t erledigt, std::size_t gesamt)>;
+
   // Starts `arbeit` on the worker thread; false while a run is under way.
-  bool Starte(std::function<void()> arbeit);
+  bool Starte(std::function<void()> arbeit, Balkentext balkentext = {});
   bool Laeuft() const { return laeuft_; }
 
   // A progress bar and "Abbrechen" in `leiste`, shown during a run.
@@ -111,6 +114,7 @@ class Hintergrundlauf : public QObject {
   bool verworfen_ = false;                      // guarded
   QString fehlerImFenster_;                     // of a step that failed on the window's thread
 
+  Balkentext balkentext_;  // of the run under way
   QTimer* uhr_ = nullptr;
   QProgressBar* balken_ = nullptr;
   QPushButton* abbrechenKnopf_ = nullptr;

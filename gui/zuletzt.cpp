@@ -6,12 +6,16 @@
 #include <QSettings>
 #include <QStyleOptionMenuItem>
 #include <QToolButton>
+#include <utility>
+
+#include "gui/anwendung.h"
 
 namespace gui {
 
 namespace {
 
 const char* const kFehlt = "fehlt";
+const QString kSchluessel = QStringLiteral("Zuletzt");
 
 // The same file however it was written (relative, with "..", separators).
 QString Schluessel(const QString& datei) {
@@ -58,6 +62,34 @@ QString ZuletztFehlt(const QString& datei) {
              "Die Datei \"%1\" gibt es nicht mehr. Sie wird aus der Liste \"Zuletzt verwendet\" "
              "entfernt.")
       .arg(datei);
+}
+
+void ZuletztGemerkt::Lies() {
+  QSettings e = Einstellungen(programm_);
+  liste_.Lies(e, kSchluessel);
+}
+
+void ZuletztGemerkt::Schreibe() const {
+  QSettings e = Einstellungen(programm_);
+  liste_.Schreibe(e, kSchluessel);
+}
+
+void ZuletztGemerkt::Vermerke(const QStringList& dateien) {
+  if (dateien.isEmpty() || dateien.first().trimmed().isEmpty()) return;
+  liste_.Vermerke(dateien);
+  Schreibe();
+}
+
+std::optional<QStringList> ZuletztGemerkt::Waehle(int index, QString& fehlt) {
+  if (index < 0 || index >= liste_.Eintraege().size()) return std::nullopt;
+  const QStringList dateien = liste_.Eintraege()[index];
+  if (!QFileInfo::exists(dateien.first())) {
+    liste_.Entferne(index);
+    Schreibe();
+    fehlt = ZuletztFehlt(dateien.first());
+    return std::nullopt;
+  }
+  return dateien;
 }
 
 ZuletztMenue::ZuletztMenue(const ZuletztVerwendet& liste, QWidget* eltern)

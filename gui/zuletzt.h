@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
 
 class QSettings;
 class QToolButton;
@@ -33,6 +35,27 @@ class ZuletztVerwendet {
 
 // The message when an entry's main file is gone and the entry removed.
 QString ZuletztFehlt(const QString& datei);
+
+// A program's list, kept in its settings (gui::Einstellungen) under the one
+// key both programs use: read at the start, written at each change.
+class ZuletztGemerkt {
+ public:
+  explicit ZuletztGemerkt(QString programm) : programm_(std::move(programm)) {}
+
+  void Lies();
+  // Notes `dateien` in front and keeps the list; no entry without a main file.
+  void Vermerke(const QStringList& dateien);
+  // The entry at `index` while its main file is there. A gone one is
+  // removed from the list and `fehlt` holds the message that says so.
+  std::optional<QStringList> Waehle(int index, QString& fehlt);
+  const ZuletztVerwendet& Liste() const { return liste_; }
+
+ private:
+  void Schreibe() const;
+
+  QString programm_;
+  ZuletztVerwendet liste_;
+};
 
 // The list as a menu: "&1 path" and so on; an entry whose main file is gone
 // is drawn greyed but can still be chosen (to be removed). Built anew each

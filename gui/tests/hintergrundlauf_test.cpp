@@ -134,7 +134,7 @@ class HintergrundlaufTest : public QObject {
     QVERIFY(knopf);
     QTRY_VERIFY(knopf->isVisible());
     QVERIFY(stand.wait(5000));
-    QTRY_COMPARE(f.findChild<QProgressBar*>(QStringLiteral("fortschrittsBalken"))->value(), 250);
+    QTRY_COMPARE(f.findChild<QProgressBar*>(QStringLiteral("fortschrittsbalken"))->value(), 250);
     QTest::mouseClick(knopf, Qt::LeftButton);
     QVERIFY(fertig.wait(5000));
     QVERIFY(bisZumEnde);
@@ -142,6 +142,39 @@ class HintergrundlaufTest : public QObject {
     QCOMPARE(fertig.first().first().toString(), QString());
     QVERIFY(a.meldungen.isEmpty());
     QVERIFY(!knopf->isVisible());
+  }
+
+  // The bar says what the run that started it counts, and only for that
+  // run: the next run without a text shows none.
+  void BalkentextGehoertZumLauf() {
+    gui::test::Antworten a;
+    Fenster f(a);
+    f.show();
+    gui::Hintergrundlauf& lauf = *f.lauf;
+    auto* balken = f.findChild<QProgressBar*>(QStringLiteral("fortschrittsbalken"));
+    QVERIFY(balken);
+    QSignalSpy fertig(&lauf, &gui::Hintergrundlauf::Fertig);
+    const auto zaehle = [&lauf] {
+      lauf.MeldeFortschritt(3, 12);
+      WarteAufAbbruch(lauf);
+    };
+    QVERIFY(lauf.Starte(zaehle, [](std::size_t erledigt, std::size_t gesamt) {
+      return QStringLiteral("Seite %1 von %2").arg(erledigt).arg(gesamt);
+    }));
+    QTRY_COMPARE(balken->format(), QStringLiteral("Seite 3 von 12"));
+    QVERIFY(balken->isTextVisible());
+    QCOMPARE(balken->value(), 250);
+    lauf.Abbrechen();
+    QVERIFY(fertig.wait(5000));
+
+    QSignalSpy stand(&lauf, &gui::Hintergrundlauf::Fortschritt);
+    QVERIFY(lauf.Starte(zaehle));
+    QVERIFY(stand.wait(5000));
+    QTRY_COMPARE(balken->value(), 250);
+    QVERIFY(!balken->isTextVisible());
+    QCOMPARE(balken->format(), QString());
+    lauf.Abbrechen();
+    QVERIFY(fertig.wait(5000));
   }
 
   // Any exception in the work, or in a step it asked the window for, ends

@@ -14,6 +14,7 @@
 #include "gui/ablage.h"
 #include "gui/anwendung.h"
 #include "gui/bedienung.h"
+#include "gui/genauigkeitsfeld.h"
 #include "gui/text.h"
 #include "orbalin/rohimport.h"
 #include "orbalin/ui/anwendung.h"
@@ -27,7 +28,6 @@ const QString kEingabe = QStringLiteral("Felder/Eingabe");
 const QString kAusgabe = QStringLiteral("Felder/Ausgabe");
 const QString kKoordinatendatei = QStringLiteral("Felder/Koordinaten");
 const QString kLage = QStringLiteral("Fenster/Lage");
-const QString kZuletzt = QStringLiteral("Zuletzt");
 
 enum Art { kBeobachtungen, kKoordinatendateien, kArten };
 
@@ -67,7 +67,7 @@ void Hauptfenster::RichteBedienungEin() {
   connect(ausgabeWahlKnopf_, &QToolButton::clicked, this, &Hauptfenster::WaehleAusgabe);
   connect(eingabeWahlKnopf_, &QToolButton::clicked, this, &Hauptfenster::WaehleEingabe);
   connect(koordinatenWahlKnopf_, &QToolButton::clicked, this, &Hauptfenster::WaehleKoordinaten);
-  zuletztMenue_ = new gui::ZuletztMenue(zuletzt_, this);
+  zuletztMenue_ = new gui::ZuletztMenue(zuletzt_.Liste(), this);
   zuletztMenue_->setObjectName(QStringLiteral("zuletztMenue"));
   zuletztKnopf_ = gui::ZuletztKnopf(eingabeSeite_, zuletztMenue_);
   zuletztKnopf_->setObjectName(QStringLiteral("zuletztKnopf"));
@@ -101,14 +101,16 @@ void Hauptfenster::RichteBedienungEin() {
   eingabeFeld_->setFocus(Qt::OtherFocusReason);
 
   new gui::DateiAblage(
-      this, [this] { return !imLauf_; },
+      this, [this] { return !RechnetGerade(); },
       [this](const QStringList& dateien) { DateienAbgelegt(dateien); });
+}
 
+void Hauptfenster::LeseEinstellungen() {
   QSettings e = Einstellungen();
   eingabeFeld_->setText(e.value(kEingabe).toString());
   ausgabeFeld_->setText(e.value(kAusgabe).toString());
   koordinatenFeld_->setText(e.value(kKoordinatendatei).toString());
-  zuletzt_.Lies(e, kZuletzt);
+  zuletzt_.Lies();
   lageGemerkt_ = restoreGeometry(e.value(kLage).toByteArray());
 }
 
@@ -131,7 +133,7 @@ void Hauptfenster::SetzeEingabe(const QString& datei) {
 }
 
 void Hauptfenster::DateienAbgelegt(const QStringList& dateien) {
-  if (imLauf_) return;
+  if (RechnetGerade()) return;
   const gui::Verteilung v = gui::VerteileJeArt(dateien, kArten, ArtDerAbgelegten);
   if (const QString& dat = v.jeArt[kBeobachtungen]; !dat.isEmpty()) SetzeEingabe(dat);
   if (const QString& kor = v.jeArt[kKoordinatendateien]; !kor.isEmpty()) {
@@ -171,26 +173,14 @@ void Hauptfenster::MerkeOrdner(const QString& art, const QString& datei) {
                            QDir::toNativeSeparators(QFileInfo(datei).absolutePath()));
 }
 
-void Hauptfenster::VermerkeZuletzt(const QStringList& dateien) {
-  if (dateien.isEmpty() || dateien.first().trimmed().isEmpty()) return;
-  zuletzt_.Vermerke(dateien);
-  QSettings e = Einstellungen();
-  zuletzt_.Schreibe(e, kZuletzt);
-}
-
 void Hauptfenster::ZuletztGewaehlt(int index) {
-  if (index < 0 || index >= zuletzt_.Eintraege().size()) return;
-  const QStringList dateien = zuletzt_.Eintraege()[index];
-  if (!QFileInfo::exists(dateien.first())) {
-    zuletzt_.Entferne(index);
-    QSettings e = Einstellungen();
-    zuletzt_.Schreibe(e, kZuletzt);
-    rueckfragen_->Meldung(this, Titel(), gui::ZuletztFehlt(dateien.first()));
-    return;
-  }
-  eingabeFeld_->setText(dateien.value(0));
-  ausgabeFeld_->setText(dateien.value(1));
-  koordinatenFeld_->setText(dateien.value(2));
+  QString fehlt;
+  const std::optional<QStringList> dateien = zuletzt_.Waehle(index, fehlt);
+  if (!fehlt.isEmpty()) rueckfragen_->Meldung(this, Titel(), fehlt);
+  if (!dateien) return;
+  eingabeFeld_->setText(dateien->value(0));
+  ausgabeFeld_->setText(dateien->value(1));
+  koordinatenFeld_->setText(dateien->value(2));
 }
 
 void Hauptfenster::MerkeFelder() {

@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
@@ -24,6 +22,8 @@
 #include "dateien/dateischutz.h"
 #include "dateien/lesen.h"
 #include "gui/anwendung.h"
+#include "gui/druckausgabe.h"
+#include "gui/genauigkeitsfeld.h"
 #include "gui/hintergrundlauf.h"
 #include "gui/schrift.h"
 #include "gui/sicherung.h"
@@ -32,6 +32,7 @@
 #include "gui/zeilenansicht.h"
 #include "observations/beobachtung.h"
 #include "orbalin/ui/anwendung.h"
+#include "orbalin/ui/fensterhost.h"
 #include "orbalin/ui/hilfefenster.h"
 #include "projekt_version.h"
 #include "text/texte.h"
@@ -44,7 +45,6 @@ using gui::Festbreit;
 using gui::Q;
 using gui::S;
 
-const QString kGenauigkeit = QStringLiteral("Genauigkeit");
 const QString kRohkoordinaten = QStringLiteral("Rohdaten/Koordinaten");
 // Which file dialog a remembered folder belongs to.
 const QString kMessdaten = QStringLiteral("Messdaten");
@@ -79,20 +79,27 @@ void DateiEdit::mouseDoubleClickEvent(QMouseEvent* ereignis) {
 Hauptfenster::Hauptfenster(Laufroutine lauf, std::unique_ptr<gui::Rueckfragen> rueckfragen,
                            QWidget* parent)
     : QMainWindow(parent),
-      lauf_(std::move(lauf)),
+      laufroutine_(std::move(lauf)),
       rueckfragen_(rueckfragen ? std::move(rueckfragen) : gui::StandardRueckfragen()) {
   LadeBilder();
   setObjectName(QStringLiteral("hauptfenster"));
   setFont(Fensterschrift(8));
-  BaueFenster();
-  BaueMenue();
-  BaueDruck();
-  BaueSuche();
+  ErzeugeAktionen();
+  ErzeugeWerkzeugleiste();
+  ErzeugeEingabeseite();
+  ErzeugeTextseiten();
+  ErzeugeStatusleiste();
+  ErzeugeMenues();
+  ErzeugeDruckaktionen();
+  ErzeugeSuche();
   hilfeFenster_ = new Hilfefenster(*rueckfragen_, this);
   setWindowTitle(QStringLiteral("Orbalin Ver ") + QStringLiteral(PROJEKT_VERSION));
   seiten_->setCurrentIndex(0);
   resize(642, 289);
+  // Small enough for a half screen, large enough for every caption.
+  setMinimumSize(420, 220);
   RichteBedienungEin();
+  LeseEinstellungen();
 }
 
 // The background run goes first (the last member) and stops the work.
@@ -100,7 +107,23 @@ Hauptfenster::~Hauptfenster() = default;
 
 QString Hauptfenster::Titel() const { return gui::Programmname(); }
 
-void Hauptfenster::BaueFenster() {
+void Hauptfenster::ErzeugeAktionen() {
+  auto aktion = [this](const char* name, const char* bild, const QString& hinweis) {
+    auto* a =
+        new QAction(QIcon(QStringLiteral(":/orbalin/icons/") + QLatin1String(bild)), hinweis, this);
+    a->setObjectName(QLatin1String(name));
+    a->setToolTip(hinweis);
+    return a;
+  };
+  rechnenAktion_ = aktion("rechnenAktion", "rechnen.svg", QStringLiteral("Scannen und Rechnen"));
+  hilfeAktion_ = aktion("hilfeAktion", "hilfe.svg", QStringLiteral("Hilfe"));
+  beendenAktion_ = aktion("beendenAktion", "beenden.svg", QStringLiteral("Beenden"));
+  connect(rechnenAktion_, &QAction::triggered, this, &Hauptfenster::Rechne);
+  connect(hilfeAktion_, &QAction::triggered, this, &Hauptfenster::ZeigeHilfe);
+  connect(beendenAktion_, &QAction::triggered, this, &Hauptfenster::Beende);
+}
+
+void Hauptfenster::ErzeugeWerkzeugleiste() {
   werkzeugleiste_ = addToolBar(QStringLiteral("werkzeugleiste"));
   werkzeugleiste_->setObjectName(QStringLiteral("werkzeugleiste"));
   werkzeugleiste_->setMovable(false);
@@ -111,22 +134,12 @@ void Hauptfenster::BaueFenster() {
   werkzeugleiste_->toggleViewAction()->setVisible(false);
   setContextMenuPolicy(Qt::NoContextMenu);
 
-  auto knopf = [this](const char* name, const char* bild, const QString& hinweis) {
-    QAction* a = werkzeugleiste_->addAction(
-        QIcon(QStringLiteral(":/orbalin/icons/") + QLatin1String(bild)), hinweis);
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(hinweis);
-    return a;
-  };
-  rechnenAktion_ = knopf("rechnenAktion", "rechnen.svg", QStringLiteral("Scannen und Rechnen"));
-  hilfeAktion_ = knopf("hilfeAktion", "hilfe.svg", QStringLiteral("Hilfe"));
-  beendenAktion_ = knopf("beendenAktion", "beenden.svg", QStringLiteral("Beenden"));
-  connect(rechnenAktion_, &QAction::triggered, this, &Hauptfenster::Rechne);
-  connect(hilfeAktion_, &QAction::triggered, this, &Hauptfenster::ZeigeHilfe);
-  connect(beendenAktion_, &QAction::triggered, this, &Hauptfenster::Beende);
+  werkzeugleiste_->addActions({rechnenAktion_, hilfeAktion_, beendenAktion_});
   sicherungAktion_ = gui::SicherungsSchalter(werkzeugleiste_);
   sicherungAktion_->setObjectName(QStringLiteral("sicherungAktion"));
+}
 
+void Hauptfenster::ErzeugeEingabeseite() {
   seiten_ = new QTabWidget(this);
   seiten_->setObjectName(QStringLiteral("seiten"));
   seiten_->tabBar()->setFont(Fensterschrift(9));
@@ -160,17 +173,11 @@ void Hauptfenster::BaueFenster() {
       feld("koordinatenFeld", 21, 8, QStringLiteral("Koordinatendatei Auswahl mit Doppelklick"));
   genauigkeitBeschriftung_ =
       beschriftung("genauigkeitBeschriftung", QStringLiteral("Genauigkeit [mm]"));
-  genauigkeitFeld_ = new QLineEdit(eingabeSeite_);
+  genauigkeitFeld_ = new gui::Genauigkeitsfeld(QStringLiteral("Orbalin"), eingabeSeite_);
   genauigkeitFeld_->setObjectName(QStringLiteral("genauigkeitFeld"));
   genauigkeitFeld_->setFont(Fensterschrift(8, true));
-  genauigkeitFeld_->setToolTip(
-      QStringLiteral("Genauigkeit eines Kugelpunkts für den Hinweis auf grobe Fehler"));
   genauigkeitFeld_->setFixedWidth(50);
   genauigkeitBeschriftung_->setBuddy(genauigkeitFeld_);
-  sigma_ = core::GenauigkeitAusMillimetern(S(Einstellungen().value(kGenauigkeit).toString()))
-               .value_or(core::kStandardSigma);
-  genauigkeitFeld_->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
-  connect(genauigkeitFeld_, &QLineEdit::editingFinished, this, &Hauptfenster::UebernimmGenauigkeit);
   eingabeBeschriftung_->setBuddy(eingabeFeld_);
   ausgabeBeschriftung_->setBuddy(ausgabeFeld_);
   koordinatenBeschriftung_->setBuddy(koordinatenFeld_);
@@ -223,7 +230,9 @@ void Hauptfenster::BaueFenster() {
   raster->addWidget(rohkoordinatenKasten_, reihe++, 0);
   raster->setRowStretch(reihe, 1);
   seiten_->addTab(eingabeSeite_, QStringLiteral("Eingabe"));
+}
 
+void Hauptfenster::ErzeugeTextseiten() {
   auto seite = [this](const char* name, QWidget* inhalt, const QString& titel) {
     auto* s = new QWidget;
     s->setObjectName(QLatin1String(name));
@@ -272,49 +281,28 @@ void Hauptfenster::BaueFenster() {
       seiten_->setTabText(index, ja ? titel + QStringLiteral(" (bearbeitet)") : titel);
     });
   }
+}
 
+void Hauptfenster::ErzeugeStatusleiste() {
   statusleiste_ = statusBar();
   statusleiste_->setObjectName(QStringLiteral("statusleiste"));
   statusleiste_->setMinimumHeight(19);
-  fortschrittsbalken_ = new QProgressBar;
-  fortschrittsbalken_->setObjectName(QStringLiteral("fortschrittsbalken"));
-  fortschrittsbalken_->setMaximumHeight(16);
-  fortschrittsbalken_->setMinimumWidth(160);
-  fortschrittsbalken_->setTextVisible(true);
-  fortschrittsbalken_->hide();
-  abbrechenKnopf_ = new QPushButton(QStringLiteral("Abbrechen"));
-  abbrechenKnopf_->setObjectName(QStringLiteral("abbrechenKnopf"));
-  abbrechenKnopf_->hide();
-  statusleiste_->addPermanentWidget(fortschrittsbalken_);
-  statusleiste_->addPermanentWidget(abbrechenKnopf_);
-  connect(abbrechenKnopf_, &QPushButton::clicked, this, &Hauptfenster::Abbrechen);
-  hintergrund_ = std::make_unique<gui::Hintergrundlauf>(*this, *rueckfragen_, Titel());
-  // The bar and "Abbrechen" stay this window's: its bar counts lines and spheres.
-  connect(hintergrund_.get(), &gui::Hintergrundlauf::Fortschritt, this,
-          [this](qulonglong erledigt, qulonglong gesamt) {
-            if (!druckLaeuft_) {
-              Nachfuehren();
-            } else if (gesamt > 0) {
-              fortschrittsbalken_->setRange(0, static_cast<int>(gesamt));
-              fortschrittsbalken_->setValue(static_cast<int>(erledigt));
-              fortschrittsbalken_->setFormat(
-                  QStringLiteral("Seite %1 von %2").arg(erledigt).arg(gesamt));
-            }
-          });
-  connect(hintergrund_.get(), &gui::Hintergrundlauf::Fertig, this, [this](const QString& fehler) {
-    if (druckLaeuft_) {
-      DruckAbschliessen(fehler);
+  lauf_ = std::make_unique<gui::Hintergrundlauf>(*this, *rueckfragen_, Titel());
+  lauf_->ZeigeIn(*statusleiste_);
+  host_ = std::make_unique<FensterHost>(*this, *rueckfragen_, *lauf_, Titel());
+  druck_ =
+      std::make_unique<gui::Druckausgabe>(*this, *rueckfragen_, Titel(), *lauf_, *statusleiste_);
+  connect(lauf_.get(), &gui::Hintergrundlauf::Fortschritt, this, &Hauptfenster::Nachfuehren);
+  connect(lauf_.get(), &gui::Hintergrundlauf::Fertig, this, [this](const QString& fehler) {
+    if (druck_->Abschliessen(fehler)) {
+      rechnenAktion_->setEnabled(true);
       return;
     }
-    ausnahme_ = fehler;
-    LaufAbschliessen();
+    LaufAbschliessen(host_->Uebernimm(), fehler);
   });
-
-  // Small enough for a half screen, large enough for every caption.
-  setMinimumSize(420, 220);
 }
 
-void Hauptfenster::BaueMenue() {
+void Hauptfenster::ErzeugeMenues() {
   bearbeitenMenue_ = new QMenu(this);
   bearbeitenMenue_->setObjectName(QStringLiteral("bearbeitenMenue"));
   using B = gui::Bearbeitungsbefehl;
@@ -354,7 +342,7 @@ void Hauptfenster::BaueMenue() {
   }
 }
 
-void Hauptfenster::BaueSuche() {
+void Hauptfenster::ErzeugeSuche() {
   suchleiste_ = new gui::Suchleiste;
   suchleiste_->setObjectName(QStringLiteral("suchleiste"));
   suchleiste_->Anmelden(this);
@@ -417,46 +405,19 @@ void Hauptfenster::WaehleKoordinaten() {
   koordinatenFeld_->setText(*datei);
 }
 
-void Hauptfenster::UebernimmGenauigkeit() {
-  const auto wert = core::GenauigkeitAusMillimetern(S(genauigkeitFeld_->text()));
-  if (wert && *wert != sigma_) {
-    sigma_ = *wert;
-    Einstellungen().setValue(kGenauigkeit, Q(core::GenauigkeitInMillimetern(sigma_)));
-  }
-  genauigkeitFeld_->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
-}
+bool Hauptfenster::LaeuftGerade() const { return lauf_->Laeuft(); }
 
-// Asked from the run's thread: the value taken when the run began.
-double Hauptfenster::Genauigkeit() const { return laufSigma_; }
+bool Hauptfenster::RechnetGerade() const { return LaeuftGerade() && !druck_->Laeuft(); }
 
 void Hauptfenster::Rechne() {
-  if (imLauf_ || druckLaeuft_) return;
+  if (lauf_->Laeuft()) return;
   // A tool button takes no focus, so the field may not have finished its edit.
-  UebernimmGenauigkeit();
-  laufSigma_ = sigma_;
+  genauigkeitFeld_->Uebernimm();
   vermerk_ = {eingabeFeld_->text(), ausgabeFeld_->text(), koordinatenFeld_->text()};
-  laufSicherung_ = sicherungAktion_->isChecked();
-  laufRohkoordinaten_ = rohkoordinatenKasten_->isChecked();
-  imLauf_ = true;
-  fZeile_ = 0;
-  fZeilen_ = 0;
-  fKugeln_ = 0;
-  laufende_ = Laufende::kFertig;
-  ausnahme_.clear();
-  letzterFehler_.clear();
-  protokoll_.clear();
-  protokollGeleert_ = false;
-  messdaten_ = {};
-  messdatenDatei_ = {};
-  koordinaten_ = {};
-  uebersicht_.clear();
+  host_->Beginne({genauigkeitFeld_->Wert(), sicherungAktion_->isChecked(),
+                  rohkoordinatenKasten_->isChecked()});
   // The run sets it only when it centres a sphere.
   statusleiste_->clearMessage();
-  {
-    std::lock_guard<std::mutex> sperre(statusSperre_);
-    status_.clear();
-    statusNeu_ = false;
-  }
   ZeigeBeschaeftigt();
 
   const std::string ein = S(eingabeFeld_->text());
@@ -464,48 +425,44 @@ void Hauptfenster::Rechne() {
   const std::string koord = S(koordinatenFeld_->text());
   laufdateien_ = gui::Schreibkontrolle(
       {ausgabeFeld_->text(), Protokollname(ausgabeFeld_->text()), koordinatenFeld_->text()});
-  hintergrund_->Starte([this, ein, aus, koord] {
-    const gui::Schreibkontrolle ausgabe({Q(aus)});
-    laufende_ = lauf_(ein, aus, koord, *this);
-    // Messdaten shows the file as the run wrote it, read back here on the
-    // run's thread; without one written it shows what the run handed over.
-    if (laufende_ == Laufende::kFertig && !ausgabe.Geschrieben().isEmpty()) {
-      try {
-        const dateien::Textpuffer datei = dateien::LiesTextpuffer(aus);
-        gui::Zeilenspeicher zeilen;
-        zeilen.reserve(static_cast<qsizetype>(datei.size()));
-        for (std::size_t i = 0; i < datei.size(); ++i) zeilen.append(datei.Zeile(i));
-        messdatenDatei_ = std::move(zeilen);
-      } catch (const dateien::Dateifehler&) {
-        // Gone or changed meanwhile: the view keeps the run's lines.
-      }
-    }
-  });
+  lauf_->Starte(
+      [this, ein, aus, koord] {
+        const gui::Schreibkontrolle ausgabe({Q(aus)});
+        const Laufende ende = laufroutine_(ein, aus, koord, *host_);
+        // Messdaten shows the file as the run wrote it; without one written it
+        // shows what the run handed over.
+        host_->Schliesse(ende, ausgabe.Geschrieben().isEmpty() ? std::string() : aus);
+      },
+      [host = host_.get()](std::size_t zeile, std::size_t zeilen) {
+        return QStringLiteral("%1 von %2 Zeilen, %3 Kugeln")
+            .arg(zeile)
+            .arg(zeilen)
+            .arg(host->Kugeln());
+      });
 }
 
-void Hauptfenster::LaufAbschliessen() {
+void Hauptfenster::LaufAbschliessen(Laufergebnis ergebnis, const QString& fehler) {
   Nachfuehren();
-  imLauf_ = false;
 
   QString grund;
-  if (!ausnahme_.isEmpty()) {
-    grund = ausnahme_;
-  } else if (laufende_ == Laufende::kAbgebrochen) {
+  if (!fehler.isEmpty()) {
+    grund = fehler;
+  } else if (ergebnis.ende == Laufende::kAbgebrochen) {
     grund = QStringLiteral("auf Wunsch, keine Datei geschrieben");
-  } else if (laufende_ == Laufende::kDateifehler) {
-    grund = letzterFehler_.empty() ? QStringLiteral("Dateifehler") : Q(letzterFehler_);
+  } else if (ergebnis.ende == Laufende::kDateifehler) {
+    grund =
+        ergebnis.letzterFehler.empty() ? QStringLiteral("Dateifehler") : Q(ergebnis.letzterFehler);
   }
   if (grund.isEmpty()) {
-    if (protokollGeleert_) {
-      protokollAnsicht_->Setzen(std::move(protokoll_));
+    if (ergebnis.protokollGeleert) {
+      protokollAnsicht_->Setzen(std::move(ergebnis.protokoll));
     } else {
-      protokollAnsicht_->Anhaengen(protokoll_);
+      protokollAnsicht_->Anhaengen(ergebnis.protokoll);
     }
-    protokoll_.clear();
-    Uebertrage(messdatenAnsicht_, messdaten_, true);
-    ZeigeGeschriebeneMessdaten();
-    Uebertrage(koordinatenAnsicht_, koordinaten_, false);
-    kugelUebersicht_->Modell()->Setzen(std::move(uebersicht_));
+    Uebertrage(messdatenAnsicht_, ergebnis.messdaten, true);
+    ZeigeGeschriebeneMessdaten(std::move(ergebnis.messdatenDatei));
+    Uebertrage(koordinatenAnsicht_, ergebnis.koordinaten, false);
+    kugelUebersicht_->Modell()->Setzen(std::move(ergebnis.uebersicht));
     const std::string aus = S(ausgabeFeld_->text());
     if (!aus.empty()) kugelUebersicht_->SetzeVorschlag(Q(observations::Ausgabebasis(aus) + "csv"));
     // One line on what the run did and wrote, and the page that answers it:
@@ -530,21 +487,14 @@ void Hauptfenster::LaufAbschliessen() {
     kugelUebersicht_->Modell()->Setzen({});
     statusleiste_->showMessage(QStringLiteral("Lauf abgebrochen: ") + grund);
   }
-  protokoll_.clear();
-  messdaten_ = {};
-  koordinaten_ = {};
-  uebersicht_ = {};
 
   // An input refused (missing, binary, no survey) is nothing to come back to.
-  if (ausnahme_.isEmpty() && laufende_ != Laufende::kDateifehler) VermerkeZuletzt(vermerk_);
-  fortschrittsbalken_->hide();
-  abbrechenKnopf_->hide();
+  if (fehler.isEmpty() && ergebnis.ende != Laufende::kDateifehler) zuletzt_.Vermerke(vermerk_);
   rechnenAktion_->setEnabled(true);
   emit LaufBeendet();
 }
 
-void Hauptfenster::ZeigeGeschriebeneMessdaten() {
-  gui::Zeilenspeicher datei = std::exchange(messdatenDatei_, {});
+void Hauptfenster::ZeigeGeschriebeneMessdaten(gui::Zeilenspeicher datei) {
   // The run's lines stand line for line in the file, so the marks keep
   // their rows; a file that does not match (another writer) is not shown.
   if (datei.isEmpty() || datei.size() != messdatenAnsicht_->Zeilenzahl()) return;
@@ -570,33 +520,16 @@ void Hauptfenster::Uebertrage(gui::Zeilenansicht* ansicht, Ansichtsstand& stand,
 }
 
 void Hauptfenster::Nachfuehren() {
-  const std::size_t zeilen = fZeilen_;
-  if (zeilen > 0) {
-    // The bar counts in thousandths so that any survey fits an int.
-    fortschrittsbalken_->setRange(0, 1000);
-    fortschrittsbalken_->setValue(static_cast<int>(fZeile_ * 1000 / zeilen));
-    fortschrittsbalken_->setFormat(QStringLiteral("%1 von %2 Zeilen, %3 Kugeln")
-                                       .arg(fZeile_.load())
-                                       .arg(zeilen)
-                                       .arg(fKugeln_.load()));
-  }
-  std::lock_guard<std::mutex> sperre(statusSperre_);
-  if (statusNeu_) {
-    statusleiste_->showMessage(status_);
-    statusNeu_ = false;
-  }
+  if (const std::optional<QString> status = host_->NeuerStatus())
+    statusleiste_->showMessage(*status);
 }
 
-void Hauptfenster::Abbrechen() {
-  hintergrund_->Abbrechen();
-  abbrechenKnopf_->setEnabled(false);
-}
+void Hauptfenster::BrichAb() { lauf_->Abbrechen(); }
 
 void Hauptfenster::closeEvent(QCloseEvent* ereignis) {
   // During a run: "Lauf abbrechen?", and the window closes once it has ended.
-  if (!hintergrund_->DarfSchliessen()) {
+  if (!lauf_->DarfSchliessen()) {
     ereignis->ignore();
-    if (hintergrund_->Abgebrochen()) abbrechenKnopf_->setEnabled(false);
     return;
   }
   MerkeFelder();
@@ -607,116 +540,11 @@ void Hauptfenster::ZeigeHilfe() { hilfeFenster_->exec(); }
 
 void Hauptfenster::Beende() { close(); }
 
-Antwort Hauptfenster::ZeigeMeldung(const std::string& text) {
-  // A run given up answers every box at once.
-  if (hintergrund_->AbbruchVerlangt()) return Antwort::kLaufAbbrechen;
-  return hintergrund_->Warte([&] {
-    if (hintergrund_->AbbruchVerlangt()) return Antwort::kLaufAbbrechen;
-    return rueckfragen_->Laufmeldung(this, Titel(), Q(text));
-  });
-}
-
-void Hauptfenster::ZeigeFehler(const std::string& text) {
-  letzterFehler_ = text;
-  // A run given up shows no more boxes.
-  hintergrund_->Warte([&] {
-    if (!hintergrund_->AbbruchVerlangt()) rueckfragen_->Fehler(this, Titel(), Q(text));
-  });
-}
-
-bool Hauptfenster::FrageBestaetigung(const std::string& text, const std::string& datei) {
-  const QString frage = Q(text + "\n\n" + dateien::DateiUndOrdner(datei));
-  if (hintergrund_->AbbruchVerlangt()) return false;
-  return hintergrund_->Warte([&] {
-    return !hintergrund_->AbbruchVerlangt() && rueckfragen_->Frage(this, Titel(), frage);
-  });
-}
-
-void Hauptfenster::SetzeStatustext(const std::string& text) {
-  if (!imLauf_) {
-    statusleiste_->showMessage(Q(text));
-    return;
-  }
-  // Once per sphere: the window shows the latest now and then.
-  std::lock_guard<std::mutex> sperre(statusSperre_);
-  status_ = Q(text);
-  statusNeu_ = true;
-}
-
-void Hauptfenster::MeldeFortschritt(std::size_t zeile, std::size_t zeilen, std::size_t kugeln) {
-  fZeile_ = zeile;
-  fZeilen_ = zeilen;
-  fKugeln_ = kugeln;
-}
-
-bool Hauptfenster::AbbruchVerlangt() { return hintergrund_->AbbruchVerlangt(); }
-
-void Hauptfenster::KugelErfasst(const Kugelzeile& zeile) {
-  if (imLauf_) {
-    uebersicht_.push_back(zeile);
-    return;
-  }
-  kugelUebersicht_->Modell()->Anhaengen(zeile);
-}
-
 void Hauptfenster::ZeigeKugel(const Kugelzeile& zeile) {
   seiten_->setCurrentWidget(protokollAnsicht_->parentWidget());
   messdatenAnsicht_->ZeigeZeile(gui::Zeilennr(static_cast<qsizetype>(zeile.messdatenzeile)), 2);
   protokollAnsicht_->ZeigeZeile(gui::Zeilennr(static_cast<qsizetype>(zeile.protokollzeile)), 0);
   protokollAnsicht_->setFocus();
-}
-
-void Hauptfenster::ProtokollLeeren() {
-  if (!imLauf_) {
-    protokollAnsicht_->Leeren();
-    return;
-  }
-  protokoll_.clear();
-  protokollGeleert_ = true;
-}
-
-void Hauptfenster::ProtokollAnhaengen(const std::string& zeile) {
-  if (!imLauf_) {
-    protokollAnsicht_->Anhaengen(Q(zeile));
-    return;
-  }
-  protokoll_.append(std::string_view(zeile));
-}
-
-void Hauptfenster::MessdatenSetzen(const std::vector<std::string>& zeilen) {
-  if (imLauf_) {
-    messdaten_ = {true, gui::Zeilenspeicher(zeilen), {}};
-    return;
-  }
-  messdatenAnsicht_->Setzen(gui::Zeilenspeicher(zeilen));
-}
-
-void Hauptfenster::MessdatenEinfuegen(std::size_t index, const std::string& zeile, Farbe farbe,
-                                      unsigned stil) {
-  if (imLauf_) {
-    messdaten_.marken.push_back({index, Q(zeile), farbe, stil});
-    return;
-  }
-  const gui::Zeilennr nr(static_cast<qsizetype>(index));
-  messdatenAnsicht_->Dokument().FuegeZeileEin(nr, Q(zeile));
-  messdatenAnsicht_->Dokument().SetzeZeilenart(nr, ArtAus(farbe, stil));
-}
-
-void Hauptfenster::KoordinatenSetzen(const std::vector<std::string>& zeilen) {
-  if (imLauf_) {
-    koordinaten_ = {true, gui::Zeilenspeicher(zeilen), {}};
-    return;
-  }
-  koordinatenAnsicht_->Setzen(gui::Zeilenspeicher(zeilen));
-}
-
-void Hauptfenster::KoordinatenZeileMarkieren(std::size_t zeile, Farbe farbe, unsigned stil) {
-  if (imLauf_) {
-    koordinaten_.marken.push_back({zeile, {}, farbe, stil});
-    return;
-  }
-  koordinatenAnsicht_->Dokument().SetzeZeilenart(gui::Zeilennr(static_cast<qsizetype>(zeile)),
-                                                 ArtAus(farbe, stil));
 }
 
 }  // namespace orbalin::ui

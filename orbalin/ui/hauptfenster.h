@@ -6,12 +6,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStringList>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "gui/druck.h"
 #include "gui/rueckfragen.h"
@@ -25,19 +22,19 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QProgressBar;
-class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QWidget;
 
-#include "gui/zeilenspeicher.h"
 namespace gui {
+class Druckausgabe;
+class Genauigkeitsfeld;
 class Hintergrundlauf;
 class Suchleiste;
 class Zeilenansicht;
+class Zeilenspeicher;
 struct Zeilenmarke;
 }  // namespace gui
 
@@ -46,7 +43,10 @@ namespace orbalin::ui {
 // The protocol a run with output `ausgabe` writes beside it; empty without one.
 QString Protokollname(const QString& ausgabe);
 
+class FensterHost;
 class Hilfefenster;
+struct Ansichtsstand;
+struct Laufergebnis;
 
 // One-line file-name field that reports a double-click.
 class DateiEdit : public QLineEdit {
@@ -62,7 +62,7 @@ class DateiEdit : public QLineEdit {
   void mouseDoubleClickEvent(QMouseEvent* ereignis) override;
 };
 
-class Hauptfenster : public QMainWindow, public orbalin::Host {
+class Hauptfenster : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -73,27 +73,6 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
                         std::unique_ptr<gui::Rueckfragen> rueckfragen = nullptr,
                         QWidget* parent = nullptr);
   ~Hauptfenster() override;
-
-  // Host
-  // The run works on a thread of its own; these are called from there and
-  // carried out in the window's thread, the modal boxes in the run's order.
-  Antwort ZeigeMeldung(const std::string& text) override;
-  void ZeigeFehler(const std::string& text) override;
-  bool FrageBestaetigung(const std::string& text, const std::string& datei) override;
-  void SetzeStatustext(const std::string& text) override;
-  double Genauigkeit() const override;
-  bool SicherungAnlegen() const override { return laufSicherung_; }
-  bool RohkoordinatenUebernehmen() const override { return laufRohkoordinaten_; }
-  void MeldeFortschritt(std::size_t zeile, std::size_t zeilen, std::size_t kugeln) override;
-  bool AbbruchVerlangt() override;
-  void KugelErfasst(const Kugelzeile& zeile) override;
-  void ProtokollLeeren() override;
-  void ProtokollAnhaengen(const std::string& zeile) override;
-  void MessdatenSetzen(const std::vector<std::string>& zeilen) override;
-  void MessdatenEinfuegen(std::size_t index, const std::string& zeile, Farbe farbe,
-                          unsigned stil) override;
-  void KoordinatenSetzen(const std::vector<std::string>& zeilen) override;
-  void KoordinatenZeileMarkieren(std::size_t zeile, Farbe farbe, unsigned stil) override;
 
   // The files named on the command line replace the remembered fields:
   // input (also as output, as its dialog does) and coordinate file, each
@@ -112,7 +91,8 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   gui::Druckauftrag Druckinhalt() const;
   QString PdfVorschlag() const;
   QString Titel() const;
-  bool LaeuftGerade() const { return imLauf_; }
+  // True while a run or a printout works in the background.
+  bool LaeuftGerade() const;
 
  public slots:
   void WaehleEingabe();
@@ -123,14 +103,12 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   void ZeigeHilfe();
   void Beende();
   void SeiteGewechselt(int index);
-  void Abbrechen();
+  // Asks the run or printout under way to end; it writes nothing.
+  void BrichAb();
   void Drucke();
-  void AlsPdfSpeichern();
-  // After a printout or PDF started on the background run: the bar counts
-  // its pages and "Abbrechen" withdraws it.
+  void SpeichereAlsPdf();
+  // A run or a printout is under way: no new run meanwhile.
   void ZeigeBeschaeftigt();
-  void DruckBegonnen();
-  void DruckAbschliessen(const QString& fehler);
   // Ctrl+O: the dialog of the focused file field, else the input file's.
   void DateiOeffnen();
   void ZuletztGewaehlt(int index);
@@ -162,15 +140,13 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   QLabel* koordinatenBeschriftung_;
   DateiEdit* koordinatenFeld_;
   QLabel* genauigkeitBeschriftung_;
-  QLineEdit* genauigkeitFeld_;
+  gui::Genauigkeitsfeld* genauigkeitFeld_;
   QCheckBox* rohkoordinatenKasten_;
   gui::Zeilenansicht* protokollAnsicht_;
   gui::Zeilenansicht* messdatenAnsicht_;
   gui::Zeilenansicht* koordinatenAnsicht_;
   Uebersichtsseite* kugelUebersicht_;
   QStatusBar* statusleiste_;
-  QProgressBar* fortschrittsbalken_;  // lines scanned of all lines, while a run works
-  QPushButton* abbrechenKnopf_;
   QMenu* bearbeitenMenue_;
   QAction* rueckgaengigAktion_;
   QAction* wiederholenAktion_;
@@ -188,91 +164,58 @@ class Hauptfenster : public QMainWindow, public orbalin::Host {
   QAction* oeffnenAktion_;       // Ctrl+O
   gui::Suchleiste* suchleiste_;  // under the pages; searches the view in front
 
-  // A line the run put into a view, with its mark, kept until the run ends.
-  struct Markenzeile {
-    std::size_t index = 0;
-    QString text;  // empty for a mark of a line already there
-    Farbe farbe = 0;
-    unsigned stil = 0;
-  };
-  // What a run gives one view, kept until it ends: the lines, when it set
-  // them, then its insertions or marks in their order.
-  struct Ansichtsstand {
-    bool gesetzt = false;
-    gui::Zeilenspeicher zeilen;
-    std::vector<Markenzeile> marken;
-  };
-
-  void LaufAbschliessen();
+  // Shows what the run left; `fehler` of an exception that ended it.
+  void LaufAbschliessen(Laufergebnis ergebnis, const QString& fehler);
   // Messdaten as the output file stands, the run's marks on their lines.
-  void ZeigeGeschriebeneMessdaten();
+  void ZeigeGeschriebeneMessdaten(gui::Zeilenspeicher datei);
+  // The run's newest status text, now and then while it works.
   void Nachfuehren();
   // Inserted lines at rising indexes are merged in one pass.
   static void Uebertrage(gui::Zeilenansicht* ansicht, Ansichtsstand& stand, bool einfuegen);
-  void BaueFenster();
-  void BaueMenue();
-  void BaueDruck();
+  // The window's parts, in the order they are made.
+  void ErzeugeAktionen();
+  void ErzeugeWerkzeugleiste();
+  void ErzeugeEingabeseite();
+  // Protokoll, Messdaten, Koordinaten and Übersicht.
+  void ErzeugeTextseiten();
+  // With the background run's bar and "Abbrechen", and the run's host.
+  void ErzeugeStatusleiste();
+  void ErzeugeMenues();
+  void ErzeugeDruckaktionen();
   // The view printing shows, and its name in messages.
   const gui::Zeilenansicht* Druckansicht(QString* name = nullptr) const;
-  void BaueSuche();
+  void ErzeugeSuche();
   void ZeigeKontextmenue(gui::Zeilenansicht* ansicht, QPoint wo);
   void ProtokollAnzeigen();
-  // A valid entry in "Genauigkeit [mm]" is kept for the next start; any
-  // other text gives way to the last valid one.
-  void UebernimmGenauigkeit();
-  // Keys, file buttons, drops and the remembered fields and window.
+  // Keys, file buttons and drops.
   void RichteBedienungEin();
+  // The remembered fields, "Zuletzt verwendet" and the window's place.
+  void LeseEinstellungen();
   // The folder a file dialog opens in: the field's file, else where that
   // dialog was last.
   QString Startordner(const QString& feld, const QString& art) const;
   void MerkeOrdner(const QString& art, const QString& datei);
-  // The run's files, once the run has taken its input.
-  void VermerkeZuletzt(const QStringList& dateien);
   void MerkeFelder();
   // The input file and the output that goes with it: the same file, for a
   // raw file the observation file it is converted into.
   void SetzeEingabe(const QString& datei);
+  // A run, not a printout, works in the background.
+  bool RechnetGerade() const;
 
-  Laufroutine lauf_;
+  Laufroutine laufroutine_;
   std::unique_ptr<gui::Rueckfragen> rueckfragen_;
   gui::Zeilenansicht* aktivesEdit_ = nullptr;
-  bool imLauf_ = false;
-  bool druckLaeuft_ = false;                 // a printout or PDF on the background run
-  double sigma_ = core::kStandardSigma;      // m
-  double laufSigma_ = core::kStandardSigma;  // the field's value when the run began
-  bool laufSicherung_ = true;                // the backup switch when the run began
-  bool laufRohkoordinaten_ = false;          // ... and the raw coordinates' switch
   bool lageGemerkt_ = false;
-  gui::ZuletztVerwendet zuletzt_;
+  gui::ZuletztGemerkt zuletzt_{QStringLiteral("Orbalin")};
   QStringList vermerk_;                // the running run's files for "Zuletzt verwendet"
   QString eingabeVorher_;              // the input field's text before its last change
   gui::Schreibkontrolle laufdateien_;  // the run's files as they stood before it
-  bool pdfLaeuft_ = false;             // the printout under way is a PDF
-  bool pdfGespeichert_ = false;        // and it was written
-
-  // Written by the run's thread; read by the window once it has ended.
-  orbalin::Laufende laufende_ = orbalin::Laufende::kFertig;
-  QString ausnahme_;
-  std::string letzterFehler_;
-  // Converted as they come, on the run's thread: the window's thread only
-  // fills the views at the end.
-  gui::Zeilenspeicher protokoll_;
-  bool protokollGeleert_ = false;
-  Ansichtsstand messdaten_;
-  gui::Zeilenspeicher messdatenDatei_;  // the output as written, when the run wrote it
-  Ansichtsstand koordinaten_;
-  std::vector<Kugelzeile> uebersicht_;
 
   // Shared with the run's thread while it works.
-  std::atomic<std::size_t> fZeile_{0};
-  std::atomic<std::size_t> fZeilen_{0};
-  std::atomic<std::size_t> fKugeln_{0};
-  std::mutex statusSperre_;
-  QString status_;
-  bool statusNeu_ = false;
-
+  std::unique_ptr<FensterHost> host_;
+  std::unique_ptr<gui::Druckausgabe> druck_;
   // Last, so that it stops the work before anything the work uses goes.
-  std::unique_ptr<gui::Hintergrundlauf> hintergrund_;
+  std::unique_ptr<gui::Hintergrundlauf> lauf_;
 };
 
 }  // namespace orbalin::ui

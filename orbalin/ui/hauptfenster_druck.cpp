@@ -2,13 +2,12 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <utility>
 
+#include "gui/druckausgabe.h"
 #include "gui/druckdialog.h"
 #include "gui/hintergrundlauf.h"
 #include "gui/text.h"
@@ -24,14 +23,14 @@ QString Protokollname(const QString& ausgabe) {
   return gui::Q(observations::Ausgabebasis(gui::S(ausgabe))) + QStringLiteral("LST");
 }
 
-void Hauptfenster::BaueDruck() {
+void Hauptfenster::ErzeugeDruckaktionen() {
   const gui::Druckaktionen a = gui::LegeDruckaktionenAn(werkzeugleiste_, hilfeAktion_);
   druckenAktion_ = a.drucken;
   pdfAktion_ = a.pdf;
   druckenAktion_->setObjectName(QStringLiteral("druckenAktion"));
   pdfAktion_->setObjectName(QStringLiteral("pdfAktion"));
   connect(druckenAktion_, &QAction::triggered, this, &Hauptfenster::Drucke);
-  connect(pdfAktion_, &QAction::triggered, this, &Hauptfenster::AlsPdfSpeichern);
+  connect(pdfAktion_, &QAction::triggered, this, &Hauptfenster::SpeichereAlsPdf);
 }
 
 const gui::Zeilenansicht* Hauptfenster::Druckansicht(QString* name) const {
@@ -91,70 +90,19 @@ void Hauptfenster::Drucke() {
                           QStringLiteral("Nichts zu drucken: „%1“ ist leer.").arg(name));
     return;
   }
-  // During a run the printout is made at once, as before.
-  const bool imHintergrund = !hintergrund_->Laeuft();
-  gui::DruckeMitDialog(this, *rueckfragen_, Titel(), Druckinhalt(), PdfVorschlag(),
-                       imHintergrund ? hintergrund_.get() : nullptr);
-  if (imHintergrund && hintergrund_->Laeuft()) DruckBegonnen();
+  if (druck_->Drucke(Druckinhalt(), PdfVorschlag())) ZeigeBeschaeftigt();
 }
 
-void Hauptfenster::AlsPdfSpeichern() {
+void Hauptfenster::SpeichereAlsPdf() {
   QString name;
   if (Druckansicht(&name)->Zeilenzahl() == 0) {
     rueckfragen_->Meldung(this, Titel(),
                           QStringLiteral("Nichts zu speichern: „%1“ ist leer.").arg(name));
     return;
   }
-  const bool imHintergrund = !hintergrund_->Laeuft();
-  pdfGespeichert_ = false;
-  const auto gespeichert = [this](const QString& pfad) {
-    pdfGespeichert_ = true;
-    statusleiste_->showMessage(QStringLiteral("PDF gespeichert: ") + pfad);
-  };
-  const QString pfad =
-      gui::SpeichereAlsPdf(this, *rueckfragen_, Titel(), Druckinhalt(), PdfVorschlag(),
-                           imHintergrund ? hintergrund_.get() : nullptr, gespeichert);
-  if (!imHintergrund && !pfad.isEmpty()) gespeichert(pfad);
-  if (imHintergrund && hintergrund_->Laeuft()) {
-    // The line of an earlier export is no news about this one.
-    statusleiste_->showMessage(QStringLiteral("PDF wird gespeichert: ") + pfad);
-    pdfLaeuft_ = true;
-    DruckBegonnen();
-  }
+  if (druck_->SpeichereAlsPdf(Druckinhalt(), PdfVorschlag())) ZeigeBeschaeftigt();
 }
 
-void Hauptfenster::DruckBegonnen() {
-  druckLaeuft_ = true;
-  ZeigeBeschaeftigt();
-}
-
-// A run or a printout is under way: no new run, a progress bar and "Abbrechen".
-void Hauptfenster::ZeigeBeschaeftigt() {
-  rechnenAktion_->setEnabled(false);
-  fortschrittsbalken_->setRange(0, 0);
-  fortschrittsbalken_->setFormat(QString());
-  fortschrittsbalken_->show();
-  abbrechenKnopf_->setEnabled(true);
-  abbrechenKnopf_->show();
-}
-
-void Hauptfenster::DruckAbschliessen(const QString& fehler) {
-  druckLaeuft_ = false;
-  fortschrittsbalken_->hide();
-  abbrechenKnopf_->hide();
-  rechnenAktion_->setEnabled(true);
-  const bool pdf = std::exchange(pdfLaeuft_, false);
-  if (pdf && pdfGespeichert_) return;  // said so when it was written
-  const QString was =
-      pdf ? QStringLiteral("PDF nicht gespeichert: ") : QStringLiteral("Drucken abgebrochen: ");
-  if (!fehler.isEmpty())
-    statusleiste_->showMessage(was + fehler);
-  else if (hintergrund_->Abgebrochen())
-    statusleiste_->showMessage(was + QStringLiteral("auf Wunsch"));
-  else if (pdf)
-    statusleiste_->showMessage(was + QStringLiteral("Dateifehler"));
-  else
-    statusleiste_->showMessage(QStringLiteral("Ausdruck an den Drucker übergeben"));
-}
+void Hauptfenster::ZeigeBeschaeftigt() { rechnenAktion_->setEnabled(false); }
 
 }  // namespace orbalin::ui

@@ -34,6 +34,8 @@
 
 #include "core/genauigkeit.h"
 #include "gui/anwendung.h"
+#include "gui/druckausgabe.h"
+#include "gui/genauigkeitsfeld.h"
 #include "gui/hintergrundlauf.h"
 #include "gui/schrift.h"
 #include "gui/sicherung.h"
@@ -57,7 +59,6 @@ using gui::Q;
 using gui::S;
 
 QSettings Einstellungen() { return gui::Einstellungen(QStringLiteral("Tessavo")); }
-const QString kGenauigkeit = QStringLiteral("Genauigkeit");
 
 // Number cells hold "%12.3f" texts whose leading blanks align them only in a
 // fixed-pitch font; they are drawn right-aligned without them.
@@ -137,7 +138,7 @@ class FensterHost : public tessavo::Host {
   bool AbbruchVerlangt() override { return f_.lauf_->AbbruchVerlangt(); }
 
   void SetzeStatustext(const std::string& text) override {
-    Schreibe([this, t = Q(text)] { f_.statusLeiste_->showMessage(t); });
+    Schreibe([this, t = Q(text)] { f_.statusleiste_->showMessage(t); });
   }
 
   void ZeigeBild(const tessavo::Bilddaten& bild) override {
@@ -205,28 +206,66 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   QFont fett = schrift;
   fett.setBold(true);
 
-  werkzeugLeiste_ = new QToolBar(this);
-  werkzeugLeiste_->setFixedHeight(29);
-  werkzeugLeiste_->setMovable(false);
-  werkzeugLeiste_->setFloatable(false);
-  werkzeugLeiste_->toggleViewAction()->setVisible(false);
-  addToolBar(Qt::TopToolBarArea, werkzeugLeiste_);
+  ErzeugeWerkzeugleiste();
+  ErzeugeStatusleiste();
+  ErzeugeSeiten();
+  ErzeugePunkteseite(fett);
+  ErzeugeBerichtseite();
+  ErzeugeSuche();
+  // The switch after the commands' buttons.
+  sicherungAktion_ = gui::SicherungsSchalter(werkzeugleiste_);
+
+  SetzeTabfolge();
+
+  OrdneAn();
+  ErzeugeDruckaktionen();
+
+  host_ = std::make_unique<FensterHost>(*this);
+  programm_ = std::make_unique<tessavo::Programm>(*host_);
+  host_->SetzeZeilenzahl(2);
+  for (int c = 0; c < tessavo::kSpalten; ++c) host_->SetzeZelle(c, 0, "");
+  seiten_->setCurrentIndex(0);
+
+  // The designed client size; the tool and status bars come on top of the
+  // page control's share.
+  resize(QSize(kBreite, kHoehe).expandedTo(minimumSizeHint()));
+  RichteBedienungEin();
+  LeseEinstellungen();
+  if (!lageGemerkt_) gui::Zentriere(*this);
+  Benenne();
+}
+
+void Hauptfenster::ErzeugeWerkzeugleiste() {
+  werkzeugleiste_ = new QToolBar(this);
+  werkzeugleiste_->setFixedHeight(29);
+  werkzeugleiste_->setMovable(false);
+  werkzeugleiste_->setFloatable(false);
+  werkzeugleiste_->toggleViewAction()->setVisible(false);
+  addToolBar(Qt::TopToolBarArea, werkzeugleiste_);
   setContextMenuPolicy(Qt::NoContextMenu);
+}
 
-  statusLeiste_ = new QStatusBar(this);
-  statusLeiste_->setMinimumHeight(19);
-  setStatusBar(statusLeiste_);
+void Hauptfenster::ErzeugeStatusleiste() {
+  statusleiste_ = new QStatusBar(this);
+  statusleiste_->setMinimumHeight(19);
+  setStatusBar(statusleiste_);
   lauf_ = std::make_unique<gui::Hintergrundlauf>(*this, *rueckfragen_, QStringLiteral("Tessavo"));
-  lauf_->ZeigeIn(*statusLeiste_);
+  lauf_->ZeigeIn(*statusleiste_);
+  druck_ = std::make_unique<gui::Druckausgabe>(*this, *rueckfragen_, QStringLiteral("Tessavo"),
+                                               *lauf_, *statusleiste_);
   connect(lauf_.get(), &gui::Hintergrundlauf::Fertig, this, &Hauptfenster::BefehlFertig);
+}
 
+void Hauptfenster::ErzeugeSeiten() {
   seiten_ = new QTabWidget(this);
   punkteSeite_ = new QWidget;
   berichtSeite_ = new QWidget;
   seiten_->addTab(punkteSeite_, QStringLiteral("Punkte"));
   seiten_->addTab(berichtSeite_, QStringLiteral("Bericht"));
   setCentralWidget(seiten_);
+}
 
+void Hauptfenster::ErzeugePunkteseite(const QFont& fett) {
   eingabeFeld_ = new QLineEdit(punkteSeite_);
   eingabeFeld_->setFont(fett);
   eingabeFeld_->installEventFilter(this);
@@ -272,21 +311,14 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   }
   formatKnoepfe_->button(0)->setChecked(true);
 
-  radiusLabel_ = new QLabel(QStringLiteral("Reflektorhöhe"), punkteSeite_);
+  radiusBeschriftung_ = new QLabel(QStringLiteral("Reflektorhöhe"), punkteSeite_);
 
   radiusFeld_ = new QLineEdit(QStringLiteral("2.00"), punkteSeite_);
   radiusFeld_->setFont(fett);
 
-  genauigkeitLabel_ = new QLabel(QStringLiteral("Genauigkeit [mm]"), punkteSeite_);
-  genauigkeitFeld_ = new QLineEdit(punkteSeite_);
+  genauigkeitBeschriftung_ = new QLabel(QStringLiteral("Genauigkeit [mm]"), punkteSeite_);
+  genauigkeitFeld_ = new gui::Genauigkeitsfeld(QStringLiteral("Tessavo"), punkteSeite_);
   genauigkeitFeld_->setFont(fett);
-  genauigkeitFeld_->setToolTip(
-      QStringLiteral("Genauigkeit eines Kugelpunkts für den Hinweis auf grobe Fehler"));
-  sigma_ =
-      core::GenauigkeitAusMillimetern(Einstellungen().value(kGenauigkeit).toString().toStdString())
-          .value_or(core::kStandardSigma);
-  genauigkeitFeld_->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
-  connect(genauigkeitFeld_, &QLineEdit::editingFinished, this, &Hauptfenster::UebernimmGenauigkeit);
 
   const auto knopf = [this](const char* text) { return new QPushButton(Q(text), punkteSeite_); };
   rechneKnopf_ = knopf("Rechne");
@@ -298,7 +330,9 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   connect(rechneDateiKnopf_, &QPushButton::clicked, this, &Hauptfenster::RechneDatei);
   connect(polarauswertungKnopf_, &QPushButton::clicked, this, &Hauptfenster::Polarauswertung);
   BaueDateiknoepfe();
+}
 
+void Hauptfenster::ErzeugeBerichtseite() {
   // A report of a whole survey has hundreds of thousands of lines.
   berichtAnsicht_ = new gui::Zeilenansicht(berichtSeite_);
   berichtAnsicht_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -306,7 +340,7 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   QFont bericht = gui::Festbreit(QApplication::font().pointSize());
   bericht.setPixelSize(12);
   berichtAnsicht_->setFont(bericht);
-  kugelbild_ = new tessavo::Kugelbild(berichtSeite_);
+  kugelbild_ = new Kugelbild(berichtSeite_);
   auto* teiler = new QSplitter(Qt::Horizontal, berichtSeite_);
   teiler->setChildrenCollapsible(false);
   teiler->addWidget(berichtAnsicht_);
@@ -331,10 +365,9 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   seite2->setSpacing(0);
   seite2->addWidget(teiler, 1);
   seite2->addWidget(bildHinweis_);
-  BaueSuche();
-  // The switch after the commands' buttons.
-  sicherungAktion_ = gui::SicherungsSchalter(werkzeugLeiste_);
+}
 
+void Hauptfenster::SetzeTabfolge() {
   setTabOrder(eingabeFeld_, dateiWahlKnopf_);
   setTabOrder(dateiWahlKnopf_, zuletztKnopf_);
   setTabOrder(zuletztKnopf_, punkteTabelle_);
@@ -345,38 +378,27 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
   setTabOrder(rechneDateiKnopf_, konvertKnopf_);
   setTabOrder(konvertKnopf_, formatKnoepfe_->button(0));
   setTabOrder(formatKnoepfe_->button(0), polarauswertungKnopf_);
+}
 
-  OrdneAn();
-  BaueDruck();
-
-  host_ = std::make_unique<FensterHost>(*this);
-  programm_ = std::make_unique<tessavo::Programm>(*host_);
-  host_->SetzeZeilenzahl(2);
-  for (int c = 0; c < tessavo::kSpalten; ++c) host_->SetzeZelle(c, 0, "");
-  seiten_->setCurrentIndex(0);
-
-  // The designed client size; the tool and status bars come on top of the
-  // page control's share.
-  resize(QSize(kBreite, kHoehe).expandedTo(minimumSizeHint()));
-  RichteBedienungEin();
-  if (!lageGemerkt_) gui::Zentriere(*this);
-
+// The widgets carry their member's name, without the underscore, as object
+// name: tests and benchmarks find them by it.
+void Hauptfenster::Benenne() {
   const std::pair<QObject*, const char*> namen[] = {
-      {werkzeugLeiste_, "werkzeugLeiste"},
+      {werkzeugleiste_, "werkzeugleiste"},
       {druckenAktion_, "druckenAktion"},
       {pdfAktion_, "pdfAktion"},
       {sicherungAktion_, "sicherungAktion"},
       {seiten_, "seiten"},
       {punkteSeite_, "punkteSeite"},
       {berichtSeite_, "berichtSeite"},
-      {statusLeiste_, "statusLeiste"},
+      {statusleiste_, "statusleiste"},
       {eingabeFeld_, "eingabeFeld"},
       {punkteTabelle_, "punkteTabelle"},
       {formatKnoepfe_, "formatKnoepfe"},
       {formatGruppe_, "formatGruppe"},
-      {radiusLabel_, "radiusLabel"},
+      {radiusBeschriftung_, "radiusBeschriftung"},
       {radiusFeld_, "radiusFeld"},
-      {genauigkeitLabel_, "genauigkeitLabel"},
+      {genauigkeitBeschriftung_, "genauigkeitBeschriftung"},
       {genauigkeitFeld_, "genauigkeitFeld"},
       {rechneKnopf_, "rechneKnopf"},
       {konvertKnopf_, "konvertKnopf"},
@@ -392,7 +414,7 @@ Hauptfenster::Hauptfenster(std::unique_ptr<gui::Rueckfragen> rueckfragen, QWidge
       {rechnenAktion_, "rechnenAktion"},
       {hilfeAktion_, "hilfeAktion"},
       {oeffnenAktion_, "oeffnenAktion"},
-      {endeAktion_, "endeAktion"},
+      {beendenAktion_, "beendenAktion"},
   };
   for (const auto& [teil, name] : namen) teil->setObjectName(QLatin1String(name));
 }
@@ -407,17 +429,7 @@ void Hauptfenster::ZeigeMeldung(const QString& text) {
   rueckfragen_->Meldung(this, QStringLiteral("Tessavo"), text);
 }
 
-double Hauptfenster::Genauigkeit() const {
-  return core::GenauigkeitAusMillimetern(genauigkeitFeld_->text().toStdString()).value_or(sigma_);
-}
-
-void Hauptfenster::UebernimmGenauigkeit() {
-  if (const double wert = Genauigkeit(); wert != sigma_) {
-    sigma_ = wert;
-    Einstellungen().setValue(kGenauigkeit, Q(core::GenauigkeitInMillimetern(sigma_)));
-  }
-  genauigkeitFeld_->setText(Q(core::GenauigkeitInMillimetern(sigma_)));
-}
+double Hauptfenster::Genauigkeit() const { return genauigkeitFeld_->Wert(); }
 
 void Hauptfenster::NimmVorgaben() {
   programm_->vorgaben = {Genauigkeit(), sicherungAktion_->isChecked()};
@@ -459,7 +471,7 @@ void Hauptfenster::Konvert() {
       const std::string pfad = S(feld);
       const tessavo::Status s = programm_->Konvert(pfad, observations::Ausgabebasis(pfad) + "Kor");
       if (s == tessavo::Status::Ok)
-        statusLeiste_->showMessage(
+        statusleiste_->showMessage(
             QStringLiteral("Konvert beendet – geschrieben: ") +
             QFileInfo(Q(observations::Ausgabebasis(pfad) + "Kor")).fileName());
       return;
@@ -491,8 +503,7 @@ void Hauptfenster::StarteImHintergrund(const QString& name, const QStringList& d
   vermerk_ = Zuletzteintrag();
   NimmVorgaben();
   ergebnis_ = kAusnahme;
-  befehl_ = true;
-  statusLeiste_->clearMessage();
+  statusleiste_->clearMessage();
   SperreBefehle(true);
   lauf_->Starte([this, befehl = std::move(befehl)] {
     // What the report got so far stays visible, with the message when the
@@ -512,38 +523,28 @@ void Hauptfenster::SperreBefehle(bool sperren) {
     b->setEnabled(!sperren);
 }
 
-void Hauptfenster::BefehlFertig() {
+void Hauptfenster::BefehlFertig(const QString& fehler) {
   SperreBefehle(false);
   // A printout ran on the same lauf.
-  if (!std::exchange(befehl_, false)) {
-    const bool pdf = std::exchange(pdfLaeuft_, false);
-    if (pdf && pdfGespeichert_) return;  // said so when it was written
-    const QString was =
-        pdf ? QStringLiteral("PDF nicht gespeichert: ") : QStringLiteral("Drucken abgebrochen: ");
-    if (lauf_->Abgebrochen())
-      statusLeiste_->showMessage(was + QStringLiteral("auf Wunsch"));
-    else if (pdf)
-      statusLeiste_->showMessage(was + QStringLiteral("Dateifehler"));
-    return;
-  }
+  if (druck_->Abschliessen(fehler)) return;
   // A file refused (unreadable, binary, not in the layout) is no survey to
   // come back to.
   if (ergebnis_ == static_cast<int>(tessavo::Status::Ok) ||
       ergebnis_ == static_cast<int>(tessavo::Status::Abgebrochen))
-    VermerkeZuletzt(vermerk_);
+    zuletzt_.Vermerke(vermerk_);
   if (ergebnis_ == static_cast<int>(tessavo::Status::Abgebrochen)) {
-    statusLeiste_->showMessage(QStringLiteral("Lauf abgebrochen: nichts geschrieben"));
+    statusleiste_->showMessage(QStringLiteral("Lauf abgebrochen: nichts geschrieben"));
   } else if (ergebnis_ == static_cast<int>(tessavo::Status::Ok)) {
     // What the command did and wrote, beside what it said on the way; the
     // report answers it.
-    const QString unterwegs = statusLeiste_->currentMessage();
-    statusLeiste_->showMessage(
+    const QString unterwegs = statusleiste_->currentMessage();
+    statusleiste_->showMessage(
         befehlName_ + QStringLiteral(" beendet – ") + befehlDateien_.Bericht() +
         (unterwegs.isEmpty() ? QString() : QStringLiteral("; ") + unterwegs));
     // The grid answers "Rechne Datei"; a whole survey's answer is the report.
     if (befehlDateien_.Geprueft() > 0) seiten_->setCurrentWidget(berichtSeite_);
   } else {
-    statusLeiste_->showMessage(befehlName_ + QStringLiteral(" nicht beendet – ") +
+    statusleiste_->showMessage(befehlName_ + QStringLiteral(" nicht beendet – ") +
                                befehlDateien_.Bericht());
   }
 }
@@ -587,14 +588,14 @@ void Hauptfenster::ZeigeKugelbild(tessavo::Bilddaten bild) {
   bildHinweis_->setVisible(!hinweis.isEmpty());
 }
 
-void Hauptfenster::BaueSuche() {
+void Hauptfenster::ErzeugeSuche() {
   suchleiste_ = new gui::Suchleiste(berichtSeite_);
   berichtSeite_->layout()->addWidget(suchleiste_);
   suchleiste_->Anmelden(this);
   suchleiste_->Binde(berichtAnsicht_);
   // The report is the one view: finding brings it to the front.
   suchleiste_->BeimOeffnen([this] { seiten_->setCurrentWidget(berichtSeite_); });
-  werkzeugLeiste_->addAction(suchleiste_->Suchaktion());
+  werkzeugleiste_->addAction(suchleiste_->Suchaktion());
 }
 
 void Hauptfenster::OrdneAn() {
@@ -638,7 +639,7 @@ void Hauptfenster::OrdneAn() {
   formatGruppe_->setMinimumSize(98, 131);
   rechts->addWidget(formatGruppe_);
   rechts->addSpacing(6);
-  rechts->addWidget(radiusLabel_);
+  rechts->addWidget(radiusBeschriftung_);
   rechts->addSpacing(3);
   auto* radius = new QHBoxLayout;
   radius->addSpacing(16);
@@ -649,7 +650,7 @@ void Hauptfenster::OrdneAn() {
   radius->addStretch(1);
   rechts->addLayout(radius);
   rechts->addSpacing(6);
-  rechts->addWidget(genauigkeitLabel_);
+  rechts->addWidget(genauigkeitBeschriftung_);
   rechts->addSpacing(3);
   auto* genauigkeit = new QHBoxLayout;
   genauigkeit->addSpacing(16);

@@ -30,18 +30,20 @@ class QToolBar;
 class QToolButton;
 
 namespace gui {
+class Druckausgabe;
+class Genauigkeitsfeld;
 class Hintergrundlauf;
 class Suchleiste;
 }  // namespace gui
 
 namespace tessavo {
-class Kugelbild;
 class Programm;
 }  // namespace tessavo
 
 namespace tessavo::ui {
 
 class FensterHost;
+class Kugelbild;
 class Punktmodell;
 
 class Hauptfenster : public QMainWindow {
@@ -96,7 +98,7 @@ class Hauptfenster : public QMainWindow {
   void Drucke();
   void SpeichereAlsPdf();
   // F1: what the window offers and its keys.
-  void HilfeZeigen();
+  void ZeigeHilfe();
   void ZuletztGewaehlt(int index);
 
  protected:
@@ -107,19 +109,29 @@ class Hauptfenster : public QMainWindow {
  private:
   friend class FensterHost;
 
+  // The window's parts, in the order they are made.
+  void ErzeugeWerkzeugleiste();
+  // With the background run's bar and "Abbrechen".
+  void ErzeugeStatusleiste();
+  void ErzeugeSeiten();
+  // The file field, the grid, the layout choice, radius, accuracy and the
+  // four command buttons.
+  void ErzeugePunkteseite(const QFont& fett);
+  // The report with the sphere's picture beside it.
+  void ErzeugeBerichtseite();
+  void SetzeTabfolge();
+  void Benenne();
   void OrdneAn();
-  void BaueDruck();
-  // Keys, file buttons, drops and what the window remembers; the buttons
-  // before OrdneAn places them, the rest after.
+  void ErzeugeDruckaktionen();
+  // Keys, file buttons and drops; the buttons before OrdneAn places them,
+  // the rest after.
   void BaueDateiknoepfe();
   void RichteBedienungEin();
-  // The file and layout of a command, once the command has taken the file.
-  void VermerkeZuletzt(const QStringList& eintrag);
+  // The remembered file, layout, "Zuletzt verwendet" and the window's place.
+  void LeseEinstellungen();
   QStringList Zuletzteintrag() const;
   void MerkeFelder();
-  void BaueSuche();
-  // Keeps a valid entry for the next start and shows it in its shortest form.
-  void UebernimmGenauigkeit();
+  void ErzeugeSuche();
   // The settings a command reads, from the fields as they are now.
   void NimmVorgaben();
   // Runs `befehl` on a worker thread; the window stays live meanwhile.
@@ -127,7 +139,8 @@ class Hauptfenster : public QMainWindow {
   // it wrote.
   void StarteImHintergrund(const QString& name, const QStringList& dateien,
                            std::function<int()> befehl);
-  void BefehlFertig();
+  // `fehler` of an exception that ended the command.
+  void BefehlFertig(const QString& fehler);
   // The four commands, while the lauf works on one of them or a printout.
   void SperreBefehle(bool sperren);
   // The picture beside the report only for one sphere; otherwise its
@@ -141,29 +154,29 @@ class Hauptfenster : public QMainWindow {
 
   // The widgets carry their member's name, without the underscore, as
   // object name: tests and benchmarks find them by it.
-  QToolBar* werkzeugLeiste_ = nullptr;
+  QToolBar* werkzeugleiste_ = nullptr;
   QAction* druckenAktion_ = nullptr;
   QAction* pdfAktion_ = nullptr;
   QAction* sicherungAktion_ = nullptr;  // "Sicherungskopie anlegen"
   QTabWidget* seiten_ = nullptr;
   QWidget* punkteSeite_ = nullptr;
   QWidget* berichtSeite_ = nullptr;
-  QStatusBar* statusLeiste_ = nullptr;
+  QStatusBar* statusleiste_ = nullptr;
   QLineEdit* eingabeFeld_ = nullptr;
   QTableView* punkteTabelle_ = nullptr;
   QGroupBox* formatGruppe_ = nullptr;
   QButtonGroup* formatKnoepfe_ = nullptr;
-  QLabel* radiusLabel_ = nullptr;
+  QLabel* radiusBeschriftung_ = nullptr;
   QLineEdit* radiusFeld_ = nullptr;
-  QLabel* genauigkeitLabel_ = nullptr;
-  QLineEdit* genauigkeitFeld_ = nullptr;  // "Genauigkeit [mm]"
+  QLabel* genauigkeitBeschriftung_ = nullptr;
+  gui::Genauigkeitsfeld* genauigkeitFeld_ = nullptr;
   QPushButton* rechneKnopf_ = nullptr;
   QPushButton* konvertKnopf_ = nullptr;
   QPushButton* rechneDateiKnopf_ = nullptr;
   QPushButton* polarauswertungKnopf_ = nullptr;
   gui::Zeilenansicht* berichtAnsicht_ = nullptr;
   // Beside the report: the sphere of the last "Rechne" or "Rechne Datei".
-  tessavo::Kugelbild* kugelbild_ = nullptr;
+  Kugelbild* kugelbild_ = nullptr;
   QLabel* bildHinweis_ = nullptr;          // under the report
   gui::Suchleiste* suchleiste_ = nullptr;  // under the report
   QToolButton* dateiWahlKnopf_ = nullptr;  // "…": the file dialog
@@ -173,20 +186,17 @@ class Hauptfenster : public QMainWindow {
   QAction* hilfeAktion_ = nullptr;    // F1
   QDialog* hilfeFenster_ = nullptr;   // made on first use
   QAction* oeffnenAktion_ = nullptr;  // Ctrl+O
-  QAction* endeAktion_ = nullptr;     // Ctrl+Q
+  QAction* beendenAktion_ = nullptr;  // Ctrl+Q
 
   bool aktiviert_ = false;
   bool lageGemerkt_ = false;
-  gui::ZuletztVerwendet zuletzt_;
-  double sigma_ = 0;     // m
+  gui::ZuletztGemerkt zuletzt_{QStringLiteral("Tessavo")};
   int ergebnis_ = 0;     // the worker's tessavo::Status
-  bool befehl_ = false;  // a command, not a printout, runs on lauf_
   QStringList vermerk_;  // "Zuletzt verwendet" entry of the running command
   QString befehlName_;   // of the running command, for its status line
   gui::Schreibkontrolle befehlDateien_;
-  bool pdfLaeuft_ = false;       // the printout under way is a PDF
-  bool pdfGespeichert_ = false;  // and it was written
   gui::Druckbild druckbild_;
+  std::unique_ptr<gui::Druckausgabe> druck_;
   // Last, so that the command stops before what it uses goes.
   std::unique_ptr<gui::Hintergrundlauf> lauf_;
 };

@@ -34,7 +34,6 @@ QSettings Einstellungen() { return gui::Einstellungen(QStringLiteral("Tessavo"))
 const QString kDatei = QStringLiteral("Felder/Datei");
 const QString kDatenformat = QStringLiteral("Felder/Datenformat");
 const QString kLage = QStringLiteral("Fenster/Lage");
-const QString kZuletzt = QStringLiteral("Zuletzt");
 // The layout beside the file in a "Zuletzt verwendet" entry, readable in its
 // tooltip: "Datenformat 6 (Nr Ri D Zd R)".
 const QString kLayout = QStringLiteral("Datenformat %1 (%2)");
@@ -44,7 +43,7 @@ const QString kLayout = QStringLiteral("Datenformat %1 (%2)");
 void Hauptfenster::BaueDateiknoepfe() {
   dateiWahlKnopf_ = gui::Dateiknopf(punkteSeite_, "dateiWahlKnopf");
   connect(dateiWahlKnopf_, &QToolButton::clicked, this, &Hauptfenster::WaehleDatei);
-  zuletztMenue_ = new gui::ZuletztMenue(zuletzt_, this);
+  zuletztMenue_ = new gui::ZuletztMenue(zuletzt_.Liste(), this);
   zuletztKnopf_ = gui::ZuletztKnopf(punkteSeite_, zuletztMenue_);
   connect(zuletztMenue_, &gui::ZuletztMenue::Gewaehlt, this, &Hauptfenster::ZuletztGewaehlt);
 }
@@ -62,10 +61,10 @@ void Hauptfenster::RichteBedienungEin() {
   });
   rechneKnopf_->setToolTip(gui::MitTaste(QStringLiteral("Rechne"), rechnenAktion_->shortcut()));
   hilfeAktion_ =
-      aktion(QStringLiteral("Hilfe"), QKeySequence(Qt::Key_F1), &Hauptfenster::HilfeZeigen);
+      aktion(QStringLiteral("Hilfe"), QKeySequence(Qt::Key_F1), &Hauptfenster::ZeigeHilfe);
   oeffnenAktion_ = aktion(QStringLiteral("Datei auswählen"), QKeySequence(Qt::CTRL | Qt::Key_O),
                           &Hauptfenster::WaehleDatei);
-  endeAktion_ =
+  beendenAktion_ =
       aktion(QStringLiteral("Beenden"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
   gui::KontextmenueMitUmschaltF10(this);
   gui::SeitenMitStrgTab(this, seiten_);
@@ -75,13 +74,15 @@ void Hauptfenster::RichteBedienungEin() {
   new gui::DateiAblage(
       this, [this] { return !Beschaeftigt(); },
       [this](const QStringList& dateien) { DateienAbgelegt(dateien); });
+}
 
+void Hauptfenster::LeseEinstellungen() {
   QSettings e = Einstellungen();
   eingabeFeld_->setText(e.value(kDatei).toString());
   if (QAbstractButton* format = formatKnoepfe_->button(e.value(kDatenformat, 0).toInt())) {
     format->setChecked(true);
   }
-  zuletzt_.Lies(e, kZuletzt);
+  zuletzt_.Lies();
   lageGemerkt_ = restoreGeometry(e.value(kLage).toByteArray());
 }
 
@@ -100,7 +101,7 @@ void Hauptfenster::DateienAbgelegt(const QStringList& dateien) {
   }
 }
 
-void Hauptfenster::HilfeZeigen() {
+void Hauptfenster::ZeigeHilfe() {
   if (!hilfeFenster_) {
     LadeHilfeRessource();
     hilfeFenster_ = new QDialog(this);
@@ -124,26 +125,14 @@ QStringList Hauptfenster::Zuletzteintrag() const {
   return {eingabeFeld_->text(), kLayout.arg(format).arg(gui::Q(tessavo::kFormatnamen[format]))};
 }
 
-void Hauptfenster::VermerkeZuletzt(const QStringList& eintrag) {
-  if (eintrag.isEmpty() || eintrag.first().trimmed().isEmpty()) return;
-  zuletzt_.Vermerke(eintrag);
-  QSettings e = Einstellungen();
-  zuletzt_.Schreibe(e, kZuletzt);
-}
-
 void Hauptfenster::ZuletztGewaehlt(int index) {
-  if (index < 0 || index >= zuletzt_.Eintraege().size()) return;
-  const QString datei = zuletzt_.Eintraege()[index].first();
-  if (!QFileInfo::exists(datei)) {
-    zuletzt_.Entferne(index);
-    QSettings e = Einstellungen();
-    zuletzt_.Schreibe(e, kZuletzt);
-    ZeigeMeldung(gui::ZuletztFehlt(datei));
-    return;
-  }
-  eingabeFeld_->setText(datei);
+  QString fehlt;
+  const std::optional<QStringList> eintrag = zuletzt_.Waehle(index, fehlt);
+  if (!fehlt.isEmpty()) ZeigeMeldung(fehlt);
+  if (!eintrag) return;
+  eingabeFeld_->setText(eintrag->first());
   // Entries from before layouts were kept leave the choice as it is.
-  const QString layout = zuletzt_.Eintraege()[index].value(1);
+  const QString layout = eintrag->value(1);
   if (layout.startsWith(kLayout.section(u'%', 0, 0))) {
     bool zahl = false;
     const int format = layout.section(u' ', 1, 1).toInt(&zahl);

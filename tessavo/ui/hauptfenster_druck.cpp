@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "gui/druckausgabe.h"
 #include "gui/druckdialog.h"
 #include "gui/hintergrundlauf.h"
 #include "projekt_version.h"
@@ -14,8 +15,8 @@
 
 namespace tessavo::ui {
 
-void Hauptfenster::BaueDruck() {
-  const gui::Druckaktionen a = gui::LegeDruckaktionenAn(werkzeugLeiste_);
+void Hauptfenster::ErzeugeDruckaktionen() {
+  const gui::Druckaktionen a = gui::LegeDruckaktionenAn(werkzeugleiste_);
   druckenAktion_ = a.drucken;
   pdfAktion_ = a.pdf;
   connect(druckenAktion_, &QAction::triggered, this, &Hauptfenster::Drucke);
@@ -57,7 +58,7 @@ gui::Druckauftrag Hauptfenster::Druckinhalt() const {
   // the printer's resolution.
   if (!auftrag.bild.zeichne && kugelbild_ && kugelbild_->Daten().zentriert) {
     auftrag.bild.zeichne = [daten = kugelbild_->Daten()](QPainter& maler, const QRectF& flaeche) {
-      tessavo::ZeichneKugelbild(maler, flaeche, daten);
+      ZeichneKugelbild(maler, flaeche, daten);
     };
     auftrag.bild.hoeheMm = 90;
   }
@@ -91,10 +92,7 @@ void Hauptfenster::Drucke() {
     ZeigeMeldung(QStringLiteral("Nichts zu drucken: keine Punkte und kein Bericht."));
     return;
   }
-  const bool imHintergrund = !lauf_->Laeuft();
-  gui::DruckeMitDialog(this, *rueckfragen_, QStringLiteral("Tessavo"), auftrag, PdfVorschlag(),
-                       lauf_.get());
-  if (imHintergrund && lauf_->Laeuft()) SperreBefehle(true);
+  if (druck_->Drucke(auftrag, PdfVorschlag())) SperreBefehle(true);
 }
 
 void Hauptfenster::SpeichereAlsPdf() {
@@ -103,22 +101,7 @@ void Hauptfenster::SpeichereAlsPdf() {
     ZeigeMeldung(QStringLiteral("Nichts zu speichern: keine Punkte und kein Bericht."));
     return;
   }
-  // During a command the PDF is written at once, as before.
-  const bool imHintergrund = !lauf_->Laeuft();
-  pdfGespeichert_ = false;
-  const auto gespeichert = [this](const QString& pfad) {
-    pdfGespeichert_ = true;
-    statusLeiste_->showMessage(QStringLiteral("PDF gespeichert: ") + pfad);
-  };
-  const QString pfad = gui::SpeichereAlsPdf(this, *rueckfragen_, QStringLiteral("Tessavo"), auftrag,
-                                            PdfVorschlag(), lauf_.get(), gespeichert);
-  if (!imHintergrund && !pfad.isEmpty()) gespeichert(pfad);
-  if (imHintergrund && lauf_->Laeuft()) {
-    // The line of an earlier export is no news about this one.
-    statusLeiste_->showMessage(QStringLiteral("PDF wird gespeichert: ") + pfad);
-    pdfLaeuft_ = true;
-    SperreBefehle(true);
-  }
+  if (druck_->SpeichereAlsPdf(auftrag, PdfVorschlag())) SperreBefehle(true);
 }
 
 }  // namespace tessavo::ui

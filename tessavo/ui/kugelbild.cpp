@@ -10,7 +10,7 @@
 
 #include "gui/text.h"
 
-namespace tessavo {
+namespace tessavo::ui {
 
 namespace {
 
@@ -227,4 +227,4 @@ void Kugelbild::paintEvent(QPaintEvent* /*ereignis*/) {
   ZeichneKugelbild(maler, rect(), daten_);
 }
 
-}  // namespace tessavo
+}  // namespace tessavo::ui

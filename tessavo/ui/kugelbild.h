@@ -11,7 +11,7 @@
 
 class QPainter;
 
-namespace tessavo {
+namespace tessavo::ui {
 
 // The colours of the picture, for the window, the printout and the tests.
 inline const QColor kBildPunkt{0x1f, 0x4e, 0x9c};
@@ -52,4 +52,4 @@ class Kugelbild : public QWidget {
   Bilddaten daten_;
 };
 
-}  // namespace tessavo
+}  // namespace tessavo::ui

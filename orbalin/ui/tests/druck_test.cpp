@@ -27,7 +27,11 @@ namespace {
 
 struct Offen {
   gui::test::Antworten a;
-  Hauptfenster f{&orbalin::ScanneUndRechne, std::make_unique<gui::test::Vorgaben>(a)};
+  // The run the window starts: the real one unless a test gives its own.
+  Hauptfenster::Laufroutine lauf = &orbalin::ScanneUndRechne;
+  Hauptfenster f{[this](const std::string& ein, const std::string& aus, const std::string& koord,
+                        orbalin::Host& host) { return lauf(ein, aus, koord, host); },
+                 std::make_unique<gui::test::Vorgaben>(a)};
   QTemporaryDir ordner;
   Offen() {
     f.show();
@@ -37,14 +41,21 @@ struct Offen {
     Teil<QLineEdit>(f, "ausgabeFeld")->setText(ordner.filePath(QStringLiteral("OUT.DAT")));
     Teil<QLineEdit>(f, "koordinatenFeld")->setText(ordner.filePath(QStringLiteral("Messung.KOR")));
   }
-  // What a run leaves in the three views, one mark in each data view.
+  // A run that leaves two protocol lines and one mark in each data view.
   void Fuelle() {
-    Teil<gui::Zeilenansicht>(f, "protokollAnsicht")
-        ->Setzen({QStringLiteral("Orbalin Punkt K1"), QStringLiteral("XM=    49.981")});
-    f.MessdatenSetzen({"-ST1 1.5"});
-    f.MessdatenEinfuegen(1, "K7  RI 100.0000 KUG", orbalin::kRot, orbalin::kFett);
-    f.KoordinatenSetzen({"*Punktnummer", "  K7  4  5  6 KUG"});
-    f.KoordinatenZeileMarkieren(1, orbalin::kRot, orbalin::kFett);
+    lauf = [](const std::string&, const std::string&, const std::string&, orbalin::Host& host) {
+      host.ProtokollLeeren();
+      host.ProtokollAnhaengen("Orbalin Punkt K1");
+      host.ProtokollAnhaengen("XM=    49.981");
+      host.MessdatenSetzen({"-ST1 1.5"});
+      host.MessdatenEinfuegen(1, "K7  RI 100.0000 KUG", orbalin::kRot, orbalin::kFett);
+      host.KoordinatenSetzen({"*Punktnummer", "  K7  4  5  6 KUG"});
+      host.KoordinatenZeileMarkieren(1, orbalin::kRot, orbalin::kFett);
+      return orbalin::Laufende::kFertig;
+    };
+    QSignalSpy ende(&f, &Hauptfenster::LaufBeendet);
+    Teil<QAction>(f, "rechnenAktion")->trigger();
+    QVERIFY(ende.wait(20000));
   }
 };
 
@@ -177,7 +188,11 @@ class DruckTest : public QObject {
     auto* abbrechen = Teil<QPushButton>(o.f, "abbrechenKnopf");
     QVERIFY(abbrechen->isVisible());
     QVERIFY(!Teil<QAction>(o.f, "rechnenAktion")->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(Teil<QProgressBar>(o.f, "fortschrittsbalken")->maximum() > 1, 60000);
+    // The bar counts pages once the printout knows how many.
+    QTRY_VERIFY_WITH_TIMEOUT(Teil<QProgressBar>(o.f, "fortschrittsbalken")
+                                 ->format()
+                                 .startsWith(QStringLiteral("Seite ")),
+                             60000);
     abbrechen->click();
     QTRY_VERIFY_WITH_TIMEOUT(!abbrechen->isVisible(), 60000);
     QVERIFY(!QFileInfo::exists(pdf));

@@ -47,7 +47,7 @@ class DruckTest : public QObject {
     QCOMPARE(Teile(o.f).druckenAktion->toolTip(), QStringLiteral("Drucken (Strg+P)"));
     QCOMPARE(Teile(o.f).pdfAktion->toolTip(),
              QStringLiteral("Als PDF speichern (Strg+Umschalt+P)"));
-    QVERIFY(Teile(o.f).werkzeugLeiste->actions().contains(Teile(o.f).druckenAktion));
+    QVERIFY(Teile(o.f).werkzeugleiste->actions().contains(Teile(o.f).druckenAktion));
     QTest::keyClick(&o.f, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(o.a.druckdialoge, 1);
     QTest::keyClick(&o.f, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
@@ -110,7 +110,7 @@ class DruckTest : public QObject {
     // Written in the background, the commands waiting meanwhile; the status
     // bar says when it is there.
     QVERIFY(!Teile(o.f).polarauswertungKnopf->isEnabled());
-    QTRY_COMPARE(Teile(o.f).statusLeiste->currentMessage(), "PDF gespeichert: " + pdf);
+    QTRY_COMPARE(Teile(o.f).statusleiste->currentMessage(), "PDF gespeichert: " + pdf);
     QVERIFY(!o.f.Beschaeftigt());
     QVERIFY(Teile(o.f).polarauswertungKnopf->isEnabled());
     QVERIFY(o.a.fehler.isEmpty());

@@ -23,28 +23,28 @@ namespace tessavo::ui::test {
 
 // The window's parts, found by their object names.
 struct Fensterteile {
-  QToolBar* werkzeugLeiste;
+  QToolBar* werkzeugleiste;
   QAction* druckenAktion;
   QAction* pdfAktion;
   QAction* sicherungAktion;
   QTabWidget* seiten;
   QWidget* punkteSeite;
   QWidget* berichtSeite;
-  QStatusBar* statusLeiste;
+  QStatusBar* statusleiste;
   QLineEdit* eingabeFeld;
   QTableView* punkteTabelle;
   QButtonGroup* formatKnoepfe;
   QGroupBox* formatGruppe;
-  QLabel* radiusLabel;
+  QLabel* radiusBeschriftung;
   QLineEdit* radiusFeld;
-  QLabel* genauigkeitLabel;
+  QLabel* genauigkeitBeschriftung;
   QLineEdit* genauigkeitFeld;
   QPushButton* rechneKnopf;
   QPushButton* konvertKnopf;
   QPushButton* rechneDateiKnopf;
   QPushButton* polarauswertungKnopf;
   gui::Zeilenansicht* berichtAnsicht;
-  tessavo::Kugelbild* kugelbild;
+  tessavo::ui::Kugelbild* kugelbild;
   QLabel* bildHinweis;
   gui::Suchleiste* suchleiste;
   QToolButton* dateiWahlKnopf;
@@ -53,8 +53,8 @@ struct Fensterteile {
   QAction* rechnenAktion;
   QAction* hilfeAktion;
   QAction* oeffnenAktion;
-  QAction* endeAktion;
-  QProgressBar* fortschrittsBalken;
+  QAction* beendenAktion;
+  QProgressBar* fortschrittsbalken;
   QPushButton* abbrechenKnopf;
 };
 
@@ -64,21 +64,21 @@ inline Fensterteile Teile(const QObject& f) {
     if (!ziel) qFatal("Kein Teil namens %s", name);
   };
   Fensterteile t{};
-  kind(t.werkzeugLeiste, "werkzeugLeiste");
+  kind(t.werkzeugleiste, "werkzeugleiste");
   kind(t.druckenAktion, "druckenAktion");
   kind(t.pdfAktion, "pdfAktion");
   kind(t.sicherungAktion, "sicherungAktion");
   kind(t.seiten, "seiten");
   kind(t.punkteSeite, "punkteSeite");
   kind(t.berichtSeite, "berichtSeite");
-  kind(t.statusLeiste, "statusLeiste");
+  kind(t.statusleiste, "statusleiste");
   kind(t.eingabeFeld, "eingabeFeld");
   kind(t.punkteTabelle, "punkteTabelle");
   kind(t.formatKnoepfe, "formatKnoepfe");
   kind(t.formatGruppe, "formatGruppe");
-  kind(t.radiusLabel, "radiusLabel");
+  kind(t.radiusBeschriftung, "radiusBeschriftung");
   kind(t.radiusFeld, "radiusFeld");
-  kind(t.genauigkeitLabel, "genauigkeitLabel");
+  kind(t.genauigkeitBeschriftung, "genauigkeitBeschriftung");
   kind(t.genauigkeitFeld, "genauigkeitFeld");
   kind(t.rechneKnopf, "rechneKnopf");
   kind(t.konvertKnopf, "konvertKnopf");
@@ -94,8 +94,8 @@ inline Fensterteile Teile(const QObject& f) {
   kind(t.rechnenAktion, "rechnenAktion");
   kind(t.hilfeAktion, "hilfeAktion");
   kind(t.oeffnenAktion, "oeffnenAktion");
-  kind(t.endeAktion, "endeAktion");
-  kind(t.fortschrittsBalken, "fortschrittsBalken");
+  kind(t.beendenAktion, "beendenAktion");
+  kind(t.fortschrittsbalken, "fortschrittsbalken");
   kind(t.abbrechenKnopf, "abbrechenKnopf");
   return t;
 }

@@ -108,7 +108,7 @@ class FensterTest : public QObject {
   static void PruefeAnordnung(const Hauptfenster& f) {
     const QList<const QWidget*> alle = {
         Teile(f).eingabeFeld,      Teile(f).dateiWahlKnopf,      Teile(f).zuletztKnopf,
-        Teile(f).punkteTabelle,    Teile(f).formatGruppe,        Teile(f).radiusLabel,
+        Teile(f).punkteTabelle,    Teile(f).formatGruppe,        Teile(f).radiusBeschriftung,
         Teile(f).radiusFeld,       Teile(f).rechneKnopf,         Teile(f).konvertKnopf,
         Teile(f).rechneDateiKnopf, Teile(f).polarauswertungKnopf};
     const QRect seite = Teile(f).punkteSeite->rect();
@@ -125,8 +125,8 @@ class FensterTest : public QObject {
     QVERIFY(p(Teile(f).rechneKnopf).bottom() < p(Teile(f).rechneDateiKnopf).top());
     QVERIFY(p(Teile(f).rechneDateiKnopf).right() < p(Teile(f).polarauswertungKnopf).left());
     QVERIFY(p(Teile(f).punkteTabelle).right() < p(Teile(f).formatGruppe).left());
-    QVERIFY(p(Teile(f).formatGruppe).bottom() < p(Teile(f).radiusLabel).top());
-    QVERIFY(p(Teile(f).radiusLabel).bottom() < p(Teile(f).radiusFeld).top());
+    QVERIFY(p(Teile(f).formatGruppe).bottom() < p(Teile(f).radiusBeschriftung).top());
+    QVERIFY(p(Teile(f).radiusBeschriftung).bottom() < p(Teile(f).radiusFeld).top());
     // The grid shows its header and at least three rows, and the label and
     // first coordinate column in full.
     QVERIFY(Teile(f).punkteTabelle->viewport()->height() >= 3 * 20);
@@ -318,7 +318,7 @@ class FensterTest : public QObject {
       a.punkte.push_back(b);
       groessen.emplace_back(12, 8);
     }
-    const std::vector<QRectF> felder = tessavo::Beschriftungsfelder(a, groessen, 2, 1);
+    const std::vector<QRectF> felder = tessavo::ui::Beschriftungsfelder(a, groessen, 2, 1);
     QCOMPARE(felder.size(), a.punkte.size());
     const QRectF rahmen(0, 0, 100, 100);
     for (std::size_t i = 0; i < felder.size(); ++i) {
@@ -357,7 +357,7 @@ class FensterTest : public QObject {
 
     Teile(o.f).seiten->setCurrentWidget(Teile(o.f).berichtSeite);
     Groesse(o.f, 1024, 700);
-    tessavo::Kugelbild* bild = Teile(o.f).kugelbild;
+    tessavo::ui::Kugelbild* bild = Teile(o.f).kugelbild;
     const QImage aufnahme = bild->grab().toImage();
     const QFontMetricsF masse(bild->font(), bild);
     const auto z = tessavo::Entwirf(daten, {0, 0, double(bild->width()), double(bild->height())},
@@ -370,9 +370,9 @@ class FensterTest : public QObject {
     QVERIFY(dunkel(pixel(z->grundriss.mitte)));
     QVERIFY(dunkel(pixel(z->schnitt.mitte)));
     const std::size_t v = *daten.verdaechtig;
-    QCOMPARE(pixel(z->grundriss.punkte[v].ort), tessavo::kBildVerdacht);
-    QCOMPARE(pixel(z->schnitt.punkte[v].ort), tessavo::kBildVerdacht);
-    QCOMPARE(pixel(z->grundriss.punkte[(v + 1) % 6].ort), tessavo::kBildPunkt);
+    QCOMPARE(pixel(z->grundriss.punkte[v].ort), tessavo::ui::kBildVerdacht);
+    QCOMPARE(pixel(z->schnitt.punkte[v].ort), tessavo::ui::kBildVerdacht);
+    QCOMPARE(pixel(z->grundriss.punkte[(v + 1) % 6].ort), tessavo::ui::kBildPunkt);
     QCOMPARE(aufnahme.pixelColor(1, aufnahme.height() / 2), QColor(Qt::white));
   }
 
@@ -464,7 +464,7 @@ class FensterTest : public QObject {
     QTest::mouseClick(Teile(o.f).konvertKnopf, Qt::LeftButton);
     QVERIFY(o.meldungen.isEmpty());
     QVERIFY(LiesBytes(d.pfad() / "Halle.Kor").starts_with("    7 "));
-    QCOMPARE(Teile(o.f).statusLeiste->currentMessage(),
+    QCOMPARE(Teile(o.f).statusleiste->currentMessage(),
              QStringLiteral("Konvert beendet – geschrieben: Halle.Kor"));
   }
 
@@ -480,7 +480,7 @@ class FensterTest : public QObject {
       Teile(o.f).seiten->setCurrentWidget(Teile(o.f).punkteSeite);
       QTest::mouseClick(Teile(o.f).polarauswertungKnopf, Qt::LeftButton);
       Fertig(o.f);
-      QCOMPARE(Teile(o.f).statusLeiste->currentMessage(),
+      QCOMPARE(Teile(o.f).statusleiste->currentMessage(),
                QString::fromUtf8(lauf == 0 ? "Polarauswertung beendet – geschrieben: S1.TXT, "
                                              "S1.LST; 2 Punkte zenrtiert, 1 keine Kugel"
                                            : "Polarauswertung beendet – geschrieben: S1.LST; 2 "
@@ -501,7 +501,7 @@ class FensterTest : public QObject {
     {
       Offen o;
       auto* kasten =
-          Teile(o.f).werkzeugLeiste->findChild<QCheckBox*>(QStringLiteral("sicherungKasten"));
+          Teile(o.f).werkzeugleiste->findChild<QCheckBox*>(QStringLiteral("sicherungKasten"));
       QVERIFY(kasten != nullptr);
       QVERIFY(kasten->isVisible());
       QCOMPARE(kasten->text(), QStringLiteral("Sicherungskopie anlegen"));
@@ -569,7 +569,7 @@ class FensterTest : public QObject {
     Teile(f).berichtAnsicht->Leeren();
     Teile(f).berichtAnsicht->Anhaengen(zeilen);
     Teile(f).seiten->setCurrentWidget(Teile(f).punkteSeite);
-    QVERIFY(Teile(f).werkzeugLeiste->actions().contains(Teile(f).suchleiste->Suchaktion()));
+    QVERIFY(Teile(f).werkzeugleiste->actions().contains(Teile(f).suchleiste->Suchaktion()));
     Teile(f).radiusFeld->setFocus();
     QTest::keyClick(Teile(f).radiusFeld, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(Teile(f).seiten->currentWidget(), Teile(f).berichtSeite);
@@ -655,7 +655,7 @@ class FensterTest : public QObject {
     bool imGuiFaden = false, anzeige = false, gesperrt = false;
     o.a.beiLaufmeldung = [&](const QString&) {
       imGuiFaden = QThread::currentThread() == QApplication::instance()->thread();
-      anzeige = Teile(o.f).fortschrittsBalken->isVisible() &&
+      anzeige = Teile(o.f).fortschrittsbalken->isVisible() &&
                 Teile(o.f).abbrechenKnopf->isVisible() &&
                 Teile(o.f).abbrechenKnopf->text() == "Abbrechen";
       gesperrt =
@@ -703,7 +703,7 @@ class FensterTest : public QObject {
       QCOMPARE(o.a.gefragt, weg >= SchliessenJa ? QStringList({"Lauf abbrechen?"}) : QStringList());
       QCOMPARE(o.f.isVisible(), weg != SchliessenJa);
       if (weg == Meldung || weg == Knopf)
-        QVERIFY(Teile(o.f).statusLeiste->currentMessage().startsWith("Lauf abgebrochen"));
+        QVERIFY(Teile(o.f).statusleiste->currentMessage().startsWith("Lauf abgebrochen"));
     }
   }
 
@@ -748,7 +748,7 @@ class FensterTest : public QObject {
     QTest::mouseClick(Teile(o.f).polarauswertungKnopf, Qt::LeftButton);
     Fertig(o.f);
     QCOMPARE(o.meldungen.size(), 1);
-    QCOMPARE(Teile(o.f).statusLeiste->currentMessage(),
+    QCOMPARE(Teile(o.f).statusleiste->currentMessage(),
              QString("Polarauswertung beendet – geschrieben: S1.TXT, S1.LST; "
                      "0 Punkte zenrtiert, 3 weitere Meldungen nur im Protokoll"));
     QVERIFY(Teile(o.f).berichtAnsicht->Text().endsWith(
