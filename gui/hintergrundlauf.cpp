@@ -25,7 +25,7 @@ constexpr qint64 kZeitProRundeMs = 30;
 constexpr int kStandIntervallMs = 100;
 
 // The work's exceptions as the user reads them; what() is for the developer.
-QString Meldungstext(std::exception_ptr fehler) {
+QString Meldungstext(const std::exception_ptr& fehler) {
   try {
     std::rethrow_exception(fehler);
   } catch (const std::bad_alloc&) {

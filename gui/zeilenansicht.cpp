@@ -131,7 +131,7 @@ void Zeilenansicht::Bereiche() {
   const auto breite = umbruch_.An() ? 0
                                     : static_cast<qsizetype>(std::ceil(
                                           static_cast<qreal>(dokument_->Breiteste()) * zeichen)) +
-                                          2 * kRand;
+                                          qsizetype{2} * kRand;
   waagrecht->setRange(0, static_cast<int>(std::max<qsizetype>(0, breite - viewport()->width())));
   waagrecht->setPageStep(viewport()->width());
   waagrecht->setSingleStep(static_cast<int>(std::ceil(zeichen)));
@@ -356,7 +356,7 @@ Stelle Zeilenansicht::StelleBei(QPoint punkt) const {
   const Spalte bis = teil + 1 < reihen ? anfaenge[static_cast<std::size_t>(teil + 1)] : laenge;
   const int links = umbruch_.An() ? kRand : kRand - horizontalScrollBar()->value();
   const qreal zeichen = Zeichenbreite();
-  const Spalte spalte = von + static_cast<qsizetype>((punkt.x() - links) / zeichen + 0.5);
+  const Spalte spalte = von + static_cast<qsizetype>(std::lround((punkt.x() - links) / zeichen));
   return {zeile, std::clamp(spalte, von, bis)};
 }
 

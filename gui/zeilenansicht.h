@@ -67,7 +67,7 @@ class Zeilenansicht : public QAbstractScrollArea {
   void Anhaengen(const Zeilenspeicher& zeilen) { dokument_->Anhaengen(zeilen); }
   void NimmVorrat(Zeilenspeicher vorrat) { dokument_->NimmVorrat(std::move(vorrat)); }
   void Setzen(Zeilenspeicher zeilen) { dokument_->Setzen(std::move(zeilen)); }
-  void Setzen(QStringList zeilen) { dokument_->Setzen(std::move(zeilen)); }
+  void Setzen(const QStringList& zeilen) { dokument_->Setzen(zeilen); }
   const Zeilenspeicher& Zeilen() const { return dokument_->Zeilen(); }
   qsizetype Zeilenzahl() const { return dokument_->Zeilenzahl(); }
   QString Text() const { return dokument_->Text(); }

@@ -75,7 +75,7 @@ Zeilendokument::~Zeilendokument() {
 
 void Zeilendokument::Leeren() { Setzen(Zeilenspeicher()); }
 
-void Zeilendokument::Setzen(QStringList zeilen) { Setzen(Zeilenspeicher(zeilen)); }
+void Zeilendokument::Setzen(const QStringList& zeilen) { Setzen(Zeilenspeicher(zeilen)); }
 
 void Zeilendokument::Setzen(Zeilenspeicher zeilen) {
   zeilen_ = std::move(zeilen);

@@ -46,7 +46,7 @@ class Zeilendokument : public QObject {
   void Leeren();
   // Replaces every line; arts, edits and the undo stack go with the old ones.
   void Setzen(Zeilenspeicher zeilen);
-  void Setzen(QStringList zeilen);
+  void Setzen(const QStringList& zeilen);
   void Anhaengen(const QStringList& zeilen);
   void Anhaengen(const QString& zeile) { Anhaengen(QStringList{zeile}); }
   // Lines of another store; their text is shared, not copied.

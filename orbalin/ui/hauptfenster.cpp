@@ -508,7 +508,12 @@ void Hauptfenster::ZeigeGeschriebeneMessdaten(gui::Zeilenspeicher datei) {
 void Hauptfenster::Uebertrage(gui::Zeilenansicht* ansicht, Ansichtsstand& stand, bool einfuegen) {
   if (!stand.gesetzt && stand.marken.empty()) return;
   gui::Zeilendokument& dokument = ansicht->Dokument();
-  gui::Zeilenspeicher zeilen = stand.gesetzt ? std::move(stand.zeilen) : dokument.Zeilen();
+  // Moved when the run set the lines anew; the view's own otherwise.
+  gui::Zeilenspeicher zeilen;
+  if (stand.gesetzt)
+    zeilen = std::move(stand.zeilen);
+  else
+    zeilen = dokument.Zeilen();
   std::vector<gui::Zeilendokument::Zusatz> zusaetze;
   zusaetze.reserve(stand.marken.size());
   for (Markenzeile& m : stand.marken)

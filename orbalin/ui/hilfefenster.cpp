@@ -78,7 +78,7 @@ bool Hilfefenster::LadeHilfe() {
     return false;
   }
   // The help file is small; a cap keeps a wrong file from filling the memory.
-  constexpr qint64 kHoechstens = 16 * 1024 * 1024;
+  constexpr qint64 kHoechstens = qint64{16} * 1024 * 1024;
   const QByteArray inhalt = datei.read(kHoechstens);
   if (datei.error() != QFileDevice::NoError) {
     rueckfragen_.Fehler(this, gui::Programmname(),

@@ -150,7 +150,7 @@ class Leser {
     if (z_.ziel == Ziel::Schrifttabelle) {
       if (semikolon) {
         SchriftAbschliessen();
-      } else if (schriftname_.size() < kMaxWortlaenge * 4) {
+      } else if (schriftname_.size() < static_cast<qsizetype>(kMaxWortlaenge) * 4) {
         schriftname_.append(QChar(c));
       }
       return;

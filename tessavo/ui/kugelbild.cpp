@@ -133,7 +133,9 @@ std::vector<QRectF> Beschriftungsfelder(const Ansicht& a, const std::vector<QSiz
     bool gefunden = false;
     for (int stufe = 0; stufe < 4 && !gefunden; ++stufe) {
       for (int k = 0; k < 16 && !gefunden; ++k) {
-        const double w = w0 + (k % 2 == 1 ? 1 : -1) * ((k + 1) / 2) * (2 * std::numbers::pi / 16);
+        // Alternately either side, a sixteenth of a turn further every two tries.
+        const int schritte = (k % 2 == 1 ? 1 : -1) * ((k + 1) / 2);
+        const double w = w0 + static_cast<double>(schritte) * (2 * std::numbers::pi / 16);
         const QRectF versuch = feldIn(std::cos(w), std::sin(w), nah + stufe * g.height());
         if (frei(versuch)) {
           feld = versuch;
