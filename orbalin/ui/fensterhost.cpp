@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "dateien/dateischutz.h"
+#include "dateien/lesen.h"
 #include "gui/hintergrundlauf.h"
 #include "gui/rueckfragen.h"
 #include "gui/text.h"
-#include "dateien/dateischutz.h"
-#include "dateien/lesen.h"
 
 namespace orbalin::ui {
 
