@@ -4,6 +4,11 @@
 add_library(projekt_flags INTERFACE)
 target_compile_options(projekt_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow)
+if(MINGW AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O3 warns of overlapping copies inside std::string's own
+  # inlined code (GCC bug 105329), not in ours.
+  target_compile_options(projekt_flags INTERFACE -Wno-restrict)
+endif()
 
 # The Qt-free targets also refuse silent narrowing: extended-precision
 # expressions must be stored into doubles on purpose.
