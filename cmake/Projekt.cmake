@@ -1,3 +1,10 @@
+# The sphere computation needs x87 extended precision (64-bit mantissa) for
+# long double; MSVC's long double is a plain double.
+if(MSVC)
+  message(FATAL_ERROR "MSVC has no 80-bit long double: build with GCC or Clang "
+                      "(on Windows: the MinGW of Qt's MinGW kit, preset windows-qt).")
+endif()
+
 # Flags shared by every target of the project. Warnings become errors only where
 # CMAKE_COMPILE_WARNING_AS_ERROR is set (the dev, asan, clang and CI builds), so
 # a packager's compiler with a new false warning still builds.

@@ -35,6 +35,10 @@ packages=(
   # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
   clang
   libclang-rt-14-dev
+  # The Windows build: the MinGW-w64 cross compiler, Wine to run what it
+  # builds.
+  g++-mingw-w64-x86-64-posix
+  wine64
 )
 
 SUDO=""
