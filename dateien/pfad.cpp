@@ -1,6 +1,7 @@
 #include "dateien/pfad.h"
 
 #include <cstdint>
+#include <cwchar>
 
 #include "dateien/kodierung.h"
 
@@ -16,12 +17,12 @@ std::string Schmal(std::wstring_view utf16) {
   einheiten.reserve(utf16.size());
   for (const wchar_t w : utf16) {
     // A wchar_t beyond 16 bits (Linux) cannot be a UTF-16 unit.
-    if constexpr (sizeof(wchar_t) > 2) {
-      if (static_cast<std::uint32_t>(w) > 0xFFFF) {
-        einheiten.push_back(u'\uFFFD');
-        continue;
-      }
+#if WCHAR_MAX > 0xFFFF
+    if (static_cast<std::uint32_t>(w) > 0xFFFF) {
+      einheiten.push_back(u'\uFFFD');
+      continue;
     }
+#endif
     einheiten.push_back(static_cast<char16_t>(w));
   }
   return Utf16NachUtf8(einheiten);
