@@ -1,8 +1,12 @@
 #include "tests/support/dateien.h"
 
+#ifndef _WIN32
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#else
+#include <process.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -33,6 +37,7 @@ Arbeitsordner::Arbeitsordner(std::string_view praefix) {
                          (c >= '0' && c <= '9') || c == '-' || c == '_';
     name.push_back(erlaubt ? c : '_');
   }
+#ifndef _WIN32
   // mkdtemp never reuses an existing folder, so nothing of another run is
   // ever removed.
   std::string muster =
@@ -40,6 +45,20 @@ Arbeitsordner::Arbeitsordner(std::string_view praefix) {
   if (::mkdtemp(muster.data()) == nullptr)
     throw std::system_error(errno, std::generic_category(), "mkdtemp " + muster);
   pfad_ = muster;
+#else
+  // create_directory tells a new folder from an existing one, as mkdtemp.
+  static unsigned zaehler = 0;
+  for (int versuch = 0; versuch < 1000; ++versuch) {
+    const fs::path kandidat =
+        fs::temp_directory_path() / (name + "_" + std::to_string(::_getpid()) + "_" +
+                                     std::to_string(++zaehler) + "_" + std::to_string(versuch));
+    if (fs::create_directory(kandidat)) {
+      pfad_ = kandidat;
+      return;
+    }
+  }
+  throw std::runtime_error("no scratch folder for " + name);
+#endif
 }
 
 Arbeitsordner::~Arbeitsordner() {
@@ -56,6 +75,10 @@ Arbeitsordner::~Arbeitsordner() {
   fs::remove_all(pfad_, ec);
 }
 
+#ifdef _WIN32
+std::string OhneAnderenBenutzer() { return "a second user needs root and setpriv (POSIX)"; }
+int AlsAndererBenutzer(const std::function<int()>&) { return -1; }
+#else
 std::string OhneAnderenBenutzer() {
   if (::geteuid() != 0) return "a second user needs root (setpriv as CI runs it)";
   if (::access("/usr/bin/setpriv", X_OK) != 0) return "setpriv is not installed";
@@ -81,6 +104,7 @@ int AlsAndererBenutzer(const std::function<int()>& schritt) {
   if (::waitpid(kind, &status, 0) != kind || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
+#endif
 
 std::string AlsAndererBenutzerBefehl() {
   return "setpriv --reuid=" + std::to_string(kAndererBenutzer) +

@@ -1,6 +1,8 @@
 #include "tests/support/programm.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 
@@ -23,7 +25,11 @@ Programmlauf StarteProgramm(const std::string& programm, const std::vector<std::
   befehl += " </dev/null >" + Shellwort(out.string()) + " 2>" + Shellwort(err.string());
   const int roh = std::system(befehl.c_str());
   Programmlauf lauf;
+#ifdef _WIN32
+  lauf.status = roh;
+#else
   lauf.status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
+#endif
   lauf.out = LiesBytes(out);
   lauf.err = LiesBytes(err);
   std::filesystem::remove(out);
