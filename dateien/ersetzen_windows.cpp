@@ -320,6 +320,15 @@ void Textschreiber::Vorbereiten() {
     fd_ = -1;
     if (::_close(fd) != 0 && fehler_.empty()) fehler_ = Fehlergrund(errno);
   }
+  // The new file carries what the user set on the old one (hidden, archive
+  // ...): ReplaceFileW does so, but not every implementation or a rename.
+  if (fehler_.empty() && hatteDatei_) {
+    const DWORD alt = ::GetFileAttributesW(LangerPfad(ziel_).c_str());
+    constexpr DWORD kUebernommen = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (alt != INVALID_FILE_ATTRIBUTES && (alt & kUebernommen) != 0)
+      ::SetFileAttributesW(LangerPfad(temp_).c_str(), alt & kUebernommen);
+  }
   // A program may have opened the file while the run computed: found now,
   // before any file of a set is replaced.
   if (fehler_.empty() && hatteDatei_) fehler_ = ErsetzenVerhindert(ziel_);

@@ -382,6 +382,17 @@ TEST_F(WindowsTest, DreiDateienAlsSatzDieDritteOffen) {
   EXPECT_TRUE(Reste(ordner_).empty());
 }
 
+// ReplaceFileW: the new file keeps what the user set on the old one.
+TEST_F(WindowsTest, ErsetzteDateiBehaeltIhreAttribute) {
+  const std::string datei = Name("Versteckt.KOR");
+  Lege(datei, "alt\r\n");
+  const std::wstring lang = dateien::intern::LangerPfad(datei);
+  ASSERT_TRUE(::SetFileAttributesW(lang.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  dateien::SchreibeTextdatei(datei, {"neu"});
+  EXPECT_EQ(Bytes(datei), "neu\r\n");
+  EXPECT_NE(::GetFileAttributesW(lang.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
 TEST_F(WindowsTest, GleicheDateiOhneRuecksichtAufGrossschreibung) {
   Lege(Name("a.dat"), "x");
   EXPECT_TRUE(dateien::GleicheDatei(Name("a.dat"), Name("A.DAT")));
