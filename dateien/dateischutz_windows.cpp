@@ -73,13 +73,14 @@ Dateisperre::Dateisperre(const std::string& pfad, std::chrono::milliseconds fris
     if (fehler == ERROR_ACCESS_DENIED) {
       h = Griff(::CreateFileW(lang.c_str(), GENERIC_READ, kTeilen, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-      fehler = h.Gueltig() ? 0 : ::GetLastError();
+      const DWORD lesend = h.Gueltig() ? 0 : ::GetLastError();
       // A lock file its last holder is removing cannot be opened until it
       // is gone; that is a wait like any other.
-      if (fehler == ERROR_ACCESS_DENIED && std::chrono::steady_clock::now() < ende) {
+      if (lesend == ERROR_ACCESS_DENIED && std::chrono::steady_clock::now() < ende) {
         belegt();
         continue;
       }
+      if (lesend != ERROR_FILE_NOT_FOUND) fehler = lesend;
     }
     if (fehler != 0) throw gesperrt(intern::Win32Grund(fehler));
     if (::GetFileType(h.Wert()) != FILE_TYPE_DISK)

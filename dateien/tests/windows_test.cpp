@@ -393,6 +393,22 @@ TEST_F(WindowsTest, ErsetzteDateiBehaeltIhreAttribute) {
   EXPECT_NE(::GetFileAttributesW(lang.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
+// The temporary file is read back while it is still open for writing.
+TEST_F(WindowsTest, GleichWieAlteDateiVergleichtDieBytes) {
+  const std::string datei = Name("K.KOR");
+  Lege(datei, "1 2\r\n");
+  const struct {
+    std::string zeile;
+    bool gleich;
+  } faelle[] = {{"1 2", true}, {"1 3", false}, {"1 2 ", false}};
+  for (const auto& f : faelle) {
+    dateien::Textschreiber s(datei);
+    s.Zeile(f.zeile);
+    EXPECT_EQ(s.GleichWieAlteDatei(), f.gleich) << f.zeile;
+  }
+  EXPECT_TRUE(Reste(ordner_).empty());
+}
+
 TEST_F(WindowsTest, GleicheDateiOhneRuecksichtAufGrossschreibung) {
   Lege(Name("a.dat"), "x");
   EXPECT_TRUE(dateien::GleicheDatei(Name("a.dat"), Name("A.DAT")));
