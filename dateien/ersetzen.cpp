@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dateien/intern.h"
+#include "dateien/pfad.h"
 
 namespace dateien {
 
@@ -113,11 +114,11 @@ void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& 
 }
 
 std::string Sicherungsname(const std::string& pfad, const std::string& sicherung) {
-  const std::filesystem::path p(pfad);
-  const std::filesystem::path s(sicherung);
+  const std::filesystem::path p = Pfad(pfad);
+  const std::filesystem::path s = Pfad(sicherung);
   if (s.parent_path() == p.parent_path() &&
-      s.filename().string() == p.filename().string() + std::string(kSicherungsendung))
-    return s.filename().string();
+      Utf8(s.filename()) == Utf8(p.filename()) + std::string(kSicherungsendung))
+    return Utf8(s.filename());
   return sicherung;
 }
 

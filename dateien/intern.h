@@ -24,4 +24,19 @@ std::filesystem::path OrdnerVon(const std::filesystem::path& p);
 // writing through it would create.
 std::filesystem::path Normalform(const std::string& pfad);
 
+// ".NAME.<machine>.<pid>.<n>.tmp" in `ordner`: the writer's process id lets
+// a later writer tell a leftover of a crashed run from a file still being
+// written.
+std::string TemporaererName(const std::filesystem::path& ordner, const std::string& basis);
+// Removes the temporary files of `basis` that processes of this machine left
+// when they were killed; those of running processes and of other machines
+// (a shared drive) stay.
+void RaeumeVerwaisteAuf(const std::filesystem::path& ordner, const std::string& basis);
+
+// What the two above ask of the system.
+std::string SystemRechnername();
+long long Prozessnummer();
+// True only when no process of that number runs.
+bool ProzessBeendet(long long nummer);
+
 }  // namespace dateien::intern
