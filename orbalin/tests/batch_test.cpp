@@ -219,7 +219,9 @@ TEST_F(OrbalinBatch, UeberschreibenOderBehalten) {
   for (const Fall f : {Fall{"--overwrite", true, nullptr}, Fall{"--keep", false, "--keep"},
                        Fall{nullptr, false, "keine Eingabe vom Terminal"}}) {
     SCOPED_TRACE(f.option ? f.option : "ohne Option");
-    fs::copy_file(ordner / "Messung.KOR", ordner / "K.KOR", fs::copy_options::overwrite_existing);
+    // Removed first: MinGW's copy_file refuses to overwrite.
+    fs::remove(ordner / "K.KOR");
+    fs::copy_file(ordner / "Messung.KOR", ordner / "K.KOR");
     fs::remove(ordner / "A.DAT");
     std::vector<std::string> argumente = {Pfad("Messung.DAT"), Pfad("A.DAT"), Pfad("K.KOR")};
     if (f.option) argumente.insert(argumente.begin(), f.option);

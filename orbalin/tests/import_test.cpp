@@ -315,13 +315,13 @@ TEST_F(OrbalinImport, BatchRechnetRohdaten) {
   EXPECT_EQ(Datei("kugel.gsi"), LiesBytes(kRohdaten / "kugel.gsi"));
 }
 
+#ifndef _WIN32
 std::set<std::string> Namen(const fs::path& ordner) {
   std::set<std::string> namen;
   for (const auto& e : fs::directory_iterator(ordner)) namen.insert(e.path().filename().string());
   return namen;
 }
 
-#ifndef _WIN32
 // The raw file, the observation file made from it and that file's backup
 // take part in the one check of all the run's files: no output, no link to
 // one and no other backup may replace them, and a run refused for any of

@@ -37,7 +37,12 @@ Arbeitsordner::~Arbeitsordner() {
   for (auto it = fs::recursive_directory_iterator(pfad_, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     std::error_code egal;
+#ifdef _WIN32
+    // Only a file's read-only attribute keeps it there.
+    if (!it->is_symlink(egal))
+#else
     if (!it->is_symlink(egal) && it->is_directory(egal))
+#endif
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, egal);
   }
   fs::remove_all(pfad_, ec);
