@@ -80,6 +80,21 @@ std::string DateiUndOrdner(const std::string& pfad) {
   return text::Fmt("Datei „%s“ im Ordner „%s“", Utf8(p.filename()), Utf8(ordner));
 }
 
+Dateifehler intern::Sperrfehler(const std::string& pfad, const std::string& sperrdatei,
+                                const std::string& grund) {
+  return Dateifehler(text::Fmt(
+      "Die Koordinatendatei „%s“ kann nicht gesperrt werden (Sperrdatei „%s“: %s). Der Lauf "
+      "wurde beendet, es wurde nichts gerechnet und keine Datei geschrieben.",
+      pfad, sperrdatei, grund));
+}
+
+Dateifehler intern::Sperrfrist(const std::string& pfad, std::chrono::milliseconds frist) {
+  return Dateifehler(text::Fmt(
+      "Die Koordinatendatei „%s“ wird seit %d s von einem anderen Lauf geschrieben. Der Lauf "
+      "wurde beendet, es wurde keine Datei geschrieben.",
+      pfad, static_cast<long long>((frist.count() + 999) / 1000)));
+}
+
 std::chrono::milliseconds Dateisperre::StandardFrist() {
   const long long ms = standardFrist.load();
   return ms < 0 ? kStandardFrist : std::chrono::milliseconds(ms);

@@ -42,17 +42,11 @@ Dateisperre::Dateisperre(const std::string& pfad, std::chrono::milliseconds fris
     : sperrdatei_(Sperrdatei(pfad)) {
   const auto ende = std::chrono::steady_clock::now() + frist;
   auto gesperrt = [&](const std::string& grund) {
-    return Dateifehler(text::Fmt(
-        "Die Koordinatendatei „%s“ kann nicht gesperrt werden (Sperrdatei „%s“: %s). Der Lauf "
-        "wurde beendet, es wurde nichts gerechnet und keine Datei geschrieben.",
-        pfad, sperrdatei_, grund));
+    return intern::Sperrfehler(pfad, sperrdatei_, grund);
   };
   auto belegt = [&] {
     if (std::chrono::steady_clock::now() >= ende) {
-      throw Dateifehler(text::Fmt(
-          "Die Koordinatendatei „%s“ wird seit %d s von einem anderen Lauf geschrieben. Der Lauf "
-          "wurde beendet, es wurde keine Datei geschrieben.",
-          pfad, static_cast<long long>((frist.count() + 999) / 1000)));
+      throw intern::Sperrfrist(pfad, frist);
     }
     if (warte) warte();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -65,7 +59,7 @@ Dateisperre::Dateisperre(const std::string& pfad, std::chrono::milliseconds fris
     const DWORD attribute = ::GetFileAttributesW(lang.c_str());
     if (attribute != INVALID_FILE_ATTRIBUTES &&
         (attribute & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
-      throw gesperrt("eine Verknüpfung, ein Ordner oder keine gewöhnliche Datei");
+      throw gesperrt(intern::kKeineSperrdatei);
     Griff h(::CreateFileW(lang.c_str(), GENERIC_READ | GENERIC_WRITE, kTeilen, nullptr, OPEN_ALWAYS,
                           FILE_ATTRIBUTE_HIDDEN, nullptr));
     DWORD fehler = h.Gueltig() ? 0 : ::GetLastError();
@@ -83,8 +77,7 @@ Dateisperre::Dateisperre(const std::string& pfad, std::chrono::milliseconds fris
       if (lesend != ERROR_FILE_NOT_FOUND) fehler = lesend;
     }
     if (fehler != 0) throw gesperrt(intern::Win32Grund(fehler));
-    if (::GetFileType(h.Wert()) != FILE_TYPE_DISK)
-      throw gesperrt("eine Verknüpfung, ein Ordner oder keine gewöhnliche Datei");
+    if (::GetFileType(h.Wert()) != FILE_TYPE_DISK) throw gesperrt(intern::kKeineSperrdatei);
     OVERLAPPED bereich{};
     if (::LockFileEx(h.Wert(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                      &bereich)) {

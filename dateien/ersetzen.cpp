@@ -5,6 +5,7 @@
 
 #include "dateien/intern.h"
 #include "dateien/pfad.h"
+#include "text/format.h"
 
 namespace dateien {
 
@@ -67,6 +68,21 @@ void Textschreiber::ZeileBeenden(std::size_t anfang) {
     puffer_.append("\r\n");
   }
   if (puffer_.size() >= kStueck) Leere();
+}
+
+void Textschreiber::Leere() {
+  if (inGeraet_) return;  // kept until the end
+  if (fehler_.empty() && fd_ >= 0) {
+    geschrieben_ += puffer_.size();
+    // A file the programs could not read back is not written at all.
+    if (geschrieben_ > intern::Eingabegrenze()) {
+      fehler_ = text::Fmt("Die Datei würde größer als %s und könnte nicht wieder gelesen werden",
+                          intern::Groesse(intern::Eingabegrenze()));
+    } else {
+      fehler_ = intern::SchreibeInDatei(fd_, puffer_);
+    }
+  }
+  puffer_.clear();
 }
 
 void Textschreiber::Uebernehmen() {

@@ -28,8 +28,6 @@
 namespace dateien {
 
 using intern::Deskriptor;
-using intern::Eingabegrenze;
-using intern::Groesse;
 using intern::OrdnerVon;
 using intern::RaeumeVerwaisteAuf;
 using intern::TemporaererName;
@@ -292,6 +290,11 @@ std::string SystemRechnername() {
                                                               : std::string();
 }
 
+std::string SchreibeInDatei(int fd, std::string_view bytes) {
+  const int fehler = SchreibeAlles(fd, bytes);
+  return fehler == 0 ? std::string() : Fehlergrund(fehler);
+}
+
 long long Prozessnummer() { return static_cast<long long>(::getpid()); }
 
 bool ProzessBeendet(long long nummer) {
@@ -397,21 +400,6 @@ void Textschreiber::SichereAlteDatei(bool an) {
       fehlerpfad_ = sicherung;
     }
   }
-}
-
-void Textschreiber::Leere() {
-  if (inGeraet_) return;  // kept until the end
-  if (fehler_.empty() && fd_ >= 0) {
-    geschrieben_ += puffer_.size();
-    // A file the programs could not read back is not written at all.
-    if (geschrieben_ > Eingabegrenze()) {
-      fehler_ = text::Fmt("Die Datei würde größer als %s und könnte nicht wieder gelesen werden",
-                          Groesse(Eingabegrenze()));
-    } else if (const int fehler = SchreibeAlles(fd_, puffer_)) {
-      fehler_ = Fehlergrund(fehler);
-    }
-  }
-  puffer_.clear();
 }
 
 void Textschreiber::Vorbereiten() {

@@ -21,9 +21,7 @@
 
 namespace dateien {
 
-using intern::Eingabegrenze;
 using intern::Griff;
-using intern::Groesse;
 using intern::LangerPfad;
 using intern::OrdnerVon;
 using intern::RaeumeVerwaisteAuf;
@@ -190,6 +188,11 @@ std::string SystemRechnername() {
                                                : std::string();
 }
 
+std::string SchreibeInDatei(int fd, std::string_view bytes) {
+  const DWORD fehler = SchreibeAlles(HandleVon(fd), bytes);
+  return fehler == 0 ? std::string() : Grund(fehler);
+}
+
 long long Prozessnummer() { return static_cast<long long>(::GetCurrentProcessId()); }
 
 bool ProzessBeendet(long long nummer) {
@@ -290,20 +293,6 @@ void Textschreiber::SichereAlteDatei(bool an) {
       fehlerpfad_ = sicherung;
     }
   }
-}
-
-void Textschreiber::Leere() {
-  if (fehler_.empty() && fd_ >= 0) {
-    geschrieben_ += puffer_.size();
-    // A file the programs could not read back is not written at all.
-    if (geschrieben_ > Eingabegrenze()) {
-      fehler_ = text::Fmt("Die Datei würde größer als %s und könnte nicht wieder gelesen werden",
-                          Groesse(Eingabegrenze()));
-    } else if (const DWORD fehler = SchreibeAlles(HandleVon(fd_), puffer_)) {
-      fehler_ = Grund(fehler);
-    }
-  }
-  puffer_.clear();
 }
 
 void Textschreiber::Vorbereiten() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -12,6 +13,8 @@ struct Fall {
   std::wstring utf16;   // what Windows is given
   std::string zurueck;  // the UTF-8 the UTF-16 gives back
 };
+
+void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
 
 class PfadKodierung : public ::testing::TestWithParam<Fall> {};
 

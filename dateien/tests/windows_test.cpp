@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,8 @@ struct Fehlerfall {
   std::function<void(const std::string& datei)> schreibe;
   std::string meldung;
 };
+
+void PrintTo(const Fehlerfall& f, std::ostream* os) { *os << f.name; }
 
 void Ersetze(const std::string& datei) { dateien::SchreibeTextdatei(datei, {"neu"}); }
 
