@@ -52,8 +52,10 @@ Programmlauf Starte(const std::string& programm, const std::vector<std::string>&
     start.hStdError = fehler.handle();
     PROCESS_INFORMATION prozess{};
     const std::wstring name = dateien::Breit(programm);
-    if (!CreateProcessW(name.c_str(), breit.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        arbeitsordner, &start, &prozess)) {
+    // No console: a console host started for the child would hold the
+    // inherited output files open after the child has ended.
+    if (!CreateProcessW(name.c_str(), breit.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
+                        nullptr, arbeitsordner, &start, &prozess)) {
       lauf.err = "CreateProcessW failed: " + std::to_string(GetLastError());
       return lauf;
     }
