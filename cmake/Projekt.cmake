@@ -36,7 +36,8 @@ set(KUGEL_TEST_FRIST 600)
 # kugel_gtest(NAME name SOURCES ... LIBS ... [GMOCK] [DE_DE]): a GoogleTest program
 # registered with CTest. GMOCK links GoogleMock for tests that use its matchers.
 # DE_DE registers every case a second time under LC_ALL=de_DE.UTF-8 (suffix
-# ".de_DE"), for Qt-free programs whose output must not depend on the locale.
+# ".de_DE"), for Qt-free programs whose output must not depend on the locale
+# (on Linux only: the name is a Linux locale's).
 function(kugel_gtest)
   cmake_parse_arguments(T "GMOCK;DE_DE" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -48,7 +49,7 @@ function(kugel_gtest)
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${KUGEL_TEST_FRIST})
-  if(T_DE_DE)
+  if(T_DE_DE AND NOT WIN32)
     # Its own scratch root, so the two runs of a case never share a folder.
     set(tmp ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_de_DE_tmp)
     file(MAKE_DIRECTORY ${tmp})

@@ -10,6 +10,15 @@
 #include "core/numerik.h"
 #include "core/polar.h"
 
+// MinGW runs a thread_local's destructor on storage winpthreads has already
+// freed, which crashes a worker thread as it ends: on Windows the buffers
+// are made anew for each sphere.
+#ifdef _WIN32
+#define KUGEL_PUFFER
+#else
+#define KUGEL_PUFFER thread_local
+#endif
+
 namespace core {
 
 namespace {
@@ -354,7 +363,7 @@ Ausgleich Ausgleiche(const std::vector<TPunkt>& P, std::size_t anzahl, double R,
   e.m = start;
   A.resize(anzahl + 1);
   e.A = &A;
-  thread_local std::vector<double> l;
+  KUGEL_PUFFER std::vector<double> l;
   l.resize(anzahl + 1);
   auto& N = e.N;
   Zentrum& m = e.m;
@@ -790,7 +799,7 @@ Kugelloesung BerechneKugelmittelpunkt(const std::vector<TPunkt>& punkte, double 
 
   // The starts and the adjustment count the points from 1, as their
   // formulas do; the buffer lives on from sphere to sphere.
-  thread_local std::vector<TPunkt> P;
+  KUGEL_PUFFER std::vector<TPunkt> P;
   P.resize(anzahl + 1);
   for (std::size_t i = 1; i <= anzahl; ++i) {
     P[i].X = punkte[i - 1].X;
@@ -807,7 +816,7 @@ Kugelloesung BerechneKugelmittelpunkt(const std::vector<TPunkt>& punkte, double 
   const Starts starts = OrdneStarts(P, anzahl, R, drei, vier ? &m4 : nullptr);
   // Each start keeps its design matrix in a buffer that lives on from
   // sphere to sphere.
-  thread_local std::array<std::vector<std::array<double, 4>>, 3> designmatrizen;
+  KUGEL_PUFFER std::array<std::vector<std::array<double, 4>>, 3> designmatrizen;
   std::array<Ausgleich, 3> erreicht;
   for (std::size_t k = 0; k < starts.anzahl; ++k)
     erreicht[k] = Ausgleiche(P, anzahl, R, starts.m[k], designmatrizen[k]);

@@ -6,6 +6,7 @@
 
 #include "dateien/ersetzen.h"
 #include "dateien/intern.h"
+#include "dateien/pfad.h"
 #include "text/format.h"
 
 namespace dateien {
@@ -34,8 +35,8 @@ std::filesystem::path FolgeOffenenVerknuepfungen(std::filesystem::path p) {
 
 std::filesystem::path intern::Normalform(const std::string& pfad) {
   std::error_code fehler;
-  std::filesystem::path p = std::filesystem::absolute(pfad, fehler);
-  if (fehler) return std::filesystem::path(pfad).lexically_normal();
+  std::filesystem::path p = std::filesystem::absolute(Pfad(pfad), fehler);
+  if (fehler) return Pfad(pfad).lexically_normal();
   p = FolgeOffenenVerknuepfungen(p);
   const std::filesystem::path echt = std::filesystem::weakly_canonical(p, fehler);
   return fehler ? p.lexically_normal() : echt;
@@ -71,12 +72,27 @@ std::string Dateikonflikt(const std::string& eingabe, std::string_view eingabero
 
 std::string DateiUndOrdner(const std::string& pfad) {
   std::error_code fehler;
-  std::filesystem::path p = std::filesystem::absolute(pfad, fehler);
-  if (fehler) p = pfad;
+  std::filesystem::path p = std::filesystem::absolute(Pfad(pfad), fehler);
+  if (fehler) p = Pfad(pfad);
   p = p.lexically_normal();
   std::filesystem::path ordner = p.parent_path();
   if (ordner.empty()) ordner = ".";
-  return text::Fmt("Datei „%s“ im Ordner „%s“", p.filename().string(), ordner.string());
+  return text::Fmt("Datei „%s“ im Ordner „%s“", Utf8(p.filename()), Utf8(ordner));
+}
+
+Dateifehler intern::Sperrfehler(const std::string& pfad, const std::string& sperrdatei,
+                                const std::string& grund) {
+  return Dateifehler(text::Fmt(
+      "Die Koordinatendatei „%s“ kann nicht gesperrt werden (Sperrdatei „%s“: %s). Der Lauf "
+      "wurde beendet, es wurde nichts gerechnet und keine Datei geschrieben.",
+      pfad, sperrdatei, grund));
+}
+
+Dateifehler intern::Sperrfrist(const std::string& pfad, std::chrono::milliseconds frist) {
+  return Dateifehler(text::Fmt(
+      "Die Koordinatendatei „%s“ wird seit %d s von einem anderen Lauf geschrieben. Der Lauf "
+      "wurde beendet, es wurde keine Datei geschrieben.",
+      pfad, static_cast<long long>((frist.count() + 999) / 1000)));
 }
 
 std::chrono::milliseconds Dateisperre::StandardFrist() {
@@ -93,9 +109,9 @@ std::string Dateisperre::Sperrdatei(const std::string& pfad) {
   // links or spellings share one lock.
   const std::filesystem::path p = intern::Normalform(pfad);
   std::string name = ".";
-  name += p.filename().string();
+  name += Utf8(p.filename());
   name += ".lock";
-  return (p.parent_path() / name).string();
+  return Utf8(p.parent_path() / Pfad(name));
 }
 
 }  // namespace dateien

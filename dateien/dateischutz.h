@@ -36,14 +36,15 @@ std::string Dateikonflikt(const std::string& eingabe, std::string_view eingabero
 // The folder is made absolute, links are not followed.
 std::string DateiUndOrdner(const std::string& pfad);
 
-// An advisory lock (flock) on a hidden lock file beside `pfad`, held for the
-// object's life. Another process holding it makes the constructor wait: it
-// calls `warte` about every 100 ms, which may throw to give up, and throws
-// Dateifehler once `frist` has passed. The lock file is readable for all, so
-// that every user who may write the file can take the lock (flock needs no
-// write access); where it cannot be taken at all (a folder without rights,
-// a planted link, folder or pipe in its place) the constructor throws
-// Dateifehler. The lock file is removed on release where this user may.
+// An advisory lock (flock; LockFileEx on Windows) on a hidden lock file
+// beside `pfad`, held for the object's life. Another process holding it
+// makes the constructor wait: it calls `warte` about every 100 ms, which may
+// throw to give up, and throws Dateifehler once `frist` has passed. The lock
+// file is readable for all, so that every user who may write the file can
+// take the lock (flock needs no write access); where it cannot be taken at
+// all (a folder without rights, a planted link, folder or pipe in its place)
+// the constructor throws Dateifehler. The lock file is removed on release
+// where this user may.
 class Dateisperre {
  public:
   using Wartemeldung = std::function<void()>;

@@ -30,10 +30,7 @@ Dateisperre::Dateisperre(const std::string& pfad, std::chrono::milliseconds fris
     : sperrdatei_(Sperrdatei(pfad)) {
   const auto ende = std::chrono::steady_clock::now() + frist;
   auto gesperrt = [&](const std::string& grund) {
-    return Dateifehler(text::Fmt(
-        "Die Koordinatendatei „%s“ kann nicht gesperrt werden (Sperrdatei „%s“: %s). Der Lauf "
-        "wurde beendet, es wurde nichts gerechnet und keine Datei geschrieben.",
-        pfad, sperrdatei_, grund));
+    return intern::Sperrfehler(pfad, sperrdatei_, grund);
   };
   constexpr int kOeffnen = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   for (;;) {
@@ -46,13 +43,13 @@ Dateisperre::Dateisperre(const std::string& pfad, std::chrono::milliseconds fris
     }
     if (fd < 0) {
       if (fehler == ELOOP || fehler == EISDIR || fehler == ENXIO)
-        throw gesperrt("eine Verknüpfung, ein Ordner oder keine gewöhnliche Datei");
+        throw gesperrt(intern::kKeineSperrdatei);
       throw gesperrt(Fehlergrund(fehler));
     }
     struct stat offen {};
     if (::fstat(fd, &offen) != 0 || !S_ISREG(offen.st_mode)) {
       ::close(fd);
-      throw gesperrt("eine Verknüpfung, ein Ordner oder keine gewöhnliche Datei");
+      throw gesperrt(intern::kKeineSperrdatei);
     }
     // Readable for every user whatever this one's umask, so that they can
     // all take it.
@@ -72,10 +69,7 @@ Dateisperre::Dateisperre(const std::string& pfad, std::chrono::milliseconds fris
     }
     ::close(fd);
     if (std::chrono::steady_clock::now() >= ende) {
-      throw Dateifehler(text::Fmt(
-          "Die Koordinatendatei „%s“ wird seit %d s von einem anderen Lauf geschrieben. Der Lauf "
-          "wurde beendet, es wurde keine Datei geschrieben.",
-          pfad, static_cast<long long>((frist.count() + 999) / 1000)));
+      throw intern::Sperrfrist(pfad, frist);
     }
     if (warte) warte();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

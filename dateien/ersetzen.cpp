@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "dateien/intern.h"
+#include "dateien/pfad.h"
+#include "text/format.h"
 
 namespace dateien {
 
@@ -68,6 +70,21 @@ void Textschreiber::ZeileBeenden(std::size_t anfang) {
   if (puffer_.size() >= kStueck) Leere();
 }
 
+void Textschreiber::Leere() {
+  if (inGeraet_) return;  // kept until the end
+  if (fehler_.empty() && fd_ >= 0) {
+    geschrieben_ += puffer_.size();
+    // A file the programs could not read back is not written at all.
+    if (geschrieben_ > intern::Eingabegrenze()) {
+      fehler_ = text::Fmt("Die Datei würde größer als %s und könnte nicht wieder gelesen werden",
+                          intern::Groesse(intern::Eingabegrenze()));
+    } else {
+      fehler_ = intern::SchreibeInDatei(fd_, puffer_);
+    }
+  }
+  puffer_.clear();
+}
+
 void Textschreiber::Uebernehmen() {
   Vorbereiten();
   Tauschen();
@@ -113,11 +130,11 @@ void SchreibeTextdatei(const std::string& pfad, const std::vector<std::string>& 
 }
 
 std::string Sicherungsname(const std::string& pfad, const std::string& sicherung) {
-  const std::filesystem::path p(pfad);
-  const std::filesystem::path s(sicherung);
+  const std::filesystem::path p = Pfad(pfad);
+  const std::filesystem::path s = Pfad(sicherung);
   if (s.parent_path() == p.parent_path() &&
-      s.filename().string() == p.filename().string() + std::string(kSicherungsendung))
-    return s.filename().string();
+      Utf8(s.filename()) == Utf8(p.filename()) + std::string(kSicherungsendung))
+    return Utf8(s.filename());
   return sicherung;
 }
 

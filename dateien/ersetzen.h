@@ -15,8 +15,15 @@
 // file grows beyond the input limit (dateien/lesen.h): what the programs
 // write, they can read back.
 //
+// On Windows, where links, pipes and owners play no part, the file is
+// replaced with ReplaceFileW (keeping its attributes and permissions); a
+// file another program holds open without sharing it, a read-only file or
+// backup, a device name (CON, NUL.DAT) and a name ending in a dot or blank
+// are refused before anything is written.
+//
 // This header is the same on every platform; the system calls behind it
-// live in files named for their platform (ersetzen_posix.cpp).
+// live in files named for their platform (ersetzen_posix.cpp,
+// ersetzen_windows.cpp).
 
 #include <chrono>
 #include <cstdint>

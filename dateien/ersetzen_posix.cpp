@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -18,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <thread>
 #include <utility>
 
@@ -30,9 +28,9 @@
 namespace dateien {
 
 using intern::Deskriptor;
-using intern::Eingabegrenze;
-using intern::Groesse;
 using intern::OrdnerVon;
+using intern::RaeumeVerwaisteAuf;
+using intern::TemporaererName;
 using intern::WirfSchreibfehler;
 
 namespace {
@@ -176,55 +174,6 @@ int ErsetzenVerhindert(const std::string& datei) {
   return DarfErsetzen(datei, eigen);
 }
 
-// This machine's name as a temporary name carries it: letters, digits and
-// '-' only, so that the name splits at its dots.
-std::string Rechnername() {
-  std::array<char, 256> puffer{};
-  std::string name;
-  if (::gethostname(puffer.data(), puffer.size() - 1) == 0) name = puffer.data();
-  std::string sauber;
-  for (const char c : name.substr(0, 32))
-    sauber.push_back(std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '-');
-  return sauber.empty() ? std::string("-") : sauber;
-}
-
-std::string Kurzname(const std::string& basis) { return basis.substr(0, 100); }
-
-// ".NAME.<machine>.<pid>.<n>.tmp": the writer's process id lets a later
-// writer tell a leftover of a crashed run from a file still being written.
-std::string TemporaererName(const std::filesystem::path& ordner, const std::string& basis) {
-  static std::mt19937_64 zufall{std::random_device{}() ^
-                                (static_cast<std::uint64_t>(::getpid()) << 32)};
-  std::string name =
-      text::Fmt(".%s.%s.%d.%d.tmp", Kurzname(basis), Rechnername(),
-                static_cast<long long>(::getpid()), static_cast<long long>(zufall() % 1000000000));
-  return (ordner / name).string();
-}
-
-// Removes the temporary files of `basis` that processes of this machine left
-// when they were killed; those of running processes and of other machines
-// (a shared drive) stay.
-void RaeumeVerwaisteAuf(const std::filesystem::path& ordner, const std::string& basis) {
-  const std::string anfang = "." + Kurzname(basis) + "." + Rechnername() + ".";
-  std::error_code fehler;
-  std::filesystem::directory_iterator it(ordner, fehler);
-  if (fehler) return;
-  for (const auto& eintrag : it) {
-    const std::string name = eintrag.path().filename().string();
-    if (!name.starts_with(anfang) || !name.ends_with(".tmp")) continue;
-    const std::string mitte = name.substr(anfang.size(), name.size() - anfang.size() - 4);
-    const std::size_t punkt = mitte.find('.');
-    if (punkt == std::string::npos || punkt == 0 || mitte.find('.', punkt + 1) != std::string::npos)
-      continue;
-    const std::string pidtext = mitte.substr(0, punkt);
-    if (pidtext.find_first_not_of("0123456789") != std::string::npos || pidtext.size() > 9)
-      continue;
-    const auto pid = static_cast<pid_t>(std::stol(pidtext));
-    if (pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(eintrag.path().c_str());
-  }
-}
-
 // 0, or the errno of the first failing call. A pipe whose reader has
 // stopped reading for a whole minute ends the write (ETIMEDOUT).
 int SchreibeAlles(int fd, std::string_view bytes) {
@@ -333,6 +282,27 @@ int LegeSicherungAn(const std::string& ziel, const std::string& sicherung, std::
 
 }  // namespace
 
+namespace intern {
+
+std::string SystemRechnername() {
+  std::array<char, 256> puffer{};
+  return ::gethostname(puffer.data(), puffer.size() - 1) == 0 ? std::string(puffer.data())
+                                                              : std::string();
+}
+
+std::string SchreibeInDatei(int fd, std::string_view bytes) {
+  const int fehler = SchreibeAlles(fd, bytes);
+  return fehler == 0 ? std::string() : Fehlergrund(fehler);
+}
+
+long long Prozessnummer() { return static_cast<long long>(::getpid()); }
+
+bool ProzessBeendet(long long nummer) {
+  return ::kill(static_cast<pid_t>(nummer), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace intern
+
 void SetzePipefrist(std::chrono::milliseconds frist) {
   pipefristMs.store(frist.count() < 0 ? kStandardPipefrist.count() : frist.count());
 }
@@ -430,21 +400,6 @@ void Textschreiber::SichereAlteDatei(bool an) {
       fehlerpfad_ = sicherung;
     }
   }
-}
-
-void Textschreiber::Leere() {
-  if (inGeraet_) return;  // kept until the end
-  if (fehler_.empty() && fd_ >= 0) {
-    geschrieben_ += puffer_.size();
-    // A file the programs could not read back is not written at all.
-    if (geschrieben_ > Eingabegrenze()) {
-      fehler_ = text::Fmt("Die Datei würde größer als %s und könnte nicht wieder gelesen werden",
-                          Groesse(Eingabegrenze()));
-    } else if (const int fehler = SchreibeAlles(fd_, puffer_)) {
-      fehler_ = Fehlergrund(fehler);
-    }
-  }
-  puffer_.clear();
 }
 
 void Textschreiber::Vorbereiten() {

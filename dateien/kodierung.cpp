@@ -139,18 +139,9 @@ void HaengeGueltigesUtf8An(std::string& ziel, std::string_view utf8) {
   ziel.append(utf8.substr(lauf));
 }
 
-void HaengeUtf16An(std::string& ziel, std::string_view utf8, bool hohesZuerst) {
-  auto einheit = [&](char32_t e) {
-    const char hoch = static_cast<char>((e >> 8) & 0xFF);
-    const char tief = static_cast<char>(e & 0xFF);
-    if (hohesZuerst) {
-      ziel.push_back(hoch);
-      ziel.push_back(tief);
-    } else {
-      ziel.push_back(tief);
-      ziel.push_back(hoch);
-    }
-  };
+// UTF-8 text as UTF-16 code units, each handed to `einheit`.
+template <class Ausgabe>
+void ZerlegeInUtf16(std::string_view utf8, Ausgabe einheit) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     const char32_t cp = NaechstesZeichen(utf8, i);
@@ -164,23 +155,33 @@ void HaengeUtf16An(std::string& ziel, std::string_view utf8, bool hohesZuerst) {
   }
 }
 
-std::string Utf16NachUtf8(std::string_view bytes, bool hohesZuerst) {
-  std::string ergebnis;
-  ergebnis.reserve(bytes.size());
-  auto einheit = [&](std::size_t k) -> char32_t {
-    const auto a = static_cast<unsigned char>(bytes[k]);
-    const auto b = static_cast<unsigned char>(bytes[k + 1]);
-    return hohesZuerst ? static_cast<char32_t>((a << 8) | b) : static_cast<char32_t>((b << 8) | a);
-  };
+void HaengeUtf16An(std::string& ziel, std::string_view utf8, bool hohesZuerst) {
+  ZerlegeInUtf16(utf8, [&](char32_t e) {
+    const char hoch = static_cast<char>((e >> 8) & 0xFF);
+    const char tief = static_cast<char>(e & 0xFF);
+    if (hohesZuerst) {
+      ziel.push_back(hoch);
+      ziel.push_back(tief);
+    } else {
+      ziel.push_back(tief);
+      ziel.push_back(hoch);
+    }
+  });
+}
+
+// `n` UTF-16 code units, unit k given by `einheit(k)`, as UTF-8; a lone
+// surrogate gives U+FFFD.
+template <class Eingabe>
+void HaengeUtf16EinheitenAn(std::string& ergebnis, std::size_t n, Eingabe einheit) {
   std::size_t k = 0;
-  while (k + 1 < bytes.size()) {
+  while (k < n) {
     const char32_t e = einheit(k);
-    k += 2;
+    ++k;
     if (e >= 0xD800 && e <= 0xDBFF) {
-      if (k + 1 < bytes.size()) {
+      if (k < n) {
         const char32_t f = einheit(k);
         if (f >= 0xDC00 && f <= 0xDFFF) {
-          k += 2;
+          ++k;
           HaengeUtf8An(ergebnis, 0x10000 + ((e - 0xD800) << 10) + (f - 0xDC00));
           continue;
         }
@@ -192,7 +193,17 @@ std::string Utf16NachUtf8(std::string_view bytes, bool hohesZuerst) {
       HaengeUtf8An(ergebnis, e);
     }
   }
-  if (k < bytes.size()) HaengeUtf8An(ergebnis, kErsatz);  // odd last byte
+}
+
+std::string Utf16BytesNachUtf8(std::string_view bytes, bool hohesZuerst) {
+  std::string ergebnis;
+  ergebnis.reserve(bytes.size());
+  HaengeUtf16EinheitenAn(ergebnis, bytes.size() / 2, [&](std::size_t k) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[2 * k]);
+    const auto b = static_cast<unsigned char>(bytes[2 * k + 1]);
+    return hohesZuerst ? static_cast<char32_t>((a << 8) | b) : static_cast<char32_t>((b << 8) | a);
+  });
+  if (bytes.size() % 2 != 0) HaengeUtf8An(ergebnis, kErsatz);  // odd last byte
   return ergebnis;
 }
 
@@ -288,6 +299,22 @@ std::string Utf8NachWindows1252(std::string_view utf8) {
   HaengeWindows1252An(ergebnis, utf8);
   return ergebnis;
 }
+
+std::u16string Utf8NachUtf16(std::string_view utf8) {
+  std::u16string ergebnis;
+  ergebnis.reserve(utf8.size());
+  ZerlegeInUtf16(utf8, [&](char32_t e) { ergebnis.push_back(static_cast<char16_t>(e)); });
+  return ergebnis;
+}
+
+std::string Utf16NachUtf8(std::u16string_view utf16) {
+  std::string ergebnis;
+  ergebnis.reserve(utf16.size());
+  HaengeUtf16EinheitenAn(ergebnis, utf16.size(),
+                         [&](std::size_t k) { return static_cast<char32_t>(utf16[k]); });
+  return ergebnis;
+}
+
 Kodierung NachUtf8(std::string& bytes) {
   const std::string_view b(bytes);
   if (!b.starts_with("\xEF\xBB\xBF") && !b.starts_with("\xFF\xFE") && !b.starts_with("\xFE\xFF")) {
@@ -303,7 +330,7 @@ Kodierung NachUtf8(std::string& bytes) {
     return Kodierung::Utf8;
   }
   const bool be = b.starts_with("\xFE\xFF");
-  bytes = Utf16NachUtf8(b.substr(2), be);
+  bytes = Utf16BytesNachUtf8(b.substr(2), be);
   return be ? Kodierung::Utf16BE : Kodierung::Utf16LE;
 }
 

@@ -22,6 +22,10 @@ char16_t Windows1252Zeichen(unsigned char byte);
 std::string Windows1252NachUtf8(std::string_view bytes);
 std::string Utf8NachWindows1252(std::string_view utf8);
 
+// UTF-8 and UTF-16 code units; broken UTF-8 and a lone surrogate give U+FFFD.
+std::u16string Utf8NachUtf16(std::string_view utf8);
+std::string Utf16NachUtf8(std::u16string_view utf16);
+
 // A file's bytes turned into UTF-8 in place, its byte-order mark dropped;
 // returns the encoding the mark named (Windows-1252 without one).
 Kodierung NachUtf8(std::string& bytes);

@@ -62,4 +62,8 @@ void SetzeEingabegrenze(std::uint64_t bytes);
 // True when a file (not a folder) of that name exists; false for "".
 bool DateiExistiert(const std::string& pfad);
 
+// A number for the file a name leads to, unchanged while that file lives
+// and different once it is replaced by another; 0 when there is none.
+std::uint64_t Dateikennung(const std::string& pfad);
+
 }  // namespace dateien

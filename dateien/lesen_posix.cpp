@@ -69,4 +69,13 @@ bool DateiExistiert(const std::string& pfad) {
   return ::stat(pfad.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::uint64_t Dateikennung(const std::string& pfad) {
+  struct stat st {};
+  if (pfad.empty() || ::stat(pfad.c_str(), &st) != 0) return 0;
+  // The device mixed in, so that files on two drives differ.
+  const auto knoten = static_cast<std::uint64_t>(st.st_ino);
+  const auto geraet = static_cast<std::uint64_t>(st.st_dev);
+  return knoten ^ (geraet * 0x9E3779B97F4A7C15ULL);
+}
+
 }  // namespace dateien

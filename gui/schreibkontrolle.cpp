@@ -1,7 +1,9 @@
 #include "gui/schreibkontrolle.h"
 
-#include <sys/stat.h>
 #include <QFileInfo>
+
+#include "dateien/lesen.h"
+#include "gui/text.h"
 
 namespace gui {
 
@@ -18,8 +20,7 @@ Schreibkontrolle::Stand Schreibkontrolle::Lies(const QString& pfad) {
   if (!s.da) return s;
   s.geaendert = info.lastModified();
   s.groesse = info.size();
-  struct stat st {};
-  if (::stat(QFile::encodeName(pfad).constData(), &st) == 0) s.knoten = st.st_ino;
+  s.knoten = dateien::Dateikennung(S(pfad));
   return s;
 }
 

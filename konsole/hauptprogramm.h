@@ -1,12 +1,6 @@
 #pragma once
 // The frame of the console programs' main.
 
-#include <csignal>
-#include <cstdio>
-#include <new>
-
-#include "text/texte.h"
-
 namespace konsole {
 
 // Runs `hauptprogramm`; running out of memory ends with a German message and
@@ -15,24 +9,8 @@ namespace konsole {
 // signals are ignored, so the write fails (EPIPE, EFBIG) and is reported
 // like any other, the temporary files removed. Standard output that could
 // not be written ends a program that succeeded with a message and status 1.
-inline int MitSpeichermeldung(int (*hauptprogramm)(int, char**), int argc, char** argv) {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-  int status = 1;
-  try {
-    status = hauptprogramm(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::fputs(text::kKeinSpeicher, stderr);
-    std::fputc('\n', stderr);
-    return 1;
-  }
-  // A program that failed has said why already.
-  if ((std::fflush(stdout) != 0 || std::ferror(stdout) != 0) && status == 0) {
-    std::fputs(text::kStandardausgabeFehlt, stderr);
-    std::fputc('\n', stderr);
-    return 1;
-  }
-  return status;
-}
+// On Windows `hauptprogramm` gets the arguments as UTF-8, read from the wide
+// command line, and stdout and stderr write "\n" as it is.
+int MitSpeichermeldung(int (*hauptprogramm)(int, char**), int argc, char** argv);
 
 }  // namespace konsole

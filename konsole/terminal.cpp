@@ -1,18 +1,17 @@
 #include "konsole/terminal.h"
 
-#include <unistd.h>
-
-#include <iostream>
-
 #include "dateien/dateischutz.h"
+#include "konsole/plattform.h"
 #include "text/format.h"
 
 namespace konsole {
 
 void Schreibe(std::FILE* ziel, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), ziel);
+  plattform::Ausgeben(ziel, text);
   std::fflush(ziel);
 }
+
+void SchreibeGepuffert(std::FILE* ziel, std::string_view text) { plattform::Ausgeben(ziel, text); }
 
 bool FrageAmTerminal(const std::string& satz, const std::string& datei, Ersetzen antwort) {
   const std::string frage = text::Fmt("%s (%s)", satz, dateien::DateiUndOrdner(datei));
@@ -25,7 +24,7 @@ bool FrageAmTerminal(const std::string& satz, const std::string& datei, Ersetzen
     case Ersetzen::kFragen:
       break;
   }
-  if (!isatty(STDIN_FILENO)) {
+  if (!plattform::EingabeVomTerminal()) {
     Schreibe(stderr, text::Fmt("%s? Nein (keine Eingabe vom Terminal, --overwrite ersetzt): "
                                "%s bleibt unverändert.\n",
                                frage, datei));
@@ -33,7 +32,7 @@ bool FrageAmTerminal(const std::string& satz, const std::string& datei, Ersetzen
   }
   Schreibe(stderr, text::Fmt("%s? [j/N] ", frage));
   std::string zeile;
-  if (!std::getline(std::cin, zeile)) zeile.clear();
+  if (!plattform::LiesZeile(zeile)) zeile.clear();
   const bool ja = zeile == "j" || zeile == "J" || zeile == "ja" || zeile == "Ja" || zeile == "y" ||
                   zeile == "Y";
   if (!ja) Schreibe(stderr, text::Fmt("%s bleibt unverändert.\n", datei));

@@ -10,6 +10,9 @@ namespace konsole {
 
 // Written and flushed at once, so that stdout and stderr keep their order.
 void Schreibe(std::FILE* ziel, std::string_view text);
+// Written as the stream buffers it, for output that comes in many lines.
+// Both show German text on a Windows console too.
+void SchreibeGepuffert(std::FILE* ziel, std::string_view text);
 
 // How a question about replacing a file is answered: on the terminal, or
 // always Yes (--overwrite) or always No (--keep).

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "dateien/dateifehler.h"
+#include "observations/zeilenmeldung.h"
 #include "text/format.h"
 
 namespace observations {
@@ -121,7 +122,8 @@ std::string Ausgabebasis(std::string_view name) {
   if (zeichen >= 4) {
     std::string basis = text::SchneideZeichen(name, zeichen - 3);
     const std::string_view endung = name.substr(basis.size());
-    if (basis.back() == '.' && endung.find('/') == std::string_view::npos) return basis;
+    if (basis.back() == '.' && endung.find_first_of(kOrdnertrenner) == std::string_view::npos)
+      return basis;
   }
   // Dropping three characters of any other name could reach into the folder
   // part (sub/A gives suLST) or hit the output itself (Erg.LST).

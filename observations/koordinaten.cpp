@@ -1,12 +1,17 @@
 #include "observations/koordinaten.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 
 #include "dateien/lesen.h"
+#ifdef _WIN32
+#include <filesystem>
+
+#include "dateien/pfad.h"
+#else
+#include <sys/stat.h>
+#endif
 #include "observations/zeilenmeldung.h"
 #include "text/format.h"
 
@@ -46,14 +51,29 @@ void Koordinatenliste::Leeren() {
   erster_.clear();
 }
 
+namespace {
+
+bool Fehlt(const std::string& pfad) {
+#ifdef _WIN32
+  // The narrow stat would read the name in the ANSI code page.
+  std::error_code ec;
+  return std::filesystem::status(dateien::Pfad(pfad), ec).type() ==
+         std::filesystem::file_type::not_found;
+#else
+  struct stat st {};
+  return ::stat(pfad.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+#endif
+}
+
+}  // namespace
+
 std::optional<dateien::Kodierung> LiesKoordinatendatei(const std::string& pfad,
                                                        Koordinatenliste& liste,
                                                        const text::Meldungsziel& melde) {
   if (pfad.empty()) return std::nullopt;
   // Only a file that is not there counts as "no coordinate file"; one that is
   // there but cannot be read is an error for the reader to report.
-  struct stat st {};
-  if (::stat(pfad.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+  if (Fehlt(pfad)) return std::nullopt;
 
   dateien::Textinhalt inhalt = dateien::LiesTextdatei(pfad);
   liste.Leeren();

@@ -6,7 +6,7 @@
 namespace observations {
 
 std::string Dateiname(std::string_view pfad) {
-  const std::size_t schraeg = pfad.find_last_of('/');
+  const std::size_t schraeg = pfad.find_last_of(kOrdnertrenner);
   return std::string(schraeg == std::string_view::npos ? pfad : pfad.substr(schraeg + 1));
 }
 

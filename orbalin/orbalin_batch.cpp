@@ -221,7 +221,11 @@ int Hauptprogramm(int argc, char** argv) {
   if (namen.size() == 2) namen.emplace_back();
   std::string pdfHelfer;
   if (!pdf.empty()) {
-#ifndef ORBALIN_PDF
+#if defined(_WIN32)
+    return Aufruffehler(
+        "--pdf: unter Windows schreibt das Fenster Orbalin das PDF (Werkzeugleiste „Als PDF "
+        "speichern“, Strg+Umschalt+P); orbalin-batch rechnet ohne --pdf wie gewohnt");
+#elif !defined(ORBALIN_PDF)
     return Aufruffehler("--pdf: dieses orbalin-batch wurde ohne Qt gebaut");
 #else
     std::string fehlt;

@@ -8,6 +8,7 @@
 #include "dateien/dateischutz.h"
 #include "dateien/ersetzen.h"
 #include "dateien/lesen.h"
+#include "dateien/pfad.h"
 #include "observations/beobachtung.h"
 #include "observations/koordinaten.h"
 #include "text/format.h"
@@ -118,18 +119,18 @@ bool IstRohdatei(const std::string& pfad) {
   try {
     return FormatDesAnfangs(pfad).has_value();
   } catch (const dateien::Dateifehler&) {
-    const std::string endung = std::filesystem::path(pfad).extension().string();
+    const std::string endung = dateien::Utf8(dateien::Pfad(pfad).extension());
     return !endung.empty() && rohdaten::IstRohdatenendung(std::string_view(endung).substr(1));
   }
 }
 
 std::string DatZurRohdatei(const std::string& rohdatei) {
-  std::filesystem::path dat(rohdatei);
+  std::filesystem::path dat = dateien::Pfad(rohdatei);
   dat.replace_extension(".DAT");
-  if (dateien::GleicheDatei(dat.string(), rohdatei)) {
-    dat.replace_filename(dat.stem().string() + "_Rohdaten.DAT");
+  if (dateien::GleicheDatei(dateien::Utf8(dat), rohdatei)) {
+    dat.replace_filename(dateien::Pfad(dateien::Utf8(dat.stem()) + "_Rohdaten.DAT"));
   }
-  return dat.string();
+  return dateien::Utf8(dat);
 }
 
 Importergebnis ImportiereRohdatei(const Rohimport& auftrag, const std::string& frageDat,

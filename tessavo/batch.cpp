@@ -11,6 +11,7 @@
 #include "core/genauigkeit.h"
 #include "konsole/befehlszeile.h"
 #include "konsole/hauptprogramm.h"
+#include "konsole/terminal.h"
 #include "tessavo/programm.h"
 #include "tessavo/zahlen.h"
 #include "text/format.h"
@@ -21,8 +22,8 @@ namespace {
 constexpr int kFalscheBenutzung = 2;
 
 void Schreibe(std::FILE* ziel, const std::string& zeile) {
-  std::fwrite(zeile.data(), 1, zeile.size(), ziel);
-  std::fputc('\n', ziel);
+  konsole::SchreibeGepuffert(ziel, zeile);
+  konsole::SchreibeGepuffert(ziel, "\n");
 }
 
 // Messages go to stderr as they come, one per line. Memo lines are kept

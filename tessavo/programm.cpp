@@ -1,8 +1,5 @@
 #include "tessavo/programm.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -235,29 +232,19 @@ void SpeicherHost::SetzeZelle(int spalte, int zeile, const std::string& text) {
   zellen_[static_cast<std::size_t>(zeile)][static_cast<std::size_t>(spalte)] = text;
 }
 
-Konvertpfade StandardKonvertpfade() {
-  const char* home = std::getenv("HOME");
-  std::string heim = home != nullptr ? home : "";
-  if (heim.empty()) {
-    std::array<char, 4096> puffer{};
-    struct passwd eintrag {};
-    struct passwd* gefunden = nullptr;
-    if (::getpwuid_r(::getuid(), &eintrag, puffer.data(), puffer.size(), &gefunden) == 0 &&
-        gefunden != nullptr && gefunden->pw_dir != nullptr)
-      heim = gefunden->pw_dir;
-  }
-  // A relative folder would depend on where the program was started.
-  if (heim.empty() || heim.front() != '/') return {};
-  const std::string ordner = heim + "/Tessavo";
-  return {ordner + "/Konvert.beb", ordner + "/Konvert.Kor"};
-}
-
 Status Programm::Konvert() {
   const Konvertpfade p = StandardKonvertpfade();
   if (p.eingabe.empty()) {
+#ifdef _WIN32
+    host_.Meldung(
+        "Konvert: kein Benutzerordner bekannt (USERPROFILE ist kein vollständiger Pfad und Windows "
+        "nennt keinen Profilordner), daher gibt es kein Tessavo\\Konvert.beb. Es wurde nichts "
+        "geschrieben.");
+#else
     host_.Meldung(
         "Konvert: kein Benutzerordner bekannt (HOME ist nicht gesetzt und die Benutzerdatenbank "
         "nennt keinen), daher gibt es kein Tessavo/Konvert.beb. Es wurde nichts geschrieben.");
+#endif
     return Status::Dateifehler;
   }
   return Konvert(p.eingabe, p.ausgabe);

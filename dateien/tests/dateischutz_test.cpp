@@ -1,8 +1,10 @@
 #include "dateien/dateischutz.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -28,6 +30,7 @@ class DateischutzTest : public ::testing::Test {
   const fs::path& ordner_ = arbeit_.pfad();
 };
 
+#ifndef _WIN32
 TEST_F(DateischutzTest, GleicheDatei) {
   SchreibeBytes(ordner_ / "a.dat", "x");
   fs::create_directory(ordner_ / "sub");
@@ -67,6 +70,7 @@ TEST_F(DateischutzTest, GleicheDatei) {
     EXPECT_EQ(dateien::GleicheDatei(f.a, f.b), f.gleich);
   }
 }
+#endif
 
 TEST_F(DateischutzTest, DateikonfliktNenntDieDateien) {
   const std::string aus = (ordner_ / "Erg.LST").string();
@@ -99,6 +103,7 @@ TEST_F(DateischutzTest, ZweiterWartetBisDerErsteFreigibt) {
   EXPECT_TRUE(fs::is_empty(ordner_));
 }
 
+#ifndef _WIN32
 // Two names of one file share one lock.
 TEST_F(DateischutzTest, VerknuepfungTeiltDieSperre) {
   fs::create_directory(ordner_ / "echt");
@@ -109,6 +114,7 @@ TEST_F(DateischutzTest, VerknuepfungTeiltDieSperre) {
   EXPECT_THROW(Dateisperre((ordner_ / "echt" / ".." / "echt" / "k.kor").string(), 100ms, nullptr),
                dateien::Dateifehler);
 }
+#endif
 
 TEST_F(DateischutzTest, NachDerFristEineMeldung) {
   const std::string kor = (ordner_ / "k.kor").string();
@@ -142,6 +148,11 @@ TEST_F(DateischutzTest, DateikonfliktZwischenAllenAusgaben) {
   const std::string ein = (ordner_ / "M.DAT").string();
   const std::string kor = (ordner_ / "K.KOR").string();
   auto p = [&](const std::string& name) { return (ordner_ / name).string(); };
+#ifdef _WIN32
+  const std::string geraet = "NUL";
+#else
+  const std::string geraet = "/dev/null";
+#endif
   struct Fall {
     const char* name;
     std::vector<dateien::Ausgabe> ausgaben;
@@ -149,7 +160,7 @@ TEST_F(DateischutzTest, DateikonfliktZwischenAllenAusgaben) {
   };
   const Fall faelle[] = {
       {"alle verschieden",
-       {{"die Ausgabedatei", p("A.DAT")}, {"das Protokoll", p("A.LST")}, {"x", "/dev/null"}},
+       {{"die Ausgabedatei", p("A.DAT")}, {"das Protokoll", p("A.LST")}, {"x", geraet}},
        ""},
       {"Ausgabe ist die Eingabe", {{"die Ausgabedatei", ein}}, ""},
       {"Protokoll ist die Eingabe",
@@ -169,9 +180,7 @@ TEST_F(DateischutzTest, DateikonfliktZwischenAllenAusgaben) {
         {"die Übersicht", p("M.DAT.bak")},
         {"die Sicherungskopie der Ausgabedatei", p("M.DAT.bak")}},
        "Die Sicherungskopie der Ausgabedatei „" + p("M.DAT.bak") + "“ würde die Übersicht"},
-      {"Geräte treffen nichts",
-       {{"die Ausgabedatei", "/dev/null"}, {"die Übersicht", "/dev/null"}},
-       ""},
+      {"Geräte treffen nichts", {{"die Ausgabedatei", geraet}, {"die Übersicht", geraet}}, ""},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -188,6 +197,7 @@ TEST_F(DateischutzTest, DateikonfliktZwischenAllenAusgaben) {
   }
 }
 
+#ifndef _WIN32
 // A lock file planted in the lock's place (a link, a folder, a pipe) stops
 // the run with a German message instead of a system text or no lock.
 TEST_F(DateischutzTest, UntergeschobeneSperrdatei) {
@@ -218,7 +228,9 @@ TEST_F(DateischutzTest, UntergeschobeneSperrdatei) {
   }
   fs::remove(sperre);
 }
+#endif
 
+#ifndef _WIN32
 // The lock holds between users: a lock file made under one user's umask
 // (0644 for 022, 0600 for 077) still lets another user who may write the
 // file wait for it, instead of going on without it.
@@ -253,5 +265,6 @@ TEST_F(DateischutzTest, SperreGiltZwischenBenutzern) {
               0);
   }
 }
+#endif
 
 }  // namespace

@@ -1,13 +1,15 @@
 #include "dateien/ersetzen.h"
 #include "dateien/lesen.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 
@@ -37,7 +39,13 @@ std::set<std::string> Inhalt(const fs::path& ordner) {
   return namen;
 }
 
+#ifdef _WIN32
+bool IstRoot() { return false; }
+// A read-only file's reason names the attribute the user sees.
+const std::string kSchreibschutz = "Keine Berechtigung (die Datei ist schreibgeschützt)";
+#else
 bool IstRoot() { return ::geteuid() == 0; }
+const std::string kSchreibschutz = "Keine Berechtigung";
 
 // A file size limit while it lives, its signal ignored: writes beyond it
 // fail as on a full disk, for root too.
@@ -60,6 +68,7 @@ class Dateigrenze {
   struct rlimit vorher_ {};
   void (*handler_)(int);
 };
+#endif
 
 class TextdateiTest : public ::testing::Test {
  protected:
@@ -248,8 +257,11 @@ TEST_F(TextdateiTest, FehlgeschlagenesSchreibenLaesstAlteDateiStehen) {
       {ordner_ / "verzeichnis.dat", "Ist ein Verzeichnis", false},
       {ordner_ / "fehlt" / "a.dat", "Der Ordner existiert nicht", false},
       {ordner_ / "keinordner" / "a.dat", "Ein Teil des Pfades ist kein Verzeichnis", false},
+#ifndef _WIN32
+      // A read-only folder keeps nobody from writing in it on Windows.
       {ordner_ / "nurlesen" / "a.dat", "Keine Berechtigung", true},
-      {ordner_ / "schreibgeschuetzt.dat", "Keine Berechtigung", true},
+#endif
+      {ordner_ / "schreibgeschuetzt.dat", kSchreibschutz, true},
   };
   fs::permissions(ordner_ / "nurlesen", fs::perms::owner_read | fs::perms::owner_exec);
   fs::permissions(ordner_ / "schreibgeschuetzt.dat", fs::perms::owner_read);
@@ -274,6 +286,7 @@ TEST_F(TextdateiTest, FehlgeschlagenesSchreibenLaesstAlteDateiStehen) {
   EXPECT_EQ(LiesBytes(ordner_ / "verzeichnis.dat" / "drin"), alt);
 }
 
+#ifndef _WIN32
 // The write itself fails half-way (file size limit; it stops root too).
 TEST_F(TextdateiTest, AbbruchMittenImSchreibenLaesstAlteDateiStehen) {
   const fs::path p = ordner_ / "gross.dat";
@@ -289,7 +302,9 @@ TEST_F(TextdateiTest, AbbruchMittenImSchreibenLaesstAlteDateiStehen) {
   EXPECT_EQ(LiesBytes(p), alt);
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"gross.dat"});
 }
+#endif
 
+#ifndef _WIN32
 TEST_F(TextdateiTest, BehaeltDieRechteDerAltenDatei) {
   const fs::path alt = ordner_ / "alt.dat";
   SchreibeBytes(alt, "x\r\n");
@@ -308,7 +323,9 @@ TEST_F(TextdateiTest, BehaeltDieRechteDerAltenDatei) {
   ASSERT_EQ(::stat(neu.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
+#endif
 
+#ifndef _WIN32
 TEST_F(TextdateiTest, BehaeltDenEigentuemerWennErDarf) {
   if (!IstRoot()) GTEST_SKIP() << "only root can give a file away";
   const fs::path p = ordner_ / "fremd.dat";
@@ -320,7 +337,9 @@ TEST_F(TextdateiTest, BehaeltDenEigentuemerWennErDarf) {
   EXPECT_EQ(st.st_uid, 65534u);
   EXPECT_EQ(st.st_gid, 65534u);
 }
+#endif
 
+#ifndef _WIN32
 // A pipe or device at the name is written into, not replaced by a file.
 TEST_F(TextdateiTest, GeraetWirdBeschriebenNichtErsetzt) {
   const fs::path fifo = ordner_ / "rohr";
@@ -333,7 +352,9 @@ TEST_F(TextdateiTest, GeraetWirdBeschriebenNichtErsetzt) {
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"rohr"});
 }
+#endif
 
+#ifndef _WIN32
 TEST_F(TextdateiTest, SymbolischeVerknuepfungBleibtErhalten) {
   fs::create_directory(ordner_ / "echt");
   const fs::path ziel = ordner_ / "echt" / "k.kor";
@@ -345,21 +366,26 @@ TEST_F(TextdateiTest, SymbolischeVerknuepfungBleibtErhalten) {
   EXPECT_EQ(LiesBytes(ziel), "neu\r\n");
   EXPECT_EQ(Inhalt(ordner_ / "echt"), std::set<std::string>{"k.kor"});
 }
+#endif
 
 // The old file is kept as NAME.bak with its bytes and mode bits, one
 // generation; a file that did not exist leaves no backup.
 TEST_F(TextdateiTest, SicherungskopieDerAltenDatei) {
   const fs::path p = ordner_ / "a.dat";
   SchreibeBytes(p, "eins\n\xFC");
+#ifndef _WIN32
   ::chmod(p.c_str(), 0640);
+#endif
   std::string sicherung = "vorher";
   dateien::SchreibeTextdatei(p.string(), {"zwei"}, Kodierung::Windows1252, &sicherung);
   EXPECT_EQ(sicherung, p.string() + ".bak");
   EXPECT_EQ(LiesBytes(p), "zwei\r\n");
   EXPECT_EQ(LiesBytes(ordner_ / "a.dat.bak"), "eins\n\xFC");
+#ifndef _WIN32
   struct stat st {};
   ASSERT_EQ(::stat((ordner_ / "a.dat.bak").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
 
   dateien::SchreibeTextdatei(p.string(), {"drei"}, Kodierung::Windows1252, &sicherung);
   EXPECT_EQ(LiesBytes(ordner_ / "a.dat.bak"), "zwei\r\n");
@@ -374,6 +400,7 @@ TEST_F(TextdateiTest, SicherungskopieDerAltenDatei) {
   EXPECT_EQ(Inhalt(ordner_), (std::set<std::string>{"a.dat", "a.dat.bak", "neu.dat"}));
 }
 
+#ifndef _WIN32
 // A writer that is dropped (a cancelled run) or fails (the file size limit
 // stops root too) leaves the old file and makes no backup.
 TEST_F(TextdateiTest, OhneUebernahmeKeineSicherung) {
@@ -399,7 +426,9 @@ TEST_F(TextdateiTest, OhneUebernahmeKeineSicherung) {
     EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"a.dat"});
   }
 }
+#endif
 
+#ifndef _WIN32
 // A file with a second name gets a copy as backup: a later change through
 // that name must not reach it. The copy keeps the mode bits.
 TEST_F(TextdateiTest, SicherungEinerMehrfachVerknuepftenDateiIstEineKopie) {
@@ -418,7 +447,9 @@ TEST_F(TextdateiTest, SicherungEinerMehrfachVerknuepftenDateiIstEineKopie) {
   EXPECT_EQ(st.st_nlink, 1u);
   EXPECT_EQ(Inhalt(ordner_), (std::set<std::string>{"a.dat", "a.dat.bak", "zweitname.dat"}));
 }
+#endif
 
+#ifndef _WIN32
 // Through a link: the file it leads to is backed up beside itself.
 TEST_F(TextdateiTest, SicherungBeimZielEinerVerknuepfung) {
   fs::create_directory(ordner_ / "echt");
@@ -434,6 +465,7 @@ TEST_F(TextdateiTest, SicherungBeimZielEinerVerknuepfung) {
   EXPECT_EQ(fs::path(sicherung), fs::canonical(ordner_ / "echt" / "k.kor.bak"));
   EXPECT_EQ(Inhalt(ordner_), (std::set<std::string>{"echt", "link.kor"}));
 }
+#endif
 
 // Where the backup cannot be made, the file is not replaced either.
 TEST_F(TextdateiTest, SicherungUnmoeglichDateiBleibt) {
@@ -450,7 +482,7 @@ TEST_F(TextdateiTest, SicherungUnmoeglichDateiBleibt) {
   };
   const Fall faelle[] = {
       {"a.dat", "Ist ein Verzeichnis", false},
-      {"b.dat", "Keine Berechtigung", true},  // a backup the user write-protected
+      {"b.dat", kSchreibschutz, true},  // a backup the user write-protected
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -494,6 +526,25 @@ TEST_F(TextdateiTest, DateiExistiert) {
   EXPECT_FALSE(dateien::DateiExistiert((ordner_ / "fehlt.dat").string()));
   EXPECT_FALSE(dateien::DateiExistiert((ordner_ / "ordner").string()));
   EXPECT_FALSE(dateien::DateiExistiert(""));
+}
+
+TEST_F(TextdateiTest, DateikennungBleibtBisDieDateiErsetztWird) {
+  const std::string name = (ordner_ / "K.KOR").string();
+  const std::string andere = (ordner_ / "L.KOR").string();
+  EXPECT_EQ(dateien::Dateikennung(name), 0u);
+  EXPECT_EQ(dateien::Dateikennung(""), 0u);
+  dateien::SchreibeTextdatei(name, {"1"});
+  dateien::SchreibeTextdatei(andere, {"1"});
+  const std::uint64_t vorher = dateien::Dateikennung(name);
+  EXPECT_NE(vorher, 0u);
+  EXPECT_EQ(dateien::Dateikennung(name), vorher);
+  EXPECT_NE(dateien::Dateikennung(andere), vorher);
+  // Kept alive so that the replaced file's number cannot be reused.
+  const std::string alt = (ordner_ / "alt.KOR").string();
+  fs::create_hard_link(name, alt);
+  dateien::SchreibeTextdatei(name, {"2"});
+  EXPECT_NE(dateien::Dateikennung(name), vorher);
+  EXPECT_EQ(dateien::Dateikennung(alt), vorher);
 }
 
 TEST_F(TextdateiTest, RelativerNameSchreibtInsArbeitsverzeichnis) {
@@ -583,6 +634,7 @@ std::string Fehlertext(const std::function<void()>& f) {
   return "keine Ausnahme";
 }
 
+#ifndef _WIN32
 // A process id that no process holds: a child that has ended and been reaped.
 pid_t ToterProzess() {
   const pid_t kind = ::fork();
@@ -590,7 +642,9 @@ pid_t ToterProzess() {
   ::waitpid(kind, nullptr, 0);
   return kind;
 }
+#endif
 
+#ifndef _WIN32
 std::string Rechner() {
   char name[256] = {};
   ::gethostname(name, sizeof name - 1);
@@ -599,6 +653,7 @@ std::string Rechner() {
     s.push_back(std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' ? *c : '-');
   return s.empty() ? "-" : s;
 }
+#endif
 
 }  // namespace
 
@@ -625,6 +680,7 @@ TEST_F(TextdateiTest, BomAehnlicherAnfangLiestSichGleichZurueck) {
   EXPECT_EQ(LiesBytes(p), "\xEF\xBB\r\nx\r\n");
 }
 
+#ifndef _WIN32
 // Inputs must be regular files: a FIFO without a writer, a device that never
 // ends or a socket gives one German message at once instead of a hang.
 TEST_F(TextdateiTest, NurGewoehnlicheDateienAlsEingabe) {
@@ -638,6 +694,7 @@ TEST_F(TextdateiTest, NurGewoehnlicheDateienAlsEingabe) {
                   "Socket)");
   }
 }
+#endif
 
 TEST_F(TextdateiTest, EingabegrenzeNenntGroesseUndGrenze) {
   const fs::path p = ordner_ / "gross.dat";
@@ -651,6 +708,7 @@ TEST_F(TextdateiTest, EingabegrenzeNenntGroesseUndGrenze) {
   EXPECT_EQ(dateien::LiesTextdatei(p.string()).zeilen.size(), 1u);
 }
 
+#ifndef _WIN32
 // A named pipe as output that nobody reads ends with a message, not a hang.
 TEST_F(TextdateiTest, PipeOhneLeserBlockiertNicht) {
   const fs::path fifo = ordner_ / "rohr.lst";
@@ -664,7 +722,9 @@ TEST_F(TextdateiTest, PipeOhneLeserBlockiertNicht) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
+#endif
 
+#ifndef _WIN32
 // A dangling link is followed: its target is created and the link stays; a
 // target in a folder that does not exist is a message.
 TEST_F(TextdateiTest, VerwaisteVerknuepfungWirdVerfolgt) {
@@ -687,7 +747,9 @@ TEST_F(TextdateiTest, VerwaisteVerknuepfungWirdVerfolgt) {
             "Die Datei „" + link + "“ kann nicht geschrieben werden: Der Ordner existiert nicht");
   EXPECT_TRUE(fs::is_symlink(link));
 }
+#endif
 
+#ifndef _WIN32
 // Temporary files carry the writer's process id; a leftover of a process
 // that has ended is removed by the next write of that name, one of a running
 // process, of another name or of another machine stays.
@@ -708,7 +770,9 @@ TEST_F(TextdateiTest, VerwaisteTemporaereDateienWerdenEntfernt) {
   erwartet.insert("k.kor");
   EXPECT_EQ(Inhalt(ordner_), erwartet);
 }
+#endif
 
+#ifndef _WIN32
 // A writer killed half-way leaves the old file whole; its temporary file is
 // gone after the next write. The kill comes at a chosen point: the file size
 // limit's signal ends the child once the temporary file holds 64 KiB.
@@ -743,7 +807,9 @@ TEST_F(TextdateiTest, AbgeschossenerSchreiberHinterlaesstNichts) {
   EXPECT_EQ(LiesBytes(p), "neu\r\n");
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"k.kor"});
 }
+#endif
 
+#ifndef _WIN32
 // A PDF goes out byte for byte: no line ends added, no byte-order mark taken
 // for one, bytes above 0x7F not converted; the old file is replaced whole.
 TEST_F(TextdateiTest, BytesUnveraendertUndSicherErsetzt) {
@@ -762,7 +828,9 @@ TEST_F(TextdateiTest, BytesUnveraendertUndSicherErsetzt) {
   EXPECT_THROW(dateien::SchreibeBytes((ordner_ / "fehlt" / "b.pdf").string(), "x"),
                dateien::Dateifehler);
 }
+#endif
 
+#ifndef _WIN32
 // A folder everyone may write in and that is sticky, as /tmp: a link there
 // is followed only when it belongs to the writer or to the folder's owner.
 // Another user's link is refused with its name and owner, and neither the
@@ -824,7 +892,9 @@ TEST_F(TextdateiTest, FremdeVerknuepfungImKlebrigenOrdner) {
     EXPECT_EQ(Inhalt(geteilt), std::set<std::string>{"Erg.LST"});
   }
 }
+#endif
 
+#ifndef _WIN32
 // What /dev/stdout or /dev/fd/N names is already open: it is written where
 // it is (appending, as a shell's ">>" asks), never replaced by a rename.
 TEST_F(TextdateiTest, ProzessverknuepfungWirdBeschriebenNichtErsetzt) {
@@ -851,6 +921,7 @@ TEST_F(TextdateiTest, ProzessverknuepfungWirdBeschriebenNichtErsetzt) {
   EXPECT_EQ(dateien::ErsetzteDatei("/dev/null"), "");
   EXPECT_EQ(dateien::ErsetzteDatei(log.string()), log.string());
 }
+#endif
 
 // Files replaced as one set: when one of them cannot take its place (here
 // its backup's name is a folder, found when the backup is asked for), none
@@ -929,6 +1000,7 @@ TEST_F(TextdateiTest, NichtsGroesserAlsDieEingabegrenze) {
   EXPECT_EQ(Inhalt(ordner_), std::set<std::string>{"k.dat"});
 }
 
+#ifndef _WIN32
 // Another user's pipe in a sticky folder everyone may write in would read
 // what is written for this user: it is refused like a planted link, named
 // with its owner, before anything is written; this user's own pipe and one
@@ -973,7 +1045,9 @@ TEST_F(TextdateiTest, FremdePipeImKlebrigenOrdner) {
     EXPECT_EQ(Inhalt(geteilt), std::set<std::string>{"E.LST"});
   }
 }
+#endif
 
+#ifndef _WIN32
 // Another user's backup in a sticky folder cannot be replaced by this user:
 // that is known before anything is renamed, the file stays as it was and no
 // temporary name of it is left behind.
@@ -1005,3 +1079,4 @@ TEST_F(TextdateiTest, FremdeSicherungImKlebrigenOrdner) {
   EXPECT_EQ(LiesBytes(geteilt / "k.kor.bak"), "fremd\r\n");
   EXPECT_EQ(Inhalt(geteilt), (std::set<std::string>{"k.kor", "k.kor.bak"}));
 }
+#endif

@@ -1,5 +1,6 @@
 #include "observations/beobachtung.h"
 #include "dateien/dateifehler.h"
+#include "observations/zeilenmeldung.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,21 @@ TEST(Ausgabebasis, EndungOderPunktAngehaengt) {
     SCOPED_TRACE(f.name);
     EXPECT_EQ(observations::Ausgabebasis(f.name), f.basis);
   }
+}
+
+// A folder ends at '\\' too on Windows: the protocol's name never reaches
+// into it, and a message names the file alone. On Linux '\\' is a
+// character of the name.
+TEST(Ausgabebasis, OrdnertrennerDerPlattform) {
+#ifdef _WIN32
+  constexpr bool kWindows = true;
+#else
+  constexpr bool kWindows = false;
+#endif
+  EXPECT_EQ(observations::Ausgabebasis("x.d\\e"), kWindows ? "x.d\\e." : "x.");
+  EXPECT_EQ(observations::Ausgabebasis("C:\\Mess\\A.DAT"), "C:\\Mess\\A.");
+  EXPECT_EQ(observations::Dateiname("C:\\Mess\\A.DAT"), kWindows ? "A.DAT" : "C:\\Mess\\A.DAT");
+  EXPECT_EQ(observations::Dateiname("/d/Mess/A.DAT"), "A.DAT");
 }
 
 TEST(Mittelpunktzeile, BeispielByteGenau) {

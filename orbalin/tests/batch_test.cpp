@@ -1,12 +1,14 @@
 // orbalin-batch as a user calls it: exit status, stdout, stderr and files.
 
+#include <gtest/gtest.h>
+#ifndef _WIN32
 #include <elf.h>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <thread>
@@ -21,6 +23,7 @@
 
 #include "dateien/ersetzen.h"
 #include "dateien/lesen.h"
+#include "dateien/pfad.h"
 #include "projekt_version.h"
 #include "tests/support/dateien.h"
 #include "tests/support/programm.h"
@@ -45,7 +48,7 @@ class OrbalinBatch : public ::testing::Test {
   Ergebnis Starte(const std::vector<std::string>& argumente, const std::string& vorsatz = "") {
     return tests::support::StarteProgramm(ORBALIN_BATCH, argumente, ordner, vorsatz);
   }
-  std::string Pfad(const std::string& name) const { return (ordner / name).string(); }
+  std::string Pfad(const std::string& name) const { return arbeit_ / name; }
 
   const tests::support::Arbeitsordner arbeit_{
       "orbalin_batch_" +
@@ -87,6 +90,8 @@ TEST_F(OrbalinBatch, HilfeAufDeutsch) {
   EXPECT_NE(e.out.find("--no-backup"), std::string::npos);
   EXPECT_NE(e.out.find("Rückgabewert"), std::string::npos);
   EXPECT_NE(e.out.find("--summary DATEI.csv"), std::string::npos);
+  // The bytes as on every platform: "\n" alone.
+  EXPECT_EQ(e.out.find('\r'), std::string::npos);
   EXPECT_EQ(e.err, "");
 }
 
@@ -214,7 +219,9 @@ TEST_F(OrbalinBatch, UeberschreibenOderBehalten) {
   for (const Fall f : {Fall{"--overwrite", true, nullptr}, Fall{"--keep", false, "--keep"},
                        Fall{nullptr, false, "keine Eingabe vom Terminal"}}) {
     SCOPED_TRACE(f.option ? f.option : "ohne Option");
-    fs::copy_file(ordner / "Messung.KOR", ordner / "K.KOR", fs::copy_options::overwrite_existing);
+    // Removed first: MinGW's copy_file refuses to overwrite.
+    fs::remove(ordner / "K.KOR");
+    fs::copy_file(ordner / "Messung.KOR", ordner / "K.KOR");
     fs::remove(ordner / "A.DAT");
     std::vector<std::string> argumente = {Pfad("Messung.DAT"), Pfad("A.DAT"), Pfad("K.KOR")};
     if (f.option) argumente.insert(argumente.begin(), f.option);
@@ -277,6 +284,7 @@ TEST_F(OrbalinBatch, DateifehlerGibtStatus1) {
   }
 }
 
+#ifndef _WIN32
 // Inputs that are no regular files end the run at once with one German
 // message: nothing hangs, nothing is read without end, nothing is written.
 TEST_F(OrbalinBatch, SonderbareEingabenHaengenNicht) {
@@ -319,6 +327,7 @@ TEST_F(OrbalinBatch, ZuWenigSpeicherGibtDeutscheMeldung) {
             "Datei geschrieben.\n");
   EXPECT_FALSE(fs::exists(ordner / "A.DAT"));
 }
+#endif
 
 std::set<std::string> Namen(const fs::path& ordner) {
   std::set<std::string> namen;
@@ -326,6 +335,7 @@ std::set<std::string> Namen(const fs::path& ordner) {
   return namen;
 }
 
+#ifndef _WIN32
 // A full file system (the file size limit with its signal ignored: writes
 // fail as on a full disk) and the same limit with its signal in force,
 // which the program handles as the same write error: the old files stay
@@ -357,6 +367,7 @@ TEST_F(OrbalinBatch, VollePlatteUndAbbruchBeimSchreiben) {
   EXPECT_EQ(LiesBytes(ordner / "A.DAT.bak"), alt);
   EXPECT_EQ(LiesBytes(ordner / "Messung.KOR.bak"), altKor);
 }
+#endif
 
 // Replacing the field data keeps the old file as .bak and says so in the
 // protocol, not on the console; --no-backup keeps nothing.
@@ -414,8 +425,42 @@ TEST_F(OrbalinBatch, MeldungenZeilenweise) {
   EXPECT_EQ(e.out, "Keine Kugelgruppe gefunden\n");
 }
 
+// Umlauts and blanks in names pass through the command line and every file
+// call unchanged: the results are those of plain names.
+TEST_F(OrbalinBatch, UmlauteUndLeerzeichenImNamen) {
+  const std::string u = Pfad("Ordner mit Leer") + "/Müller Straße";
+  fs::create_directory(dateien::Pfad(Pfad("Ordner mit Leer")));
+  fs::copy_file(ordner / "Messung.DAT", dateien::Pfad(u + ".DAT"));
+  fs::copy_file(ordner / "Messung.KOR", dateien::Pfad(u + ".KOR"));
+  const Ergebnis schlicht =
+      Starte({"--overwrite", Pfad("Messung.DAT"), Pfad("A.DAT"), Pfad("Messung.KOR")});
+  ASSERT_EQ(schlicht.status, 0) << schlicht.err;
+  const Ergebnis e = Starte({"--overwrite", u + ".DAT", u + " Erg.DAT", u + ".KOR"});
+  EXPECT_EQ(e.status, 0) << e.err;
+  EXPECT_EQ(e.out, schlicht.out);
+  EXPECT_EQ(LiesBytes(u + " Erg.DAT"), LiesBytes(ordner / "A.DAT"));
+  EXPECT_EQ(LiesBytes(u + ".KOR"), LiesBytes(ordner / "Messung.KOR"));
+  EXPECT_NE(LiesBytes(u + " Erg.LST"), "");
+}
+
+#ifdef _WIN32
+// No PDF helper on Windows: --pdf is a wrong call, refused before anything
+// is computed or written.
+TEST_F(OrbalinBatch, PdfUnterWindowsVomFenster) {
+  const Ergebnis e = Starte({"--pdf", Pfad("P.pdf"), Pfad("Messung.DAT"), Pfad("A.DAT")});
+  EXPECT_EQ(e.status, 2);
+  EXPECT_TRUE(
+      e.err.starts_with("orbalin-batch: --pdf: unter Windows schreibt das Fenster Orbalin "
+                        "das PDF"))
+      << e.err;
+  EXPECT_EQ(e.out, "");
+  for (const char* name : {"A.DAT", "A.LST", "P.pdf"}) EXPECT_FALSE(fs::exists(ordner / name));
+}
+#endif
+
 }  // namespace
 
+#ifdef ORBALIN_PDF
 namespace {
 
 // A PDF's text as pdftotext -layout gives it (poppler-utils), runs of
@@ -442,6 +487,7 @@ std::string EinLeerzeichen(const std::string& s) {
 }
 
 }  // namespace
+#endif
 
 // The protocol as PDF, without any display: the same stdout, stderr and
 // files as without --pdf, and a PDF with header, page numbers and every
@@ -531,6 +577,7 @@ TEST_F(OrbalinBatch, PdfFehler) {
 #endif
 }
 
+#ifndef _WIN32
 namespace {
 
 // Temporary and lock files a run may leave behind.
@@ -573,7 +620,9 @@ std::vector<std::string> BenoetigteBibliotheken(const std::string& elf) {
 }
 
 }  // namespace
+#endif
 
+#ifndef _WIN32
 // Another user's links in a sticky folder everyone may write in (a shared
 // /tmp): neither the run's outputs nor the names it derives (the protocol)
 // nor --summary are written through them; the run stops before computing,
@@ -645,6 +694,7 @@ TEST_F(OrbalinBatch, SonderbareAusgabenWerdenBeschrieben) {
   EXPECT_FALSE(fs::exists("/dev/null.bak"));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
+#endif
 
 // Every file a run writes must differ from every other and from its input,
 // its backups included, whichever way it is named (a hard link, ".."): such
@@ -734,8 +784,10 @@ TEST_F(OrbalinBatch, AusgabenAlsEinSatz) {
        {"--summary", Pfad("fehlt/U.csv"), Pfad("Messung.DAT"), Pfad("A.DAT"), Pfad("Messung.KOR")},
        "",
        "Der Ordner existiert nicht"},
+#ifndef _WIN32
       // The protocol is the largest file: the limit lets the others through.
       {"volle Platte beim Protokoll", [] {}, normal, "ulimit -f 8 && ", "A.LST"},
+#endif
   };
   tests::support::SchreibeBytes(ordner / "A.DAT", "alte Ausgabe\r\n");
   for (const Fall& f : faelle) {
@@ -756,6 +808,7 @@ TEST_F(OrbalinBatch, AusgabenAlsEinSatz) {
   }
 }
 
+#ifndef _WIN32
 // A reader that closes the pipe early: the write fails like any other, with
 // a German message and status 1, instead of SIGPIPE ending the program
 // without a word; the coordinate file stays and no temporary or lock file
@@ -907,6 +960,7 @@ TEST_F(OrbalinBatch, UebersichtGehoertZumSatz) {
   EXPECT_FALSE(fs::exists(ordner / "A.LST"));
   EXPECT_EQ(LiesBytes(ordner / "Messung.KOR"), kor);
 }
+#endif
 
 // A PDF helper that ends without a PDF is no PDF: a helper that exits 0
 // without writing gives a message and status 1, one killed after creating
@@ -950,6 +1004,7 @@ TEST_F(OrbalinBatch, PdfHelferOhneDatei) {
 #endif
 }
 
+#ifndef _WIN32
 // Only --pdf needs Qt, and a helper program of its own loads it: the batch
 // program starts without it, small.
 TEST_F(OrbalinBatch, StartetOhneQt) {
@@ -957,6 +1012,7 @@ TEST_F(OrbalinBatch, StartetOhneQt) {
   ASSERT_FALSE(namen.empty()) << "keine dynamischen Abhängigkeiten gelesen";
   for (const std::string& name : namen) EXPECT_EQ(name.find("Qt"), std::string::npos) << name;
 }
+#endif
 
 // Without its helper the batch program refuses --pdf before it computes
 // anything, and runs as always without --pdf.

@@ -2,8 +2,10 @@
 // exit status, stdout, stderr and the files left behind.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <set>
@@ -29,8 +31,7 @@ class OrbalinImport : public ::testing::Test {
 
   // In the scratch folder, so that names in the output are as given.
   Ergebnis Starte(const std::string& programm, const std::vector<std::string>& argumente) {
-    return tests::support::StarteProgramm(
-        programm, argumente, ordner, "cd " + tests::support::Shellwort(ordner.string()) + " && ");
+    return tests::support::StarteProgrammIm(programm, argumente, ordner);
   }
   Ergebnis Import(const std::vector<std::string>& argumente) {
     return Starte(ORBALIN_IMPORT, argumente);
@@ -314,6 +315,7 @@ TEST_F(OrbalinImport, BatchRechnetRohdaten) {
   EXPECT_EQ(Datei("kugel.gsi"), LiesBytes(kRohdaten / "kugel.gsi"));
 }
 
+#ifndef _WIN32
 std::set<std::string> Namen(const fs::path& ordner) {
   std::set<std::string> namen;
   for (const auto& e : fs::directory_iterator(ordner)) namen.insert(e.path().filename().string());
@@ -401,6 +403,7 @@ TEST_F(OrbalinImport, FremdePipeImGeteiltenOrdner) {
     fs::remove(pipe);
   }
 }
+#endif
 
 // A raw file without a single observation says so; it is still converted.
 TEST_F(OrbalinImport, RohdateiOhneBeobachtungenSagtEs) {

@@ -2,8 +2,10 @@
 // host's requests in order, and what is left when a file fails.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -252,6 +254,7 @@ TEST(OrbalinLauf, WiederholteLaeufeBehaltenDieSicherung) {
                                                            "KOORD.KOR", "KOORD.KOR.bak"}));
 }
 
+#ifndef _WIN32
 // A linked coordinate file: the file it leads to is backed up beside
 // itself, the link stays, and the protocol names the backup's whole path.
 TEST(OrbalinLauf, VerknuepfteKoordinatendateiWirdBeimZielGesichert) {
@@ -295,6 +298,7 @@ TEST(OrbalinLauf, SicherungScheitertDateiBleibt) {
   EXPECT_EQ(Dateien(ordner.pfad()),
             (std::set<std::string>{"AUS.DAT", "EIN.DAT", "KOORD.KOR", "KOORD.KOR.bak"}));
 }
+#endif
 
 bool Beschreibbar(const fs::path& ordner) {
   const fs::path probe = ordner / "probe";
@@ -334,6 +338,7 @@ class Schreibschutz {
   bool wirksam_ = false;
 };
 
+#ifndef _WIN32
 // A read-only output folder: the run learns it before computing anything,
 // the old output file stays whole, nothing is written and no temporary file
 // is left.
@@ -358,6 +363,7 @@ TEST(OrbalinLauf, SchreibgeschuetzterOrdnerVerliertNichts) {
   EXPECT_TRUE(host.log.back().starts_with("Fehler: ")) << host.log.back();
   EXPECT_NE(host.log.back().find("AUS.DAT"), std::string::npos) << host.log.back();
 }
+#endif
 
 // A file that cannot be written ends the run before anything is computed:
 // the files are replaced as one set, so none of them is written and no old
@@ -711,6 +717,7 @@ TEST(OrbalinLauf, ProtokollnameZerstoertKeineDatei) {
   }
 }
 
+#ifndef _WIN32
 // One byte through a pipe, each way blocking: the handshake between a test
 // and the run in its child.
 struct Kanal {
@@ -854,5 +861,6 @@ TEST(OrbalinLauf, ZuLangeGesperrtSchreibtNichts) {
             (std::vector<std::string>{"ST1", "ST2", "K2", "K1"}));
 }
 
+#endif
 }  // namespace
 }  // namespace orbalin::test

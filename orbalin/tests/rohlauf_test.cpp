@@ -56,7 +56,9 @@ TEST_F(RohdatenLauf, RohdateiAmInhaltErkannt) {
   ASSERT_TRUE(SchreibeBytes(ordner / "Tag1.DAT", LiesBytes(kRohdaten / "kugel.gsi")));
   ASSERT_TRUE(
       SchreibeBytes(ordner / "Messung.gsi", LiesBytes(kRohdaten / "erwartet" / "kugel.DAT")));
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo(Pfad("Rohr.DAT").c_str(), 0600), 0);
+#endif
   struct Fall {
     std::string name;
     bool roh;

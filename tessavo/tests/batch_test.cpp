@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "projekt_version.h"
 #include "tests/support/dateien.h"
+#include "tests/support/programm.h"
 
 namespace fs = std::filesystem;
 using tests::support::LiesBytes;
@@ -20,12 +25,45 @@ class BatchTest : public ::testing::Test {
  protected:
   // Runs the program with `args` (already quoted); stdout and stderr go to files.
   int Starte(const std::string& args, const std::string& umgebung = "") {
+#ifdef _WIN32
+    if (!umgebung.empty()) throw std::invalid_argument("no shell on Windows");
+    const tests::support::Programmlauf lauf =
+        tests::support::StarteProgramm(TESSAVO_BATCH, Worte(args), ordner_);
+    tests::support::SchreibeBytes(ordner_ / "out", lauf.out);
+    tests::support::SchreibeBytes(ordner_ / "err", lauf.err);
+    return lauf.status;
+#else
     const std::string befehl = umgebung + " '" TESSAVO_BATCH "' " + args + " >'" +
                                (ordner_ / "out").string() + "' 2>'" + (ordner_ / "err").string() +
                                "'";
     const int r = std::system(befehl.c_str());
     return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+#endif
   }
+#ifdef _WIN32
+  // The words as the shell splits them: at blanks, '…' quoting.
+  static std::vector<std::string> Worte(const std::string& args) {
+    std::vector<std::string> worte;
+    std::string wort;
+    bool zitat = false;
+    bool da = false;
+    for (const char c : args) {
+      if (c == '\'') {
+        zitat = !zitat;
+        da = true;
+      } else if (c == ' ' && !zitat) {
+        if (da) worte.push_back(wort);
+        wort.clear();
+        da = false;
+      } else {
+        wort += c;
+        da = true;
+      }
+    }
+    if (da) worte.push_back(wort);
+    return worte;
+  }
+#endif
   std::string Datei(const std::string& name, const std::string& inhalt) {
     tests::support::SchreibeBytes(ordner_ / name, inhalt);
     return std::string("'").append((ordner_ / name).string()).append("'");
@@ -109,11 +147,21 @@ TEST_F(BatchTest, KonvertMitStandardpfaden) {
   fs::create_directories(ordner_ / "Tessavo");
   tests::support::SchreibeBytes(ordner_ / "Tessavo" / "Konvert.beb",
                                 "7 0.0000 100.0000 10.000 0.050\r\n");
+#ifdef _WIN32
+  // USERPROFILE is Windows' HOME; the child inherits it.
+  const std::wstring vorher = _wgetenv(L"USERPROFILE") != nullptr ? _wgetenv(L"USERPROFILE") : L"";
+  ASSERT_EQ(_wputenv_s(L"USERPROFILE", ordner_.c_str()), 0);
+  const int status = Starte("konvert");
+  _wputenv_s(L"USERPROFILE", vorher.c_str());
+  ASSERT_EQ(status, 0) << Err();
+#else
   ASSERT_EQ(Starte("konvert", "HOME='" + ordner_.string() + "'"), 0) << Err();
+#endif
   EXPECT_EQ(LiesBytes(ordner_ / "Tessavo" / "Konvert.Kor"),
             "    7      110.000      100.000      100.000      0.050\r\n");
 }
 
+#ifndef _WIN32
 // A reader that closed the pipe early: status 1 and a German message, not
 // SIGPIPE ending the program without a word.
 TEST_F(BatchTest, GeschlossenePipeIstEinSchreibfehler) {
@@ -149,6 +197,7 @@ TEST_F(BatchTest, ZuWenigSpeicherGibtDeutscheMeldung) {
             "Datei geschrieben.\n");
   EXPECT_FALSE(fs::exists(ordner_ / "riesig.TXT"));
 }
+#endif
 
 // The protocol never replaces the input: an input named *.LST is refused,
 // and a name without a three-letter extension keeps its whole name.

@@ -1,8 +1,10 @@
 // Tessavo's commands on an in-memory host.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -626,6 +629,7 @@ TEST_F(TessavoTest, KonvertFehler) {
   EXPECT_EQ(host.meldungen.size(), 1u);
 }
 
+#ifndef _WIN32
 // HOME and the working directory as they were before the test.
 class Umgebungsschutz {
  public:
@@ -680,6 +684,39 @@ TEST_F(TessavoTest, KonvertInDenStandardordnern) {
   }
   EXPECT_FALSE(fs::exists(arbeit / "Tessavo" / "Konvert.Kor"));
 }
+#else
+// "Konvert" without names: Tessavo\ in USERPROFILE, or in the profile
+// folder the system names; a drive or a server share, never a folder
+// relative to where the program was started.
+TEST_F(TessavoTest, KonvertInDenStandardordnern) {
+  const std::wstring vorher = _wgetenv(L"USERPROFILE") != nullptr ? _wgetenv(L"USERPROFILE") : L"";
+  struct Fall {
+    const wchar_t* profil;
+    std::string ordner;  // "" for none
+  };
+  const Fall faelle[] = {
+      {L"C:\\Users\\J\u00f6rg", "C:\\Users\\J\xC3\xB6rg\\Tessavo\\"},
+      {L"C:\\Users\\Jan\\", "C:\\Users\\Jan\\Tessavo\\"},
+      {L"D:/heim", "D:/heim\\Tessavo\\"},
+      {L"\\\\server\\heime\\jan", "\\\\server\\heime\\jan\\Tessavo\\"},
+      {L"heim", ""},
+      {L"C:heim", ""},
+      {L"\\heim", ""},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.ordner);
+    ASSERT_EQ(_wputenv_s(L"USERPROFILE", f.profil), 0);
+    const tessavo::Konvertpfade p = tessavo::StandardKonvertpfade();
+    EXPECT_EQ(p.eingabe, f.ordner.empty() ? "" : f.ordner + "Konvert.beb");
+    EXPECT_EQ(p.ausgabe, f.ordner.empty() ? "" : f.ordner + "Konvert.Kor");
+  }
+  // Without USERPROFILE the profile folder the system names.
+  ASSERT_EQ(_wputenv_s(L"USERPROFILE", L""), 0);
+  const tessavo::Konvertpfade p = tessavo::StandardKonvertpfade();
+  EXPECT_TRUE(p.eingabe.ends_with("\\Tessavo\\Konvert.beb")) << p.eingabe;
+  _wputenv_s(L"USERPROFILE", vorher.c_str());
+}
+#endif
 
 TEST_F(TessavoTest, PolarauswertungGolden) {
   const fs::path daten = TESSAVO_DATEN;
@@ -1035,7 +1072,7 @@ TEST_F(TessavoTest, BildDerKugelInJedemFormat) {
   std::string rechtwinklig, polar;
   for (int i = 0; i < 6; ++i) {
     const double* p = kSechsPunkte[i];
-    const double ri = std::atan2(p[1], p[0]) * 200 / M_PI;
+    const double ri = std::atan2(p[1], p[0]) * 200 / std::numbers::pi;
     rechtwinklig += Zeile(101 + i, p[0], p[1], p[2]);
     polar += Zeile(101 + i, ri, std::hypot(p[0], p[1]), p[2]);
   }

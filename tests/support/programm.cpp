@@ -1,11 +1,5 @@
 #include "tests/support/programm.h"
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-
-#include "tests/support/dateien.h"
-
 namespace tests::support {
 
 std::string Shellwort(const std::string& text) {
@@ -14,21 +8,23 @@ std::string Shellwort(const std::string& text) {
   return q + "'";
 }
 
-Programmlauf StarteProgramm(const std::string& programm, const std::vector<std::string>& argumente,
-                            const std::filesystem::path& ordner, const std::string& vorsatz) {
-  const std::filesystem::path out = ordner / ".stdout";
-  const std::filesystem::path err = ordner / ".stderr";
-  std::string befehl = vorsatz + Shellwort(programm);
-  for (const std::string& a : argumente) befehl += " " + Shellwort(a);
-  befehl += " </dev/null >" + Shellwort(out.string()) + " 2>" + Shellwort(err.string());
-  const int roh = std::system(befehl.c_str());
-  Programmlauf lauf;
-  lauf.status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
-  lauf.out = LiesBytes(out);
-  lauf.err = LiesBytes(err);
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return lauf;
+std::string Windowswort(const std::string& text) {
+  if (!text.empty() && text.find_first_of(" \t\n\v\"") == std::string::npos) return text;
+  // Backslashes are plain unless a quote follows them: then each one is
+  // doubled, and the quote gets one of its own.
+  std::string q = "\"";
+  std::size_t schraeg = 0;
+  for (const char c : text) {
+    if (c == '\\') {
+      ++schraeg;
+      continue;
+    }
+    q.append(c == '"' ? 2 * schraeg + 1 : schraeg, '\\');
+    schraeg = 0;
+    q.push_back(c);
+  }
+  q.append(2 * schraeg, '\\');
+  return q + "\"";
 }
 
 }  // namespace tests::support

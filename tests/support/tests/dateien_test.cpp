@@ -26,7 +26,8 @@ TEST(Arbeitsordner, EigenerNameMitProzessnummer) {
       EXPECT_TRUE(fs::is_directory(o->pfad()));
       EXPECT_TRUE(fs::is_empty(o->pfad()));
       EXPECT_EQ(name.rfind("dateien_test_a_b_" + std::to_string(::getpid()) + "_", 0), 0u) << name;
-      EXPECT_EQ(o->pfad().parent_path(), fs::temp_directory_path());
+      // Without a trailing separator, which Windows puts there.
+      EXPECT_EQ(o->pfad().parent_path(), (fs::temp_directory_path() / "").parent_path());
     }
     EXPECT_EQ(a / "x.txt", (a.pfad() / "x.txt").string());
   }
@@ -47,7 +48,12 @@ TEST(Arbeitsordner, RaeumtAuchGeschuetzteTeileAuf) {
     fs::permissions(o.pfad() / "nurlesen" / "tief", fs::perms::owner_read | fs::perms::owner_exec);
     fs::permissions(o.pfad() / "nurlesen", fs::perms::owner_read | fs::perms::owner_exec);
     fs::permissions(o.pfad() / "gesperrt", fs::perms::none);
+#ifdef _WIN32
+    // Windows keeps a read-only file from being removed.
+    fs::permissions(o.pfad() / "gesperrt" / "b", fs::perms::owner_read);
+#else
     fs::create_directory_symlink(aussen.pfad(), o.pfad() / "verweis");
+#endif
   }
   EXPECT_FALSE(fs::exists(pfad));
   EXPECT_EQ(LiesBytes(aussen.pfad() / "bleibt"), "c");  // a link is removed, never followed

@@ -1,3 +1,5 @@
+// The German reasons of the C runtime's error numbers, on every platform.
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -20,8 +22,10 @@ std::string Fehlergrund(int fehler) {
       return "Ein Teil des Pfades ist kein Verzeichnis";
     case ENOSPC:
       return "Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
+#ifdef EDQUOT
     case EDQUOT:
       return "Der zugeteilte Plattenplatz ist erschöpft";
+#endif
     case EFBIG:
       return "Die Datei ist zu groß";
     case EROFS:
@@ -36,7 +40,9 @@ std::string Fehlergrund(int fehler) {
     case ENFILE:
       return "Zu viele offene Dateien";
     case EBUSY:
+#ifdef ETXTBSY
     case ETXTBSY:
+#endif
       return "Die Datei ist belegt";
     case ETIMEDOUT:
       return "Seit einer Minute nimmt niemand die Daten ab";
