@@ -32,6 +32,9 @@ target_include_directories(projekt_version INTERFACE ${CMAKE_BINARY_DIR}/generat
 # Every test has a deadline: one that hangs fails instead of holding CI up.
 # Generous, for the sanitizer builds on a loaded machine.
 set(KUGEL_TEST_FRIST 600)
+# Listing a program's cases under Wine waits for Wine's first start (seconds
+# on a busy machine); CMake's default of 5 s is too short for that.
+set(KUGEL_LISTEN_FRIST 120)
 
 # kugel_gtest(NAME name SOURCES ... LIBS ... [GMOCK] [DE_DE]): a GoogleTest program
 # registered with CTest. GMOCK links GoogleMock for tests that use its matchers.
@@ -48,6 +51,7 @@ function(kugel_gtest)
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT ${KUGEL_LISTEN_FRIST}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${KUGEL_TEST_FRIST})
   if(T_DE_DE AND NOT WIN32)
     # Its own scratch root, so the two runs of a case never share a folder.
@@ -56,6 +60,7 @@ function(kugel_gtest)
     gtest_discover_tests(${T_NAME}
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
       DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT ${KUGEL_LISTEN_FRIST}
       TEST_SUFFIX ".de_DE"
       TEST_LIST ${T_NAME}_de_DE
       # One value per property: the discovery script splits a list.

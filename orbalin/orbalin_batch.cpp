@@ -82,9 +82,14 @@ constexpr std::string_view kHilfe =
     "  --no-backup   keine Sicherungskopie (.bak) der ersetzten Dateien anlegen\n"
     "  --sigma MM    Genauigkeit eines Kugelpunkts in mm für den Hinweis auf grobe\n"
     "                Fehler (Vorgabe 3)\n"
+#ifdef _WIN32
+    "  --pdf DATEI   unter Windows nicht: das PDF schreibt das Fenster Orbalin\n"
+    "                (Werkzeugleiste \"Als PDF speichern\")\n"
+#else
     "  --pdf DATEI   das Protokoll zusätzlich als PDF schreiben (A4 hoch, Kopf mit\n"
     "                Programm, Version, Protokolldatei, Datum und Zeit, \"Seite 1 von n\");\n"
     "                nur nach einem Lauf bis zum Ende, braucht keinen Bildschirm\n"
+#endif
     "  --summary DATEI.csv\n"
     "                die Übersicht aller Kugeln als CSV-Datei schreiben\n"
     "  --threads N   Kugeln auf N Threads rechnen (Vorgabe: einer je Prozessorkern,\n"

@@ -64,8 +64,13 @@ const char* const kHilfe =
     "                   drei Zeichen mit \".TXT\" und \".LST\" dahinter).\n"
     "  konvert          Rechnet Polarbeobachtungen (Nr Ri Zd S R) in örtliche\n"
     "                   Koordinaten um (Standpunkt bei X = Y = Z = 100).\n"
+#ifdef _WIN32
+    "                   Ohne Dateinamen: %USERPROFILE%\\Tessavo\\Konvert.beb\n"
+    "                   nach %USERPROFILE%\\Tessavo\\Konvert.Kor.\n"
+#else
     "                   Ohne Dateinamen: ~/Tessavo/Konvert.beb nach\n"
     "                   ~/Tessavo/Konvert.Kor.\n"
+#endif
     "\n"
     "Eine ersetzte TXT-Datei der Polarauswertung oder Ausgabe von konvert bleibt\n"
     "als Sicherungskopie daneben erhalten (DATEI.TXT.bak, Konvert.Kor.bak; eine\n"

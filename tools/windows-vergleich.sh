@@ -83,7 +83,9 @@ fall "Beispiel ohne Sicherung" . orbalin/orbalin-batch --overwrite --no-backup -
   Messung.DAT Messung.DAT Messung.KOR
 fall "Eingabe fehlt" . orbalin/orbalin-batch --overwrite Fehlt.DAT Neu.DAT
 fall "falscher Aufruf" . orbalin/orbalin-batch --sigma
-fall "Hilfe" . orbalin/orbalin-batch --help
+# orbalin-batch's and tessavo-batch's help differ on Windows by design (--pdf,
+# the Konvert folder); orbalin-import's is the same.
+fall "Hilfe von orbalin-import" . orbalin/orbalin-import --help
 fall "Version" . orbalin/orbalin-batch --version
 
 vorbereiten="cp '$quelle/examples/Messung.DAT' 'Müller Straße.DAT' &&

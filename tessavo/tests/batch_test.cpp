@@ -258,7 +258,11 @@ TEST_F(BatchTest, SicherungskopieUndNoBackup) {
 TEST_F(BatchTest, HilfeAufDeutsch) {
   ASSERT_EQ(Starte("--help"), 0);
   EXPECT_NE(Aus().find("Aufruf:"), std::string::npos);
+#ifdef _WIN32
+  EXPECT_NE(Aus().find("%USERPROFILE%\\Tessavo\\Konvert.beb"), std::string::npos);
+#else
   EXPECT_NE(Aus().find("~/Tessavo/Konvert.beb"), std::string::npos);
+#endif
   EXPECT_NE(Aus().find("--no-backup"), std::string::npos);
 }
 
