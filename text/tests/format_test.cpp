@@ -1,4 +1,5 @@
 #include "text/format.h"
+#include "tests/support/gebietsschema.h"
 #include "tests/support/wie_c.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ TEST(Formatiere, BreiteZaehltZeichenNichtBytes) {
 TEST(Formatiere, UnabhaengigVomLocale) {
   const char* alt = std::setlocale(LC_ALL, nullptr);
   std::string gesichert = alt ? alt : "C";
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 fehlt";
+  if (!std::setlocale(LC_ALL, tests::support::kDeutschesGebietsschema))
+    GTEST_SKIP() << tests::support::kDeutschesGebietsschema << " fehlt";
   char probe[32];
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
   EXPECT_STREQ(probe, "1,5");  // the locale is really in force

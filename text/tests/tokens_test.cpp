@@ -1,4 +1,5 @@
 #include "text/tokens.h"
+#include "tests/support/gebietsschema.h"
 
 #include <gtest/gtest.h>
 
@@ -254,7 +255,8 @@ TEST(Tokens, Trimme) {
 
 TEST(Tokens, UnabhaengigVomLocale) {
   const std::string gesichert = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 fehlt";
+  if (!std::setlocale(LC_ALL, tests::support::kDeutschesGebietsschema))
+    GTEST_SKIP() << tests::support::kDeutschesGebietsschema << " fehlt";
   std::vector<std::string> gemeldet;
   text::Meldungsziel melde = [&](const std::string& m) { gemeldet.push_back(m); };
   std::string zeile = "1.5 2,25 1.234,5 -3e2";
