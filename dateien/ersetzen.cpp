@@ -1,5 +1,6 @@
 #include "dateien/ersetzen.h"
 
+#include <atomic>
 #include <filesystem>
 #include <utility>
 
@@ -16,7 +17,19 @@ namespace {
 // Bytes gathered before they go to the file.
 constexpr std::size_t kStueck = 1 << 20;
 
+std::atomic<long long> pipefristMs{kStandardPipefrist.count()};
+
 }  // namespace
+
+// Windows has no named pipes among its files; there the wait is set and
+// never needed.
+void SetzePipefrist(std::chrono::milliseconds frist) {
+  pipefristMs.store(frist.count() < 0 ? kStandardPipefrist.count() : frist.count());
+}
+
+std::chrono::milliseconds intern::Pipefrist() {
+  return std::chrono::milliseconds(pipefristMs.load());
+}
 
 Textschreiber::Textschreiber(std::string pfad, Kodierung kodierung)
     : pfad_(std::move(pfad)), kodierung_(kodierung) {

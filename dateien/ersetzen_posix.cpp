@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -197,13 +196,10 @@ int SchreibeAlles(int fd, std::string_view bytes) {
   return 0;
 }
 
-std::atomic<long long> pipefristMs{kStandardPipefrist.count()};
-
 // Opens a pipe or device that the user named as output. A FIFO without a
 // reader would block open() for ever; it is given a while to get one.
 int OeffneGeraet(const std::string& ziel) {
-  const auto ende =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(pipefristMs.load());
+  const auto ende = std::chrono::steady_clock::now() + intern::Pipefrist();
   for (;;) {
     // Appending: a shell's ">> log" stays a log when named as /dev/stdout.
     const int fd = ::open(ziel.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
@@ -302,10 +298,6 @@ bool ProzessBeendet(long long nummer) {
 }
 
 }  // namespace intern
-
-void SetzePipefrist(std::chrono::milliseconds frist) {
-  pipefristMs.store(frist.count() < 0 ? kStandardPipefrist.count() : frist.count());
-}
 
 void Textschreiber::Oeffne() {
   if (pfad_.empty()) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -157,8 +156,6 @@ std::string LegeSicherungAn(const std::string& ziel, const std::string& sicherun
   return Grund(fehler);
 }
 
-std::atomic<long long> pipefristMs{kStandardPipefrist.count()};
-
 // Whether two open files hold the same bytes.
 bool GleicheBytes(HANDLE a, HANDLE b) {
   std::array<char, 1 << 16> x{};
@@ -204,12 +201,6 @@ bool ProzessBeendet(long long nummer) {
 }
 
 }  // namespace intern
-
-// Windows has no named pipes among its files; the wait is kept for the
-// same interface.
-void SetzePipefrist(std::chrono::milliseconds frist) {
-  pipefristMs.store(frist.count() < 0 ? kStandardPipefrist.count() : frist.count());
-}
 
 void Textschreiber::Oeffne() {
   if (pfad_.empty()) {

@@ -20,6 +20,10 @@ std::string Groesse(std::uint64_t bytes);
 std::uint64_t Eingabegrenze();
 [[noreturn]] void WirfZuGross(const std::string& pfad, std::uint64_t groesse);
 
+// How long a named pipe given as output may stay without a reader
+// (SetzePipefrist).
+std::chrono::milliseconds Pipefrist();
+
 // The folder a path lies in, "." for a bare name.
 std::filesystem::path OrdnerVon(const std::filesystem::path& p);
 
