@@ -98,6 +98,19 @@ void Textschreiber::Leere() {
   puffer_.clear();
 }
 
+void Textschreiber::SichereAlteDatei(bool an) {
+  sichern_ = an;
+  // Checked now, so that a run learns before it computes anything that the
+  // backup could not take its place.
+  if (an && hatteDatei_ && !inGeraet_ && fehler_.empty()) {
+    const std::string sicherung = ziel_ + std::string(kSicherungsendung);
+    if (std::string grund = intern::WarumNichtErsetzbar(sicherung); !grund.empty()) {
+      fehler_ = std::move(grund);
+      fehlerpfad_ = sicherung;
+    }
+  }
+}
+
 void Textschreiber::Uebernehmen() {
   Vorbereiten();
   Tauschen();

@@ -381,17 +381,9 @@ void Textschreiber::Oeffne() {
   }
 }
 
-void Textschreiber::SichereAlteDatei(bool an) {
-  sichern_ = an;
-  // Checked now, so that a run learns before it computes anything that the
-  // backup could not take its place.
-  if (an && hatteDatei_ && !inGeraet_ && fehler_.empty()) {
-    const std::string sicherung = ziel_ + std::string(kSicherungsendung);
-    if (const int fehler = ErsetzenVerhindert(sicherung)) {
-      fehler_ = Fehlergrund(fehler);
-      fehlerpfad_ = sicherung;
-    }
-  }
+std::string intern::WarumNichtErsetzbar(const std::string& datei) {
+  const int fehler = ErsetzenVerhindert(datei);
+  return fehler == 0 ? std::string() : Fehlergrund(fehler);
 }
 
 void Textschreiber::Vorbereiten() {

@@ -273,17 +273,8 @@ void Textschreiber::Oeffne() {
   h.Abgeben();
 }
 
-void Textschreiber::SichereAlteDatei(bool an) {
-  sichern_ = an;
-  // Checked now, so that a run learns before it computes anything that the
-  // backup could not take its place.
-  if (an && hatteDatei_ && fehler_.empty()) {
-    const std::string sicherung = ziel_ + std::string(kSicherungsendung);
-    if (std::string grund = ErsetzenVerhindert(sicherung); !grund.empty()) {
-      fehler_ = std::move(grund);
-      fehlerpfad_ = sicherung;
-    }
-  }
+std::string intern::WarumNichtErsetzbar(const std::string& datei) {
+  return ErsetzenVerhindert(datei);
 }
 
 void Textschreiber::Vorbereiten() {

@@ -24,6 +24,10 @@ std::uint64_t Eingabegrenze();
 // (SetzePipefrist).
 std::chrono::milliseconds Pipefrist();
 
+// Why an existing file could not be replaced later (a folder, a
+// write-protected file, one another program holds open ...), "" when it can.
+std::string WarumNichtErsetzbar(const std::string& datei);
+
 // The folder a path lies in, "." for a bare name.
 std::filesystem::path OrdnerVon(const std::filesystem::path& p);
 
