@@ -1,17 +1,12 @@
 #include "observations/koordinaten.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "dateien/lesen.h"
-#ifdef _WIN32
-#include <filesystem>
-
 #include "dateien/pfad.h"
-#else
-#include <sys/stat.h>
-#endif
 #include "observations/zeilenmeldung.h"
 #include "text/format.h"
 
@@ -53,16 +48,11 @@ void Koordinatenliste::Leeren() {
 
 namespace {
 
+// Not found also when a part of the path is no folder, as stat's ENOTDIR.
 bool Fehlt(const std::string& pfad) {
-#ifdef _WIN32
-  // The narrow stat would read the name in the ANSI code page.
   std::error_code ec;
   return std::filesystem::status(dateien::Pfad(pfad), ec).type() ==
          std::filesystem::file_type::not_found;
-#else
-  struct stat st {};
-  return ::stat(pfad.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
-#endif
 }
 
 }  // namespace
