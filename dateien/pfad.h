@@ -9,6 +9,13 @@
 
 namespace dateien {
 
+// What ends a folder's name in a path.
+#ifdef _WIN32
+inline constexpr std::string_view kOrdnertrenner = "/\\";
+#else
+inline constexpr std::string_view kOrdnertrenner = "/";
+#endif
+
 // UTF-8 -> UTF-16 (in wchar_t units); broken bytes give U+FFFD.
 std::wstring Breit(std::string_view utf8);
 // UTF-16 -> UTF-8; a lone surrogate gives U+FFFD.

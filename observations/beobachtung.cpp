@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "dateien/dateifehler.h"
-#include "observations/zeilenmeldung.h"
+#include "dateien/pfad.h"
 #include "text/format.h"
 
 namespace observations {
@@ -122,7 +122,8 @@ std::string Ausgabebasis(std::string_view name) {
   if (zeichen >= 4) {
     std::string basis = text::SchneideZeichen(name, zeichen - 3);
     const std::string_view endung = name.substr(basis.size());
-    if (basis.back() == '.' && endung.find_first_of(kOrdnertrenner) == std::string_view::npos)
+    if (basis.back() == '.' &&
+        endung.find_first_of(dateien::kOrdnertrenner) == std::string_view::npos)
       return basis;
   }
   // Dropping three characters of any other name could reach into the folder

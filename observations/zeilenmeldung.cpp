@@ -1,12 +1,13 @@
 #include "observations/zeilenmeldung.h"
 
+#include "dateien/pfad.h"
 #include "text/format.h"
 #include "text/texte.h"
 
 namespace observations {
 
 std::string Dateiname(std::string_view pfad) {
-  const std::size_t schraeg = pfad.find_last_of(kOrdnertrenner);
+  const std::size_t schraeg = pfad.find_last_of(dateien::kOrdnertrenner);
   return std::string(schraeg == std::string_view::npos ? pfad : pfad.substr(schraeg + 1));
 }
 

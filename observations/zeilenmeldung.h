@@ -12,13 +12,6 @@
 
 namespace observations {
 
-// What ends a folder's name in a path.
-#ifdef _WIN32
-inline constexpr std::string_view kOrdnertrenner = "/\\";
-#else
-inline constexpr std::string_view kOrdnertrenner = "/";
-#endif
-
 // The name a message shows for a file: its last path part.
 std::string Dateiname(std::string_view pfad);
 
